@@ -1,0 +1,42 @@
+// Record builder (see record.h).
+#include "console/record.h"
+
+#include "console/fields.h"
+
+namespace console {
+
+Record& Record::At(int column, std::string_view text) {
+  size_t start = column > 1 ? static_cast<size_t>(column - 1) : 0;
+  if (text_.size() < start + text.size()) text_.resize(start + text.size(), ' ');
+  text_.replace(start, text.size(), text);
+  return *this;
+}
+
+Record& Record::Add(std::string_view text) {
+  text_ += text;
+  return *this;
+}
+
+Record& Record::Text(std::string_view text, int width) { return Add(FormatText(text, width)); }
+
+Record& Record::Int(long value, int width) { return Add(FormatInt(value, width)); }
+
+Record& Record::Real(float value, int width, int decimals) {
+  return Add(FormatReal(value, width, decimals));
+}
+
+Record& Record::Blanks(int count) {
+  if (count > 0) text_.append(count, ' ');
+  return *this;
+}
+
+Record& Record::PadTo(int length) {
+  if (size() < length) text_.resize(length, ' ');
+  return *this;
+}
+
+std::string AtColumn(int column, std::string_view text) {
+  return Record().Blanks(1).At(column, text).str();
+}
+
+}  // namespace console

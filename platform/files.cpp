@@ -1,0 +1,78 @@
+// Text and raw byte files (see files.h).
+#include "platform/files.h"
+
+#include <sys/stat.h>
+
+#include "platform/dos_name.h"
+#include "platform/run_failure.h"
+
+namespace platform {
+
+File::~File() {
+  if (stream_ != nullptr) std::fclose(stream_);
+}
+
+void File::OpenForWriting(const std::string& name, bool append) {
+  name_ = name;
+  stream_ = name.empty() ? nullptr : std::fopen(name.c_str(), append ? "ab" : "wb");
+  if (stream_ == nullptr) FailCannotWrite(name);
+}
+
+void File::OpenExisting(const std::string& name) {
+  name_ = name;
+  std::string path = ResolveExisting(name);
+  struct stat info;
+  if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    FailCannotOpen(name);
+  }
+  stream_ = std::fopen(path.c_str(), "rb");
+  if (stream_ == nullptr) FailCannotOpen(name);
+}
+
+void File::CheckWritten() {
+  if (std::ferror(stream_)) FailCannotWrite(name_);
+}
+
+void File::CloseChecked() {
+  if (stream_ == nullptr) return;
+  bool failed = std::ferror(stream_) != 0;
+  failed = std::fclose(stream_) != 0 || failed;
+  stream_ = nullptr;
+  if (failed) FailCannotWrite(name_);
+}
+
+void File::CloseQuietly() {
+  if (stream_ != nullptr) std::fclose(stream_);
+  stream_ = nullptr;
+}
+
+void TextFileWriter::WriteLine(std::string_view record) {
+  std::fwrite(record.data(), 1, record.size(), stream_);
+  std::fputs("\r\n", stream_);
+  CheckWritten();
+}
+
+bool TextFileReader::ReadLine(std::string& line) {
+  if (stepped_back_) {
+    stepped_back_ = false;
+    line = last_;
+    return true;
+  }
+  line.clear();
+  int ch = std::getc(stream_);
+  if (ch == EOF) return false;
+  while (ch != EOF && ch != '\n') {
+    line += static_cast<char>(ch);
+    ch = std::getc(stream_);
+  }
+  if (ch == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
+  last_ = line;
+  return true;
+}
+
+void RawFileWriter::Write(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stream_);
+  CheckWritten();
+}
+
+}  // namespace platform

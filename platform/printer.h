@@ -1,0 +1,43 @@
+// The printer "LPT1". The environment variable LPT1 says where printer bytes go: a path (a device
+// such as /dev/usb/lp0, or a plain file), opened for appending, a plain file being created when
+// missing and a path under /dev never; or, when the value begins with "|", a command that receives
+// the bytes on its standard input ("|lp -o raw"). Unset or empty: /dev/lp0. A printer that cannot
+// be opened or written (a command that exits early or fails included) ends the run with
+// " Cannot Open Printer " and the target.
+#ifndef PLATFORM_PRINTER_H_
+#define PLATFORM_PRINTER_H_
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "console/line_device.h"
+
+namespace platform {
+
+// The LPT1 setting, or its default.
+std::string PrinterTarget();
+
+class Printer : public console::ByteSink {
+ public:
+  // Opens the printer named by PrinterTarget().
+  Printer();
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+  ~Printer() override;
+
+  void Write(std::string_view bytes) override;
+  // Sends what is buffered and closes; a command's failure shows here.
+  void Close();
+
+ private:
+  [[noreturn]] void Fail();
+
+  std::string target_;
+  std::FILE* stream_ = nullptr;
+  bool is_command_ = false;
+};
+
+}  // namespace platform
+
+#endif  // PLATFORM_PRINTER_H_

@@ -1,0 +1,16 @@
+// READCDF: reads the DRF file named in the run-wide settings byte by byte, writes the card stream
+// "PGFILE" and then the card file (four 176-character records per horse). A DRF file that cannot
+// be opened, or a file that cannot be written, ends the run (platform::RunFailure).
+#ifndef READCDF_READCDF_H_
+#define READCDF_READCDF_H_
+
+#include "console/console.h"
+#include "shell/settings.h"
+
+namespace readcdf {
+
+void READCDF(console::Console& console, const shell::RunSettings& settings);
+
+}  // namespace readcdf
+
+#endif  // READCDF_READCDF_H_

@@ -1,0 +1,108 @@
+// The Shell's dialogue and menu (see shell.h).
+#include "shell/shell.h"
+
+#include <string>
+
+#include "console/fields.h"
+#include "pace/pace.h"
+#include "platform/run_failure.h"
+#include "readcdf/readcdf.h"
+#include "shell/base_name.h"
+#include "shell/settings.h"
+#include "trans/trans.h"
+
+namespace shell {
+namespace {
+
+constexpr int kColumn = 20;
+
+void AskDrfFileName(console::Console& console, RunSettings& settings) {
+  for (;;) {
+    console.At(kColumn, " Enter The Full Name of the *.DRF File That");
+    console.Prompt(kColumn, " You Downloaded from BRIS =  ");
+    settings.drf_file_name = console.Read(kDrfFileNameWidth);
+    settings.base_name = DeriveBaseName(settings.drf_file_name);
+    settings.card_file_name = settings.base_name + ".INP";
+    if (settings.drf_file_name[0] != '.') return;
+    console.EmptyLine();
+    console.At(kColumn, " The File Name Must Not Begin With a Dot");
+  }
+}
+
+void AskNpp(console::Console& console, RunSettings& settings) {
+  for (;;) {
+    console.EmptyLine();
+    console.Prompt(kColumn, " Enter No. of Past Performances (1 to 4) = ");
+    auto npp = console::ParseInt(console.Read(3));
+    if (npp && *npp >= 1 && *npp <= 4) {
+      settings.npp = *npp;
+      return;
+    }
+    console.EmptyLine();
+    console.At(kColumn, " Valid Responses are 1, 2, 3 or 4");
+  }
+}
+
+// The menu answer's letter, upper case, or 0 when the answer is not a valid entry.
+char AskMenuChoice(console::Console& console) {
+  for (;;) {
+    console.EmptyLine();
+    for (const char* text :
+         {" Choose 'R' To Begin With READCDF With", " New DRF File Followed by TRANS and PACE", "",
+          " Choose 'T' To Skip READCDF and Do Only", " TRANS and PACE", "",
+          " Choose 'P' To Skip READCDF and TRANS, Do Only PACE", "",
+          " You May Abort QELT Shell at any Time With Ctrl-Break", ""}) {
+      if (*text == '\0') {
+        console.EmptyLine();
+      } else {
+        console.At(kColumn, text);
+      }
+    }
+    console.EmptyLine();
+    console.Prompt(kColumn, " Enter Your Choice (R,T or P)?");
+    std::string answer = console.Read(3);
+    if (answer.substr(1) == "  ") {
+      switch (answer[0]) {
+        case 'R':
+        case 'r':
+          return 'R';
+        case 'T':
+        case 't':
+          return 'T';
+        case 'P':
+        case 'p':
+          return 'P';
+        default:
+          break;
+      }
+    }
+    console.EmptyLine();
+    console.At(kColumn, " Valid Responses are R T or P");
+    console.EmptyLine();
+    console.At(kColumn, " ********* Try Again ********");
+  }
+}
+
+}  // namespace
+
+int RunShell(console::Console& console) {
+  RunSettings settings;
+  try {
+    console.EmptyLine();
+    console.At(kColumn, " QELT Shell - Pace Handicapping of a Day's Card");
+    AskDrfFileName(console, settings);
+    AskNpp(console, settings);
+    char entry = AskMenuChoice(console);
+    if (entry == 'R') readcdf::READCDF(console, settings);
+    if (entry == 'R' || entry == 'T') trans::TRANS(console, settings);
+    pace::PACE(console, settings);
+  } catch (const platform::RunFailure& failure) {
+    console.At(kColumn, failure.what());
+    console.EmptyLine();
+    return 1;
+  }
+  console.EmptyLine();
+  return 0;
+}
+
+}  // namespace shell

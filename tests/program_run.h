@@ -1,0 +1,32 @@
+// Runs a built program the way a user does: in a directory of its own, with the answers piped to
+// its standard input, and hands back the exact bytes of its screen and its exit status.
+#ifndef TESTS_PROGRAM_RUN_H_
+#define TESTS_PROGRAM_RUN_H_
+
+#include <map>
+#include <string>
+
+namespace tests {
+
+struct ProgramRun {
+  std::string screen;  // standard output, byte for byte
+  std::string errors;  // standard error
+  int status = -1;     // exit status
+};
+
+// A new, empty directory for one test, named after it.
+std::string ScratchDirectory(const std::string& name);
+
+// Runs `program` in `directory` with `answers` on standard input; `environment` is added to the
+// environment (a value of "" removes the variable). The run is killed after 20 seconds.
+ProgramRun RunProgram(const std::string& program, const std::string& directory,
+                      const std::string& answers,
+                      const std::map<std::string, std::string>& environment = {});
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+
+}  // namespace tests
+
+#endif  // TESTS_PROGRAM_RUN_H_

@@ -1,0 +1,49 @@
+// Race file layout: the one definition of the file that carries a race from TRANS to PACE.
+// Record 1 is today's race length (5 columns, 1 decimal), record 2 the conditions text (16
+// columns), and every later record a 103-column line record, one per qualifying past performance
+// line. TRANS writes records with these functions and PACE reads them back with them.
+#ifndef TRANS_RACE_FILE_FORMAT_H_
+#define TRANS_RACE_FILE_FORMAT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace trans {
+
+constexpr int kConditionsWidth = 16;
+constexpr int kLineRecordWidth = 103;
+constexpr int kRaceFileNameWidth = 12;
+
+// One line record. Texts hold exactly their widths.
+struct RaceLine {
+  int16_t post = 0;
+  std::string horse = std::string(10, ' ');
+  float rlgth = 0, t1 = 0, t2 = 0, t3 = 0, l1 = 0, l2 = 0, l3 = 0;
+  std::string comment = std::string(25, ' ');
+  std::string trk = std::string(4, ' ');
+  std::string s = std::string(1, ' ');
+  std::string cd = std::string(2, ' ');
+  int16_t bris = 0;
+};
+
+// The proposed name for race `race_number`: the first 3 characters of the base name, "R", the
+// number (one digit up to 9, two above; asterisks when it does not fit), ".TMP", blank-padded to
+// 12 characters.
+std::string ProposedRaceFileName(std::string_view base_name, int race_number);
+
+// Record 1 and its reading (columns 1-5, one implied decimal; not a number reads as 0).
+std::string FormatRaceLengthRecord(float race_length);
+float ParseRaceLengthRecord(std::string_view record);
+
+// A line record. A real that does not fit its columns with its decimals is written with as many
+// decimals as fit (the point kept), else asterisks; the BRIS rating is written when it lies in
+// -99..999 (the reader takes only columns 101-103), else as four asterisks.
+std::string FormatRaceLine(const RaceLine& line);
+// Reads a line record into `line`, which holds the cleared values: when a field is not a number,
+// it and every later field keep them. Returns false in that case.
+bool ParseRaceLine(std::string_view record, RaceLine& line);
+
+}  // namespace trans
+
+#endif  // TRANS_RACE_FILE_FORMAT_H_
