@@ -7,7 +7,9 @@
 
 namespace console {
 
-void StdoutSink::Write(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+void StdoutSink::Write(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
 
 void Console::At(int column, std::string_view text) { screen_.WriteLine(AtColumn(column, text)); }
 

@@ -1,1 +1,81 @@
+#include "console/console.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace console {
+namespace {
+
+class StringSink : public ByteSink {
+ public:
+  void Write(std::string_view bytes) override { bytes_ += bytes; }
+  std::string bytes_;
+};
+
+struct EndOfInputReached {};
+
+// A console whose keyboard holds `typed`.
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void Type(const std::string& typed) {
+    typed_ = typed;
+    keyboard_ = fmemopen(typed_.data(), typed_.size(), "r");
+    console_ = std::make_unique<Console>(screen_, keyboard_, [] { throw EndOfInputReached(); });
+  }
+  void TearDown() override {
+    if (keyboard_ != nullptr) std::fclose(keyboard_);
+  }
+
+  std::string typed_;
+  StringSink screen_;
+  std::FILE* keyboard_ = nullptr;
+  std::unique_ptr<Console> console_;
+};
+
+TEST_F(ConsoleTest, ReadsFixedWidthAnswers) {
+  Type("ABC0501.DRF\r\n2\n  R   extra\nR\r");
+  EXPECT_EQ(console_->Read(25), "ABC0501.DRF              ");
+  EXPECT_EQ(console_->Read(3), "2  ");
+  EXPECT_EQ(console_->Read(3), "  R");  // the rest of the line is dropped
+  EXPECT_EQ(console_->Read(3), "R  ");  // a last line without LF counts, its CR dropped
+  EXPECT_THROW(console_->Read(3), EndOfInputReached);
+}
+
+TEST_F(ConsoleTest, AnEmptyLineIsAnAnswerOfBlanksAndOnlyAClosedInputEnds) {
+  Type("\n\r\n");
+  EXPECT_EQ(console_->Read(2), "  ");
+  EXPECT_EQ(console_->Read(1), " ");
+  EXPECT_THROW(console_->Read(1), EndOfInputReached);
+}
+
+TEST_F(ConsoleTest, StartOfAShellRunGivesTheWorkedScreenBytes) {
+  Type("ABC0501.DRF\n2\n");
+  console_->EmptyLine();
+  console_->At(20, " QELT Shell - Pace Handicapping of a Day's Card");
+  console_->At(20, " Enter The Full Name of the *.DRF File That");
+  console_->Prompt(20, " You Downloaded from BRIS =  ");
+  console_->Read(25);
+  console_->EmptyLine();
+  console_->Prompt(20, " Enter No. of Past Performances (1 to 4) = ");
+  console_->Read(3);
+  EXPECT_EQ(screen_.bytes_,
+            "\r\n                   QELT Shell - Pace Handicapping of a Day's Card"
+            "\r\n                   Enter The Full Name of the *.DRF File That"
+            "\r\n                   You Downloaded from BRIS =  "
+            "\r\n                   Enter No. of Past Performances (1 to 4) = ");
+}
+
+TEST_F(ConsoleTest, AReadAfterACompletedLineStartsANewLine) {
+  Type("ALT.DAT\n");
+  console_->EmptyLine();
+  console_->At(20, " Enter Alternate Data File Name?");
+  EXPECT_EQ(console_->Read(25), "ALT.DAT                  ");
+  console_->Close();
+  EXPECT_EQ(screen_.bytes_, "\r\n                   Enter Alternate Data File Name?\r\n");
+}
+
+}  // namespace
+}  // namespace console

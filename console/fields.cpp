@@ -17,9 +17,7 @@ std::string RightAligned(const std::string& digits, int width) {
 
 }  // namespace
 
-std::string FormatInt(long value, int width) {
-  return RightAligned(std::to_string(value), width);
-}
+std::string FormatInt(long value, int width) { return RightAligned(std::to_string(value), width); }
 
 std::string FormatReal(float value, int width, int decimals) {
   if (!std::isfinite(value)) return Asterisks(width);

@@ -1,1 +1,84 @@
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/run_failure.h"
+#include "platform/scratch_directory.h"
+
+namespace platform {
+namespace {
+
+TEST(TextFiles, WriteCrLfAndReadAnyLineEnd) {
+  ScratchDirectory dir;
+  {
+    TextFileWriter out("OUT.TXT");
+    out.WriteLine(" first");
+    out.WriteLine("");
+    out.Close();
+  }
+  EXPECT_EQ(ScratchDirectory::Read("OUT.TXT"), " first\r\n\r\n");
+
+  ScratchDirectory::Write("IN.TXT", "a\r\nb\nc\r\rd\r\nlast");
+  TextFileReader in("IN.TXT");
+  std::string line;
+  std::vector<std::string> lines;
+  while (in.ReadLine(line)) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c\r\rd", "last"}));
+}
+
+TEST(TextFiles, StepBackDeliversTheLastLineAgain) {
+  ScratchDirectory dir;
+  ScratchDirectory::Write("IN.TXT", "one\r\ntwo\r\n");
+  TextFileReader in("IN.TXT");
+  std::string line;
+  ASSERT_TRUE(in.ReadLine(line));
+  in.StepBack();
+  ASSERT_TRUE(in.ReadLine(line));
+  EXPECT_EQ(line, "one");
+  ASSERT_TRUE(in.ReadLine(line));
+  EXPECT_EQ(line, "two");
+  EXPECT_FALSE(in.ReadLine(line));
+}
+
+TEST(RawFiles, HoldExactlyTheBytesWritten) {
+  ScratchDirectory dir;
+  {
+    RawFileWriter out("PGFILE");
+    out.Put('A');
+    out.Write(std::string("\r\n\0B", 4));
+    out.Close();
+  }
+  RawFileReader in("PGFILE");
+  std::string bytes;
+  for (int byte = in.Get(); byte != EOF; byte = in.Get()) bytes += static_cast<char>(byte);
+  EXPECT_EQ(bytes, std::string("A\r\n\0B", 5));
+}
+
+TEST(Files, AnExistingFileIsFoundIgnoringCase) {
+  ScratchDirectory dir;
+  ScratchDirectory::Write("ABC0501.DRF", "x");
+  RawFileReader in("abc0501.drf");
+  EXPECT_EQ(in.Get(), 'x');
+}
+
+TEST(Files, FailuresEndTheRunNamingTheFile) {
+  ScratchDirectory dir;
+  std::filesystem::create_directory("ADIR");
+  auto message = [](auto open) {
+    try {
+      open();
+    } catch (const RunFailure& failure) {
+      return std::string(failure.what());
+    }
+    return std::string("no failure");
+  };
+  EXPECT_EQ(message([] { TextFileReader("MISSING.INP"); }), " Cannot Open File MISSING.INP");
+  EXPECT_EQ(message([] { RawFileReader("ADIR"); }), " Cannot Open File ADIR");
+  EXPECT_EQ(message([] { TextFileWriter("ADIR"); }), " Cannot Write File ADIR");
+  EXPECT_EQ(message([] { RawFileWriter("NO/SUCH/DIR"); }), " Cannot Write File NO/SUCH/DIR");
+}
+
+}  // namespace
+}  // namespace platform

@@ -5,8 +5,8 @@ namespace readcdf {
 namespace {
 
 constexpr std::array<std::array<int, kRecordsPerHorse>, 4> kRecordLengths = {{
-    {67, 46, 36, 40},     // NPP 1
-    {87, 92, 72, 80},     // NPP 2
+    {67, 46, 36, 40},      // NPP 1
+    {87, 92, 72, 80},      // NPP 2
     {107, 122, 124, 120},  // NPP 3
     {127, 152, 176, 160},  // NPP 4
 }};
@@ -59,7 +59,9 @@ int BaseWidth(CardItem item) {
 
 }  // namespace
 
-bool IsPerLine(CardItem item) { return static_cast<int>(item) >= static_cast<int>(CardItem::kCommentNumber); }
+bool IsPerLine(CardItem item) {
+  return static_cast<int>(item) >= static_cast<int>(CardItem::kCommentNumber);
+}
 
 int ItemWidth(CardItem item, int line) {
   if (item == CardItem::kCommentNumber && line == 1) return 5;

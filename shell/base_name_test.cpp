@@ -1,1 +1,59 @@
+#include "shell/base_name.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "console/fields.h"
+#include "platform/run_failure.h"
+#include "platform/scratch_directory.h"
+
+namespace shell {
+namespace {
+
+using platform::ScratchDirectory;
+
+TEST(DeriveBaseName, TakesUpToEightCharactersBeforeTheFirstDot) {
+  ScratchDirectory dir;
+  struct Case {
+    const char* name;
+    const char* base;
+  };
+  // The longest name first: a shorter later name must leave no trace of it.
+  for (const Case& c : {
+           Case{"ABCDEFGHIJ.DRF", "ABCDEFGH"},  // the dot is never reached
+           Case{"ABC0501.DRF", "ABC0501 "},
+           Case{"ABC", "ABC     "},  // the blanks after it are taken too
+           Case{"C:\\DATA\\X.DRF", "C:\\DATA\\"},
+           Case{"abc.drf", "abc     "},
+           Case{".DRF", "        "},
+       }) {
+    std::string source = console::FormatText(c.name, 25);
+    EXPECT_EQ(DeriveBaseName(source), c.base) << c.name;
+    EXPECT_EQ(ScratchDirectory::Read("junk"), source) << c.name;
+    std::string taken(c.base);
+    if (std::string(c.name).find('.') < 8) taken.resize(std::string(c.name).find('.'));
+    EXPECT_EQ(ScratchDirectory::Read("FNTEMP"), taken) << c.name;
+  }
+}
+
+TEST(DeriveBaseName, WorksOnATwelveCharacterRaceFileName) {
+  ScratchDirectory dir;
+  EXPECT_EQ(DeriveBaseName("ABCR7.TMP   "), "ABCR7   ");
+  EXPECT_EQ(ScratchDirectory::Read("junk"), "ABCR7.TMP   ");
+  EXPECT_EQ(ScratchDirectory::Read("FNTEMP"), "ABCR7");
+}
+
+TEST(DeriveBaseName, AScratchFileThatCannotBeWrittenEndsTheRun) {
+  ScratchDirectory dir;
+  std::filesystem::create_directory("junk");
+  try {
+    DeriveBaseName("ABC0501.DRF  ");
+    FAIL() << "no failure";
+  } catch (const platform::RunFailure& failure) {
+    EXPECT_STREQ(failure.what(), " Cannot Write File junk");
+  }
+}
+
+}  // namespace
+}  // namespace shell

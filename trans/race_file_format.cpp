@@ -64,7 +64,9 @@ std::string ProposedRaceFileName(std::string_view base_name, int race_number) {
   return console::FormatText(name, kRaceFileNameWidth);
 }
 
-std::string FormatRaceLengthRecord(float race_length) { return RaceFileReal(race_length, kRaceLength); }
+std::string FormatRaceLengthRecord(float race_length) {
+  return RaceFileReal(race_length, kRaceLength);
+}
 
 float ParseRaceLengthRecord(std::string_view record) {
   float race_length = 0;
@@ -89,9 +91,8 @@ std::string FormatRaceLine(const RaceLine& line) {
   PutText(record, kS, line.s);
   PutText(record, kCd, line.cd);
   bool bris_fits = line.bris >= kBrisLow && line.bris <= kBrisHigh;
-  record.At(kBrisWritten.first_column, bris_fits
-                                           ? console::FormatInt(line.bris, kBrisWritten.width)
-                                           : std::string(kBrisWritten.width, '*'));
+  record.At(kBrisWritten.first_column, bris_fits ? console::FormatInt(line.bris, kBrisWritten.width)
+                                                 : std::string(kBrisWritten.width, '*'));
   return record.PadTo(kLineRecordWidth).str();
 }
 
@@ -100,12 +101,12 @@ bool ParseRaceLine(std::string_view record, RaceLine& line) {
   in.Int(kPost.first_column, kPost.width, line.post);
   in.Text(kHorse.first_column, kHorse.width, line.horse);
   for (auto [field, value] : std::array<std::pair<const Field*, float*>, 7>{{{&kRLgth, &line.rlgth},
-                                                                            {&kT1, &line.t1},
-                                                                            {&kT2, &line.t2},
-                                                                            {&kT3, &line.t3},
-                                                                            {&kL1, &line.l1},
-                                                                            {&kL2, &line.l2},
-                                                                            {&kL3, &line.l3}}}) {
+                                                                             {&kT1, &line.t1},
+                                                                             {&kT2, &line.t2},
+                                                                             {&kT3, &line.t3},
+                                                                             {&kL1, &line.l1},
+                                                                             {&kL2, &line.l2},
+                                                                             {&kL3, &line.l3}}}) {
     in.Real(field->first_column, field->width, field->decimals, *value);
   }
   in.Text(kComment.first_column, kComment.width, line.comment);
