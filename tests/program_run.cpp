@@ -14,7 +14,7 @@ namespace tests {
 
 std::string ScratchDirectory(const std::string& name) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::current_path() / "scratch" / name;
+  fs::path dir = fs::current_path() / "scratch" / (name + "-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string();
