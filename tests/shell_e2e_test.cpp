@@ -31,7 +31,7 @@ const std::string kMenuRefused = Line("Valid Responses are R T or P") + "\r\n" +
 const std::string kReadcdfCannotOpen =
     Line("READCDF - Reading the DRF File") + Line("Cannot Open File NONE.DRF") + "\r\n" + "\r\n";
 
-ProgramRun Run(const std::string& name, const std::string& answers) {
+ProgramRun RunHandicap(const std::string& name, const std::string& answers) {
   return RunProgram(HANDICAP_EXE, ScratchDirectory(name), answers);
 }
 
@@ -43,7 +43,7 @@ TEST(ShellDialogue, MenuLettersAreMatchedOnThreeCharacters) {
   for (const Case& c : {Case{"r", true}, Case{"R", true}, Case{"R  ", true},
                         Case{"R  and more", true}, Case{" R", false}, Case{"RT", false},
                         Case{"r1", false}, Case{"", false}, Case{"X", false}}) {
-    ProgramRun run = Run("shell_menu", "NONE.DRF\n2\n" + std::string(c.answer) + "\n");
+    ProgramRun run = RunHandicap("shell_menu", "NONE.DRF\n2\n" + std::string(c.answer) + "\n");
     std::string head = kStart + kNppPrompt + kMenu;
     if (c.selects_r) {
       EXPECT_EQ(run.screen, head + kReadcdfCannotOpen) << "'" << c.answer << "'";
@@ -58,11 +58,11 @@ TEST(ShellDialogue, MenuLettersAreMatchedOnThreeCharacters) {
 }
 
 TEST(ShellDialogue, EntriesTAndPStartTheirFirstModule) {
-  ProgramRun t = Run("shell_entry_t", "ABC0501.DRF\n1\nt\n");
+  ProgramRun t = RunHandicap("shell_entry_t", "ABC0501.DRF\n1\nt\n");
   EXPECT_EQ(t.screen, kStart + kNppPrompt + kMenu + "\r\n" + std::string(18, ' ') +
                           "You may translate the entire card or a single race." + "\r\n" + "\r\n" +
                           std::string(18, ' ') + "Translate the entire card? (Y/N) Y");
-  ProgramRun p = Run("shell_entry_p", "ABC0501.DRF\n4\nP\n");
+  ProgramRun p = RunHandicap("shell_entry_p", "ABC0501.DRF\n4\nP\n");
   EXPECT_EQ(p.screen, kStart + kNppPrompt + kMenu + Line("PACE - Pace Figures of a Race") + "\r\n" +
                           "\r\n" + Line("Handicap Race No.  1; File ABCR1.TMP   ? (Y/N) Y"));
 }
@@ -76,7 +76,7 @@ TEST(ShellDialogue, NppOutsideOneToFourIsRefused) {
   for (const Case& c : {Case{"2", true}, Case{" 2", true}, Case{"2  ", true}, Case{"4", true},
                         Case{"12", false}, Case{"1234", false}, Case{"0", false}, Case{"", false},
                         Case{"-1", false}, Case{"X", false}, Case{"5", false}}) {
-    ProgramRun run = Run("shell_npp", "NONE.DRF\n" + std::string(c.answer) + "\n");
+    ProgramRun run = RunHandicap("shell_npp", "NONE.DRF\n" + std::string(c.answer) + "\n");
     EXPECT_EQ(run.screen, kStart + kNppPrompt + (c.accepted ? kMenu : refused))
         << "'" << c.answer << "'";
     EXPECT_EQ(run.status, 1);
@@ -115,7 +115,7 @@ TEST(ShellDialogue, EndOfInputAtEachPromptEndsTheRun) {
   for (const auto& [answers, screen] : {std::pair<std::string, std::string>{"", kStart},
                                         {"ABC0501.DRF\n", kStart + kNppPrompt},
                                         {"ABC0501.DRF\n3\n", kStart + kNppPrompt + kMenu}}) {
-    ProgramRun run = Run("shell_end_of_input", answers);
+    ProgramRun run = RunHandicap("shell_end_of_input", answers);
     EXPECT_EQ(run.screen, screen);
     EXPECT_EQ(run.errors, "handicap: end of input\n");
     EXPECT_EQ(run.status, 1);

@@ -1,0 +1,19 @@
+// The card record writer: the second pass of READCDF. It cuts the card stream into the card file:
+// each horse data block into four pieces of the NPP's record lengths (card_format.h), each piece
+// written as one record of the card file, blank-filled to 176 characters. A record the stream
+// ends inside is dropped, so a horse cut off by the end of the DRF file keeps only its complete
+// records. Every horse of the stream is written; there is no limit on their number.
+#ifndef READCDF_CARD_WRITER_H_
+#define READCDF_CARD_WRITER_H_
+
+#include "console/line_device.h"
+#include "readcdf/byte_stream.h"
+
+namespace readcdf {
+
+// Reads the card stream from its current position to its end.
+void WriteCardRecords(ByteSource& card_stream, console::LineSink& card_file, int npp);
+
+}  // namespace readcdf
+
+#endif  // READCDF_CARD_WRITER_H_

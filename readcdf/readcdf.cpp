@@ -1,0 +1,45 @@
+// READCDF, the module entry (see readcdf.h): the banner, the scan of the DRF file into "PGFILE"
+// with a progress line per horse, then the card file written from "PGFILE".
+#include "readcdf/readcdf.h"
+
+#include <string>
+
+#include "console/fields.h"
+#include "platform/dos_name.h"
+#include "platform/files.h"
+#include "readcdf/byte_stream.h"
+#include "readcdf/card_writer.h"
+#include "readcdf/drf_scanner.h"
+
+namespace readcdf {
+namespace {
+
+constexpr int kColumn = 20;
+constexpr char kCardStreamName[] = "PGFILE";
+constexpr int kHorseCountWidth = 3;
+
+}  // namespace
+
+void READCDF(console::Console& console, const shell::RunSettings& settings) {
+  console.EmptyLine();
+  console.At(kColumn, " READCDF - Reading the DRF File");
+  {
+    platform::RawFileReader drf(platform::TrimTrailingBlanks(settings.drf_file_name));
+    platform::RawFileWriter stream(kCardStreamName);
+    RawFileSource drf_bytes(drf);
+    RawFileOutput stream_bytes(stream);
+    ScanDrf(drf_bytes, stream_bytes, settings.npp, [&console](int horse) {
+      console.Line(" Horse No. " + console::FormatInt(horse, kHorseCountWidth));
+    });
+    drf.Close();
+    stream.Close();
+  }
+  platform::RawFileReader stream(kCardStreamName);
+  platform::TextFileWriter card(platform::FileNameFromBase(settings.base_name, ".INP"));
+  RawFileSource stream_bytes(stream);
+  WriteCardRecords(stream_bytes, card, settings.npp);
+  card.Close();
+  stream.Close();
+}
+
+}  // namespace readcdf

@@ -1,0 +1,115 @@
+#include "readcdf/readcdf.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/run_failure.h"
+#include "platform/scratch_directory.h"
+#include "readcdf/test_drf_record.h"
+
+namespace readcdf {
+namespace {
+
+using platform::ScratchDirectory;
+using test_drf::ExpectedBlock;
+using test_drf::JoinRecord;
+using test_drf::TypicalFields;
+
+class Screen : public console::ByteSink {
+ public:
+  void Write(std::string_view bytes) override { bytes_ += bytes; }
+  std::string bytes_;
+};
+
+class ReadcdfTest : public ::testing::Test {
+ protected:
+  // Runs READCDF on the DRF file typed as `typed_name`, base name ABC0501.
+  void Run(const std::string& typed_name, int npp) {
+    shell::RunSettings settings;
+    settings.drf_file_name = typed_name + std::string(25 - typed_name.size(), ' ');
+    settings.base_name = "ABC0501 ";
+    settings.card_file_name = "ABC0501 .INP";
+    settings.npp = static_cast<int16_t>(npp);
+    console::Console console(screen_, nullptr, [] { FAIL() << "READCDF reads no answer"; });
+    READCDF(console, settings);
+  }
+  static std::string Card(const std::string& block, int npp) {
+    static const int kLengths[4][4] = {
+        {67, 46, 36, 40}, {87, 92, 72, 80}, {107, 122, 124, 120}, {127, 152, 176, 160}};
+    std::string card;
+    size_t offset = 0;
+    for (int record = 0; offset < block.size(); record = (record + 1) % 4) {
+      size_t length = kLengths[npp - 1][record];
+      if (offset + length > block.size()) break;
+      card += block.substr(offset, length) + std::string(176 - length, ' ') + "\r\n";
+      offset += length;
+    }
+    return card;
+  }
+
+  ScratchDirectory dir_;
+  Screen screen_;
+};
+
+const std::string kBanner = "\r\n" + std::string(18, ' ') + " READCDF - Reading the DRF File";
+
+TEST_F(ReadcdfTest, WritesProgressTheCardStreamAndTheCardFile) {
+  std::string record = JoinRecord(TypicalFields());
+  ScratchDirectory::Write("ABC0501.DRF", record + record);
+  Run("abc0501.drf", 2);
+  EXPECT_EQ(screen_.bytes_, kBanner + "\r\nHorse No.   1\r\nHorse No.   2\r\nHorse No.   3");
+  EXPECT_EQ(ScratchDirectory::Read("PGFILE"), ExpectedBlock(2) + ExpectedBlock(2));
+  EXPECT_EQ(ScratchDirectory::Read("ABC0501.INP"), Card(ExpectedBlock(2) + ExpectedBlock(2), 2));
+}
+
+TEST_F(ReadcdfTest, HorseCutOffInsideRecordThreeKeepsRecordsOneAndTwo) {
+  std::vector<std::string> fields = TypicalFields();
+  std::string record = JoinRecord(fields);
+  fields.resize(680);  // the second record ends after the comma of field 680
+  ScratchDirectory::Write("CUT.DRF", record + JoinRecord(fields, ","));
+  Run("CUT.DRF", 2);
+  // Horse 2 wrote its items up to the beaten lengths L1 (fields 666 and 667).
+  std::string stream = ExpectedBlock(2) + ExpectedBlock(2).substr(0, 87 + 92 + 6 + 14);
+  EXPECT_EQ(ScratchDirectory::Read("PGFILE"), stream);
+  std::string card = ScratchDirectory::Read("ABC0501.INP");
+  EXPECT_EQ(card, Card(stream, 2));
+  EXPECT_EQ(card.size(), 6u * 178u);
+}
+
+TEST_F(ReadcdfTest, EmptyDrfFileGivesOneProgressLineAndEmptyFiles) {
+  ScratchDirectory::Write("EMPTY.DRF", "");
+  Run("EMPTY.DRF", 4);
+  EXPECT_EQ(screen_.bytes_, kBanner + "\r\nHorse No.   1");
+  EXPECT_TRUE(std::filesystem::exists("PGFILE"));
+  EXPECT_EQ(ScratchDirectory::Read("PGFILE"), "");
+  EXPECT_TRUE(std::filesystem::exists("ABC0501.INP"));
+  EXPECT_EQ(ScratchDirectory::Read("ABC0501.INP"), "");
+}
+
+TEST_F(ReadcdfTest, FilesThatCannotBeOpenedOrWrittenEndTheRun) {
+  struct Case {
+    const char* name;
+    const char* directory;  // a directory standing where a file must be written
+    std::string message;
+  };
+  for (const Case& c : {Case{"missing DRF file", nullptr, " Cannot Open File NOFILE.DRF"},
+                        Case{"card stream", "PGFILE", " Cannot Write File PGFILE"},
+                        Case{"card file", "ABC0501.INP", " Cannot Write File ABC0501.INP"}}) {
+    ScratchDirectory dir;
+    if (c.directory != nullptr) {
+      std::filesystem::create_directory(c.directory);
+      ScratchDirectory::Write("NOFILE.DRF", JoinRecord(TypicalFields()));
+    }
+    try {
+      Run("NOFILE.DRF", 1);
+      ADD_FAILURE() << c.name << ": no failure";
+    } catch (const platform::RunFailure& failure) {
+      EXPECT_EQ(std::string(failure.what()), c.message) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace readcdf
