@@ -1,0 +1,36 @@
+// Reading the data file (see pace_data.h).
+#include "pace/pace_data.h"
+
+#include "console/field_reader.h"
+#include "platform/dos_name.h"
+#include "platform/files.h"
+#include "platform/run_failure.h"
+
+namespace pace {
+namespace {
+
+constexpr int kValueWidth = 6;
+constexpr int kValueDecimals = 3;
+
+}  // namespace
+
+float ParsePaceDataLine(std::string_view line) {
+  float value = 0;
+  console::FieldReader(line).Real(1, kValueWidth, kValueDecimals, value);
+  return value;
+}
+
+PaceData ReadPaceData(std::string_view name_field) {
+  std::string name = platform::TrimTrailingBlanks(name_field);
+  platform::TextFileReader file(name);
+  float values[4];
+  std::string line;
+  for (float& value : values) {
+    if (!file.ReadLine(line)) throw platform::RunFailure(" File " + name + " Is Too Short");
+    value = ParsePaceDataLine(line);
+  }
+  file.Close();
+  return PaceData{values[0], values[1], values[2], values[3]};
+}
+
+}  // namespace pace
