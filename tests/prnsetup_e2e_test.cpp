@@ -50,7 +50,7 @@ TEST(Prnsetup, APrinterThatCannotBeOpenedOrWrittenIsReported) {
     std::string dir = ScratchDirectory("prnsetup_no_printer");
     ProgramRun run = RunProgram(PRNSETUP_EXE, dir, "y\n", {{"LPT1", target}});
     EXPECT_EQ(run.status, 1) << target;
-    EXPECT_EQ(run.screen, kPrompt + "\r\n" + kIndent + "Cannot Open Printer " + target + "\r\n\r\n")
+    EXPECT_EQ(run.screen, kPrompt + kIndent + "Cannot Open Printer " + target + "\r\n\r\n")
         << target;
   }
 }

@@ -126,7 +126,8 @@ TEST(ShellDialogue, ScratchFilesThatCannotBeWrittenEndTheRun) {
   std::string dir = ScratchDirectory("shell_no_scratch");
   std::filesystem::create_directory(dir + "/FNTEMP");
   ProgramRun run = RunProgram(HANDICAP_EXE, dir, "ABC0501.DRF\n");
-  EXPECT_EQ(run.screen, kStart + Line("Cannot Write File FNTEMP") + "\r\n\r\n");
+  // After an answer no line is open: the message follows the prompt directly.
+  EXPECT_EQ(run.screen, kStart + kIndent + "Cannot Write File FNTEMP" + "\r\n\r\n");
   EXPECT_EQ(run.status, 1);
 }
 

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The demo: runs `handicap` on the sample card in a scratch directory (demo-run/) with the answers
+# of sample/demo.answers (entry R, 4 past performances, the whole card, no editing, every race
+# file accepted, every report to a DOS file), then lists the files and prints the first report.
+# Usage: tools/demo.sh [build directory]   (default: build)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$top/build}
+run=$top/demo-run
+rm -rf "$run"
+mkdir -p "$run"
+cp "$top/sample/SMP1231.DRF" "$top/pace/PACE.DAT" "$run/"
+cd "$run"
+status=0
+"$build/shell/handicap" < "$top/sample/demo.answers" > screen.txt || status=$?
+echo "handicap ended with exit status $status; its screen is in $run/screen.txt"
+echo
+echo "Files in $run:"
+ls -l
+echo
+first=$(ls SMPR*.PRN 2>/dev/null | sort -V | head -n 1)
+if [ -n "$first" ]; then
+  echo "The report of race 1 ($run/$first):"
+  echo
+  tr -d '\r' < "$first"
+fi
+exit "$status"
