@@ -46,6 +46,23 @@ void File::CloseQuietly() {
   stream_ = nullptr;
 }
 
+InputFile::InputFile(const std::string& name) {
+  OpenExisting(name);
+  std::setvbuf(stream_, nullptr, _IONBF, 0);  // this buffer is the only one
+}
+
+bool InputFile::Refill() {
+  if (stream_ == nullptr) return false;
+  next_ = 0;
+  end_ = std::fread(buffer_, 1, kBlockSize, stream_);
+  return end_ > 0;
+}
+
+void InputFile::CloseQuietly() {
+  File::CloseQuietly();
+  next_ = end_ = 0;
+}
+
 void TextFileWriter::WriteLine(std::string_view record) {
   std::fwrite(record.data(), 1, record.size(), stream_);
   std::fputs("\r\n", stream_);
@@ -59,11 +76,11 @@ bool TextFileReader::ReadLine(std::string& line) {
     return true;
   }
   line.clear();
-  int ch = std::getc(stream_);
+  int ch = NextByte();
   if (ch == EOF) return false;
   while (ch != EOF && ch != '\n') {
     line += static_cast<char>(ch);
-    ch = std::getc(stream_);
+    ch = NextByte();
   }
   if (ch == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
   last_ = line;

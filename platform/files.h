@@ -37,6 +37,26 @@ class File {
   std::string name_;
 };
 
+// The reading side of a file: a buffer of one block, refilled by one read request at a time.
+class InputFile : public File {
+ protected:
+  explicit InputFile(const std::string& name);
+  // The next byte (0-255), or EOF.
+  int NextByte() {
+    if (next_ == end_ && !Refill()) return EOF;
+    return static_cast<unsigned char>(buffer_[next_++]);
+  }
+  void CloseQuietly();
+
+ private:
+  static constexpr size_t kBlockSize = 4096;
+  bool Refill();
+
+  char buffer_[kBlockSize];
+  size_t next_ = 0;
+  size_t end_ = 0;
+};
+
 class TextFileWriter : public File, public console::LineSink {
  public:
   // Creates the file, or replaces it.
@@ -45,10 +65,10 @@ class TextFileWriter : public File, public console::LineSink {
   void Close() { CloseChecked(); }
 };
 
-class TextFileReader : public File {
+class TextFileReader : public InputFile {
  public:
   // Opens a file that must exist.
-  explicit TextFileReader(const std::string& name) { OpenExisting(name); }
+  explicit TextFileReader(const std::string& name) : InputFile(name) {}
   // The next line, without its line end; false at the end of the file.
   bool ReadLine(std::string& line);
   // The next ReadLine returns the line just read once more.
@@ -70,11 +90,11 @@ class RawFileWriter : public File {
   void Close() { CloseChecked(); }
 };
 
-class RawFileReader : public File {
+class RawFileReader : public InputFile {
  public:
-  explicit RawFileReader(const std::string& name) { OpenExisting(name); }
+  explicit RawFileReader(const std::string& name) : InputFile(name) {}
   // The next byte (0-255), or EOF.
-  int Get() { return std::getc(stream_); }
+  int Get() { return NextByte(); }
   void Close() { CloseQuietly(); }
 };
 

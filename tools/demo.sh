@@ -5,7 +5,7 @@
 # Usage: tools/demo.sh [build directory]   (default: build)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build}
+build=$(cd "${1:-$top/build}" && pwd)
 run=$top/demo-run
 rm -rf "$run"
 mkdir -p "$run"
