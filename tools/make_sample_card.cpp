@@ -1,0 +1,782 @@
+// make_sample_card: writes the project's sample card, an invented day of six races at track SMP.
+// Usage: make_sample_card [output file]   (default: SMP1231.DRF in the current directory)
+// Same bytes on every machine: its own PRNG and integer arithmetic only (sample/SMP1231.DRF).
+//
+// The file has the vendor's present form: one record per horse, 1435 comma-separated fields,
+// texts in double quotes, numbers bare, empty fields as nothing between commas, CR LF line ends.
+// Every horse, person and race is invented. The fields the card reader takes (race data, horse
+// name, and per past performance line the track, condition, distance, surface, remark, race class,
+// finish position, days between races, beaten lengths, speed rating, fractional and final times)
+// are physically consistent: the leader's fractions come from a velocity profile that slows
+// furlong by furlong, and the speed rating follows from the final time and the lengths beaten.
+// The other fields hold filler of the kind the vendor puts there.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFieldCount = 1435;
+constexpr int kPastLines = 10;
+
+// SplitMix64: small, fast and fully specified, so every platform draws the same numbers.
+class Prng {
+ public:
+  explicit Prng(uint64_t seed) : state_(seed) {}
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // A number from lo to hi, both included.
+  int Range(int lo, int hi) { return lo + static_cast<int>(Next() % uint64_t(hi - lo + 1)); }
+  bool Chance(int percent) { return Range(0, 99) < percent; }
+  template <typename T, size_t N>
+  const T& Pick(const T (&items)[N]) {
+    return items[Next() % N];
+  }
+
+ private:
+  uint64_t state_;
+};
+
+// ---- Text forms of values ----
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string Int(long long value) { return std::to_string(value); }
+
+// A value in hundredths with two decimals, as the vendor writes times and lengths: 22.40, -0.47.
+std::string Hundredths(long long value) {
+  std::string sign = value < 0 ? "-" : "";
+  if (value < 0) value = -value;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%s%lld.%02lld", sign.c_str(), value / 100, value % 100);
+  return buf;
+}
+
+// The same without trailing zeros (the vendor's form of the per-call fractions): 46.1, 72.
+std::string TrimmedHundredths(long long value) {
+  std::string text = Hundredths(value);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+std::string PadLeft(const std::string& text, size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string PadRight(const std::string& text, size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+// ---- Calendar (days since 1970-01-01, proleptic Gregorian) ----
+
+int DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+struct Civil {
+  int year, month, day;
+};
+
+Civil CivilFromDays(int z) {
+  z += 719468;
+  const int era = (z >= 0 ? z : z - 146096) / 146097;
+  const int doe = z - era * 146097;
+  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int mp = (5 * doy + 2) / 153;
+  const int d = doy - (153 * mp + 2) / 5 + 1;
+  const int m = mp + (mp < 10 ? 3 : -9);
+  return {yoe + era * 400 + (m <= 2), m, d};
+}
+
+std::string DateYmd(int days) {
+  const Civil c = CivilFromDays(days);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", c.year, c.month, c.day);
+  return buf;
+}
+
+std::string DateShort(int days) {  // mm-dd-yy
+  const Civil c = CivilFromDays(days);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", c.month, c.day, c.year % 100);
+  return buf;
+}
+
+// ---- The card ----
+
+const int kToday = DaysFromCivil(2026, 12, 31);
+const char* const kTrack = "SMP";
+
+// Race classes, cheapest first; a level also shifts the pace of the races run at it.
+struct RaceClass {
+  const char* abbreviation;  // the past performance's class words, up to 15 characters
+  const char* type;          // race type code
+  int purse;
+  int claiming;  // 0: not a claiming race
+  bool maiden;
+};
+
+const RaceClass kClasses[] = {
+    {"Md12500", "M", 20000, 12500, true},      {"MdSpWt", "S", 42000, 0, true},
+    {"Clm12500", "C", 21000, 12500, false},    {"Clm16000", "C", 24000, 16000, false},
+    {"Clm25000n2L", "C", 28000, 25000, false}, {"Alw45000n1x", "A", 45000, 0, false},
+    {"Alw52000n2x", "A", 52000, 0, false},
+};
+
+struct Race {
+  int yards;
+  const char* surface;
+  const char* age_sex;
+  const char* classification;  // field 11, the long form
+  int class_level;             // index into kClasses
+  int horses;
+  const char* post_time;
+  const char* distance_words;
+  const char* conditions;
+};
+
+const Race kRaces[] = {
+    {1100, "D", "BUM", "Md Sp Wt", 1, 8, "1230", "5 FURLONGS",
+     "MAIDEN SPECIAL WEIGHT. Purse $42;000 FOR MAIDENS; FILLIES AND MARES THREE YEARS OLD AND "
+     "UPWARD. Three Year Olds; 120 lbs.; Older; 123 lbs. (Preference to horses that have not "
+     "started for a claiming price in their last three starts). (Rail at 12 feet). "},
+    {1320, "D", "BUN", "Clm 16000", 3, 9, "1258", "6 FURLONGS",
+     "CLAIMING. Purse $24;000 FOR THREE YEAR OLDS AND UPWARD. Three Year Olds; 120 lbs.; Older; "
+     "123 lbs. Non-winners of two races since October 1 allowed 2 lbs.; a race since then; 4 "
+     "lbs. Claiming Price $16;000 (Races where entered for $12;500 or less not considered in "
+     "allowances). "},
+    {1760, "T", "BUN", "Alw 45000n1x", 5, 7, "0127", "1 MILE",
+     "ALLOWANCE. Purse $45;000 FOR THREE YEAR OLDS AND UPWARD WHICH HAVE NEVER WON A RACE OTHER "
+     "THAN MAIDEN; CLAIMING; STARTER OR STATE BRED OR WHICH HAVE NEVER WON TWO RACES. Three Year "
+     "Olds; 120 lbs.; Older; 124 lbs. (If deemed inadvisable to run this race over the turf "
+     "course; it will be run on the main track at One Mile). (Rail at 20 feet). "},
+    {1210, "D", "BON", "Md 12500", 0, 6, "0156", "5 1/2 FURLONGS",
+     "MAIDEN CLAIMING. Purse $20;000 FOR MAIDENS; THREE YEARS OLD. Weight; 122 lbs. Claiming "
+     "Price $12;500; if for $10;000 allowed 2 lbs. (Preference to horses that have started for "
+     "a claiming price of $16;000 or less in their last three starts). "},
+    {1540, "D", "CUN", "Clm 25000n2l", 4, 8, "0225", "7 FURLONGS",
+     "CLAIMING. Purse $28;000 FOR FOUR YEAR OLDS AND UPWARD WHICH HAVE NEVER WON TWO RACES. "
+     "Weight; 124 lbs. Non-winners of a race since November 1 allowed 2 lbs. Claiming Price "
+     "$25;000; for each $2;500 to $20;000 1 lb. (Races where entered for $16;000 or less not "
+     "considered in allowances). "},
+    {1870, "T", "BUM", "Alw 52000n2x", 6, 9, "0254", "1 1/16 MILES",
+     "ALLOWANCE. Purse $52;000 FOR FILLIES AND MARES THREE YEARS OLD AND UPWARD WHICH HAVE NEVER "
+     "WON TWO RACES OTHER THAN MAIDEN; CLAIMING; STARTER OR STATE BRED. Three Year Olds; 119 "
+     "lbs.; Older; 123 lbs. (If deemed inadvisable to run this race over the turf course; it "
+     "will be run on the main track at One Mile and One Sixteenth). (Rail at 20 feet). "},
+};
+
+// ---- Invented words for names ----
+
+const char* const kNameWords[] = {
+    "COPPER",   "LANTERN",  "QUIET",    "HARBOR",  "VELVET",  "THISTLE", "JUNIPER", "BRASS",
+    "FALCON",   "MARIGOLD", "TIN",      "CIDER",   "WILLOW",  "RUSTY",   "ORCHARD", "PEPPER",
+    "SILVER",   "MEADOW",   "ROCKET",   "TANGO",   "PRAIRIE", "CANYON",  "GINGER",  "BISCUIT",
+    "MIDNIGHT", "COBALT",   "SAFFRON",  "DUSTY",   "EMBER",   "HOLLOW",  "SPARROW", "BRAMBLE",
+    "TOPAZ",    "LUCKY",    "FOXGLOVE", "CHARM",   "RIVER",   "GRANITE", "MAPLE",   "ZEPHYR",
+    "NUTMEG",   "SUMMIT",   "PARADE",   "WHISPER", "CLOVER",  "DYNAMO",  "ECHO",    "KESTREL"};
+const char* const kSurnames[] = {"MARLOWE", "QUILLAN",   "BRANDT", "OKAFOR",   "DELACRUZ",
+                                 "FENWICK", "HOLLIS",    "VARGA",  "TREMAINE", "ABERNATHY",
+                                 "SOLANO",  "KOWALCZYK", "PRUITT", "ESCOBEDO", "LINDQVIST",
+                                 "MCBRIDE", "RAMIREZ",   "OSEI"};
+const char* const kGivenNames[] = {"ANNA", "BEN",   "CARLOS", "DEV",   "ELENA", "FRANK", "GRETA",
+                                   "HUGO", "IRENE", "JAMAL",  "KATE",  "LUIS",  "MARA",  "NOAH",
+                                   "OLGA", "PETE",  "ROSA",   "SAMIR", "TESS",  "VICTOR"};
+const char* const kOtherTracks[] = {"NVL", "BRK", "OKH", "WH", "QLT"};
+
+struct NameBook {
+  std::vector<std::string> used;
+  // A horse name unique on the card, also in its first 10 characters (the card keeps 10).
+  std::string Horse(Prng& rng) {
+    for (;;) {
+      std::string name = rng.Pick(kNameWords);
+      if (rng.Chance(85)) name += std::string(" ") + rng.Pick(kNameWords);
+      if (name.size() > 18) continue;
+      bool clash = false;
+      for (const std::string& other : used) {
+        clash = clash || other.substr(0, 10) == name.substr(0, 10);
+      }
+      if (!clash) {
+        used.push_back(name);
+        return name;
+      }
+    }
+  }
+};
+
+std::string Person(Prng& rng) {
+  const std::string surname = rng.Pick(kSurnames);  // one draw per statement: a fixed order
+  return surname + " " + rng.Pick(kGivenNames);
+}
+
+// Another horse's name, for the first three finishers of a past race.
+std::string Rival(Prng& rng) {
+  const std::string first = rng.Pick(kNameWords);
+  return first + " " + rng.Pick(kNameWords);
+}
+
+// ---- Past performance lines ----
+
+enum class Style { kEarly, kEarlyPresser, kPresser, kSustained };
+
+struct Horse {
+  std::string name;
+  std::string trainer;
+  Style style;
+  bool maiden;
+  int class_level;
+  int lines;  // past performance lines, 0 to 10
+  bool blinkers;
+};
+
+// Velocity in thousandths of a yard per second of the leader in each furlong of a race: it starts
+// near 19 and slows in every furlong, never below 16.
+std::vector<int> LeaderProfile(Prng& rng, int yards, bool turf, int class_level,
+                               const std::string& condition) {
+  const bool sprint = yards <= 1430;
+  int v = (sprint ? 19150 : 18550) + (class_level - 3) * 50 + rng.Range(-180, 180);
+  if (turf) v -= 120;
+  if (condition == "GD" || condition == "YL") v -= 80;
+  if (condition == "SY" || condition == "MY") v -= 40;
+  if (v > 19500) v = 19500;
+  std::vector<int> furlongs;
+  for (int f = 0; f * 220 < yards; ++f) {
+    furlongs.push_back(v);
+    const int slowing = turf     ? rng.Range(40, 150)
+                        : sprint ? rng.Range(90, 230)
+                                 : rng.Range(75, 200);
+    v = v - slowing < 16000 ? 16000 : v - slowing;
+  }
+  return furlongs;
+}
+
+// The leader's time, in 1/100000 s, at every furlong point and at the finish.
+struct Fractions {
+  std::vector<long long> at_furlong;  // at_furlong[f]: time at f furlongs (index 0 unused)
+  long long final_time;
+};
+
+Fractions LeaderTimes(const std::vector<int>& furlongs, int yards) {
+  Fractions times{{0}, 0};
+  long long t = 0;
+  for (int furlong = 0; furlong * 220 < yards; ++furlong) {
+    const int segment = yards - furlong * 220 < 220 ? yards - furlong * 220 : 220;
+    t += segment * 100000000LL / furlongs[furlong];
+    if (segment == 220) times.at_furlong.push_back(t);
+  }
+  times.final_time = t;
+  return times;
+}
+
+long long ToHundredths(long long t) { return (t + 500) / 1000; }
+
+// Lengths in hundredths, as the vendor gives them: quarters of a length, a head as .13.
+int Gap(Prng& rng) {
+  static const int kGaps[] = {13, 25, 50, 50, 75, 100, 100, 125, 150, 175, 200, 250, 300};
+  return rng.Pick(kGaps);
+}
+
+int Clamp(int value, int lo, int hi) { return value < lo ? lo : value > hi ? hi : value; }
+
+constexpr int kLeader = -1;  // beaten lengths of the leader at a call: the field is left empty
+
+int PositionFromLengths(int lengths, int field_size) {
+  return lengths == kLeader ? 1 : Clamp(2 + lengths / 140, 2, field_size);
+}
+
+struct PastLine {
+  int date;
+  std::string track, condition, surface;
+  int race_number, yards, field_size, post, class_level;
+  bool about;
+  Fractions times;
+  bool fractions_missing;                             // a race run where no fractions were taken
+  int lengths1, lengths2, lengths_stretch, lengths3;  // kLeader or hundredths behind
+  int margin1, margin2, margin_stretch, margin3;      // leader's margin, or lengths behind
+  int finish, rating, odds, weight;
+  std::string remark, trip, jockey;
+};
+
+const char* Remark(Prng& rng, const PastLine& p) {
+  static const char* const kWonFront[] = {"Set pace; held sway", "Led; clear; ridden out",
+                                          "Sped clear; never headed"};
+  static const char* const kWonNear[] = {"Stalked; took over 1/8", "Dueled; prevailed gamely",
+                                         "Bid 3/8; edged clear"};
+  static const char* const kWonLate[] = {"Rallied 4w; up late", "Closed fast; got up",
+                                         "Squeezed start; 6w; rallied"};
+  static const char* const kFaded[] = {"Set pace; caught late", "Sped clear; tired late",
+                                       "Dueled 2w; gave way 1/8"};
+  static const char* const kPressed[] = {"Vied inside; weakened", "Pressed pace; faded",
+                                         "Dueled 2w; gave way 1/8"};
+  static const char* const kLate[] = {"Off slow; closed gap",        "4w turn; mild gain",
+                                      "Bumped start; rallied",       "Steadied 3/8; late run",
+                                      "Pinched back start; 5w turn", "Checked early; mild rally"};
+  static const char* const kEven[] = {"Stalked 3w; no rally",  "Chased; one paced",
+                                      "Inside; no threat",     "Tracked; lacked bid",
+                                      "Angled out; even late", "Wide throughout; empty"};
+  const bool front = p.lengths1 == kLeader;
+  if (p.finish == 1) {
+    return front               ? rng.Pick(kWonFront)
+           : p.lengths1 <= 300 ? rng.Pick(kWonNear)
+                               : rng.Pick(kWonLate);
+  }
+  if (front) return rng.Pick(kFaded);
+  if (p.lengths1 <= 100) return rng.Pick(kPressed);
+  if (p.lengths3 < p.lengths1) return rng.Pick(kLate);
+  return rng.Pick(kEven);
+}
+
+std::string Trip(Prng& rng, const PastLine& p) {
+  static const char* const kStart[] = {"Broke alertly", "Bobbled start",   "Away a step slow",
+                                       "Hustled early", "Bumped at break", "Broke inward"};
+  static const char* const kMiddle[] = {"saved ground to turn", "3 wide first turn",
+                                        "tracked the leaders",  "settled off the pace",
+                                        "rated kindly inside",  "4 wide on the turn"};
+  static const char* const kFinish[] = {"kept on willingly",
+                                        "flattened out late",
+                                        "rallied to the wire",
+                                        "no late response",
+                                        "drifted out 1/8; finished evenly",
+                                        "held on gamely"};
+  const std::string start = rng.Pick(kStart);
+  const std::string middle = rng.Pick(kMiddle);
+  return DateShort(p.date) + " " + start + "; " + middle + "; " + rng.Pick(kFinish);
+}
+
+PastLine MakePastLine(Prng& rng, const Horse& horse, const Race& today, int date) {
+  PastLine p{};
+  p.date = date;
+  p.track = rng.Chance(60) ? kTrack : rng.Pick(kOtherTracks);
+  p.race_number = rng.Range(1, 10);
+  const bool turf = rng.Chance(today.surface[0] == 'T' ? 80 : 15);
+  p.surface = turf ? "T" : "D";
+  static const int kSprints[] = {1100, 1210, 1320, 1320, 1430, 1540};
+  static const int kRoutes[] = {1540, 1650, 1760, 1760, 1830, 1870, 1870};
+  const bool sprint = today.yards <= 1430 ? rng.Chance(85) : rng.Chance(15);
+  p.yards = sprint ? rng.Pick(kSprints) : rng.Pick(kRoutes);
+  p.about = turf && rng.Chance(4);
+  static const char* const kDirt[] = {"FT", "FT", "FT", "FT", "FT", "FT", "GD", "SY", "MY"};
+  static const char* const kTurf[] = {"FM", "FM", "FM", "FM", "FM", "GD", "YL"};
+  p.condition = turf ? rng.Pick(kTurf) : rng.Pick(kDirt);
+  p.class_level =
+      horse.maiden ? rng.Range(0, 1) : Clamp(horse.class_level + rng.Range(-1, 1), 2, 6);
+  p.field_size = rng.Range(6, 12);
+  p.post = rng.Range(1, p.field_size);
+  p.times = LeaderTimes(LeaderProfile(rng, p.yards, turf, p.class_level, p.condition), p.yards);
+
+  // The result: maidens have never won; the others win now and then.
+  const bool won = !horse.maiden && rng.Chance(20);
+  p.lengths3 = kLeader;
+  if (!won) {
+    const int behind = rng.Range(1, p.field_size - 1);  // horses ahead at the finish
+    p.lengths3 = 0;
+    for (int i = 0; i < behind && p.lengths3 < 1500; ++i) p.lengths3 += Gap(rng);
+  }
+  int early = 0;
+  switch (horse.style) {
+    case Style::kEarly:
+      early = rng.Chance(55) ? kLeader : rng.Range(1, 6) * 25;
+      break;
+    case Style::kEarlyPresser:
+      early = rng.Chance(20) ? kLeader : rng.Range(2, 16) * 25;
+      break;
+    case Style::kPresser:
+      early = rng.Range(8, 28) * 25;
+      break;
+    case Style::kSustained:
+      early = rng.Range(20, 50) * 25;
+      break;
+  }
+  p.lengths1 = early;
+  const int l1 = early == kLeader ? 0 : early;
+  const int l3 = p.lengths3 == kLeader ? 0 : p.lengths3;
+  const int share = rng.Range(25, 60);
+  int l2 = l1 + (l3 - l1) * share / 100 + rng.Range(-2, 2) * 25;
+  if (l2 < 13) l2 = (early == kLeader || won) ? kLeader : 13;
+  p.lengths2 = l2;
+  const int l2v = l2 == kLeader ? 0 : l2;
+  int ls = l2v + (l3 - l2v) * rng.Range(50, 85) / 100;
+  if (ls < 13) ls = (won && rng.Chance(70)) || l2 == kLeader ? kLeader : 13;
+  p.lengths_stretch = ls;
+  for (int* l : {&p.lengths1, &p.lengths2, &p.lengths_stretch, &p.lengths3}) {
+    if (*l != kLeader) *l = *l <= 13 ? 13 : Clamp((*l + 12) / 25 * 25, 25, 1575);  // quarters
+  }
+  auto margin = [&](int lengths) { return lengths == kLeader ? Gap(rng) : lengths; };
+  p.margin1 = margin(p.lengths1);
+  p.margin2 = margin(p.lengths2);
+  p.margin_stretch = margin(p.lengths_stretch);
+  p.margin3 = margin(p.lengths3);
+  p.finish = PositionFromLengths(p.lengths3, p.field_size);
+
+  // Speed rating: from the winner's average velocity against the par for the distance, less
+  // about 1.25 points a length beaten.
+  const long long velocity = p.yards * 100000000LL / p.times.final_time;  // thousandths of y/s
+  const long long par = 19100 - (p.yards - 1100) * 16 / 10;
+  p.rating = Clamp(
+      static_cast<int>(86 + (velocity - par) / 50 - l3 * 125 / 10000) + rng.Range(-2, 2), 60, 100);
+  p.odds = won ? rng.Range(12, 60) * 10 : rng.Range(15, 450) * 10;
+  p.weight = rng.Range(118, 124);
+  p.remark = Remark(rng, p);
+  p.trip = Trip(rng, p);
+  p.jockey = Person(rng);
+  return p;
+}
+
+// ---- The record ----
+
+class Record {
+ public:
+  Record() : fields_(kFieldCount + 1) {}
+  void Text(int field, const std::string& text) { fields_[field] = Quoted(text); }
+  void Number(int field, const std::string& number) { fields_[field] = number; }
+  void Number(int field, long long number) { fields_[field] = Int(number); }
+  std::string Line() const {
+    std::string line;
+    for (int f = 1; f <= kFieldCount; ++f) {
+      line += fields_[f];
+      if (f < kFieldCount) line += ',';
+    }
+    return line + "\r\n";
+  }
+
+ private:
+  std::vector<std::string> fields_;  // 1-based; an empty string is an empty field
+};
+
+// Long texts are cut into fields of at most 250 characters, as the vendor does.
+void LongText(Record& r, int first, int count, const std::string& text) {
+  for (int i = 0; i < count && size_t(i) * 250 < text.size(); ++i)
+    r.Text(first + i, text.substr(i * 250, 250));
+}
+
+std::string ClassWords(const RaceClass& c, const std::string& age_sex) {
+  return (age_sex.back() == 'M' ? "f" : "") + std::string(c.abbreviation);
+}
+
+void PastLineFields(Prng& rng, Record& r, int i, const PastLine& p, const Horse& horse) {
+  const RaceClass& c = kClasses[p.class_level];
+  static const char* const kPastAgeSex[] = {"BUN", "BUN", "CUN", "BON", "BUM"};
+  const std::string age_sex = rng.Pick(kPastAgeSex);
+  r.Text(256 + i, DateYmd(p.date));
+  r.Text(276 + i, p.track);
+  r.Text(286 + i, p.track);
+  r.Number(296 + i, p.race_number);
+  r.Text(306 + i, p.condition);
+  r.Number(316 + i, p.about ? -p.yards : p.yards);
+  r.Text(326 + i, p.surface);
+  r.Number(346 + i, p.field_size);
+  r.Number(356 + i, p.post);
+  if (horse.blinkers) r.Text(366 + i, "b");
+  r.Number(386 + i, rng.Chance(90) ? 0 : 1);
+  r.Text(396 + i, p.remark);
+  for (int place = 0; place < 3; ++place) {
+    r.Text(406 + 10 * place + i, p.finish == place + 1 ? horse.name : Rival(rng));
+    r.Number(436 + 10 * place + i, rng.Range(118, 124));
+    r.Number(466 + 10 * place + i, Hundredths(Gap(rng)));
+  }
+  r.Number(506 + i, p.weight);
+  r.Number(516 + i, Hundredths(p.odds));
+  r.Text(536 + i, ClassWords(c, age_sex));
+  if (c.claiming) r.Number(546 + i, c.claiming);
+  r.Number(556 + i, c.purse);
+  const int pos1 = PositionFromLengths(p.lengths1, p.field_size);
+  const int pos2 = PositionFromLengths(p.lengths2, p.field_size);
+  const int pos_stretch = PositionFromLengths(p.lengths_stretch, p.field_size);
+  r.Text(566 + i, Int(Clamp(pos1 + rng.Range(-1, 1), 1, p.field_size)));
+  r.Text(576 + i, Int(pos1));
+  r.Text(586 + i, Int(pos2));
+  r.Text(596 + i, Int(pos2));
+  r.Text(606 + i, Int(pos_stretch));
+  r.Text(616 + i, Int(p.finish));
+  r.Text(626 + i, Int(p.finish));
+  auto lengths = [&](int field, int value) {
+    if (value != kLeader) r.Number(field + i, Hundredths(value));
+  };
+  r.Number(656 + i, Hundredths(p.margin1));
+  lengths(666, p.lengths1);
+  r.Number(676 + i, Hundredths(p.margin2));
+  lengths(686, p.lengths2);
+  r.Number(696 + i, rng.Range(-5, 8));
+  r.Number(716 + i, Hundredths(p.margin_stretch));
+  lengths(726, p.lengths_stretch);
+  r.Number(736 + i, Hundredths(p.margin3));
+  lengths(746, p.lengths3);
+  r.Number(756 + i, rng.Range(-5, 8));
+  const int early_bonus = p.lengths1 == kLeader ? 6 : 6 - (p.lengths1 / 100);
+  r.Number(766 + i, Clamp(p.rating + early_bonus + rng.Range(-4, 4), 40, 110));
+  r.Number(776 + i, Clamp(p.rating + early_bonus + rng.Range(-4, 4), 40, 110));
+  if (p.yards >= 1760) r.Number(786 + i, Clamp(p.rating + rng.Range(-4, 4), 40, 110));
+  r.Number(816 + i, Clamp(p.rating - early_bonus + rng.Range(-6, 6), 40, 110));
+  r.Number(846 + i, p.rating);
+  r.Number(856 + i, Clamp(p.rating + rng.Range(-6, 2), 40, 105));
+  r.Number(866 + i, rng.Range(10, 22));
+
+  // Fractions: the leader's times at the points the race passed before its finish.
+  if (!p.fractions_missing) {
+    const std::vector<long long>& at = p.times.at_furlong;
+    auto fraction = [&](int field, int furlongs) {
+      if (furlongs * 220 < p.yards) r.Number(field + i, Hundredths(ToHundredths(at[furlongs])));
+    };
+    fraction(876, 2);
+    fraction(896, 4);
+    if (p.yards > 1100 && p.yards <= 1320) fraction(906, 5);
+    fraction(916, 6);
+    if (p.yards > 1760) fraction(936, 8);
+    fraction(946, 10);
+    const int third = p.yards <= 1100 ? 0 : p.yards <= 1320 ? 5 : 6;
+    r.Number(986 + i, TrimmedHundredths(ToHundredths(at[2])));
+    r.Number(996 + i, TrimmedHundredths(ToHundredths(at[4])));
+    if (third) r.Number(1006 + i, TrimmedHundredths(ToHundredths(at[third])));
+  }
+  r.Number(1036 + i, Hundredths(ToHundredths(p.times.final_time)));
+  r.Text(1056 + i, horse.trainer);
+  r.Text(1066 + i, p.jockey);
+  r.Text(1086 + i, c.type);
+  r.Text(1096 + i, age_sex);
+  r.Number(1126 + i, p.odds < 250 ? 1 : 0);
+  r.Number(1136 + i, rng.Chance(80) ? 0 : 1);
+  r.Number(1167 + i, Clamp(76 + 3 * p.class_level + rng.Range(-3, 3), 60, 100));
+  r.Number(1202 + i, c.claiming);
+  r.Number(1212 + i, c.claiming);
+  r.Text(1224 + i, "TB");
+  r.Text(1383 + i, p.trip);
+  std::string words = ClassWords(c, age_sex);
+  if (!c.maiden && c.type[0] == 'A')
+    words.replace(words.size() - 3, 3, "NW" + words.substr(words.size() - 2, 1) + "$X");
+  r.Text(1419 + i, words);
+}
+
+std::string Odds(Prng& rng) {
+  static const int kMorningLine[] = {120, 250,  300,  400,  500,  600,
+                                     800, 1000, 1200, 1500, 2000, 3000};
+  return PadLeft(Hundredths(rng.Pick(kMorningLine)), 6);
+}
+
+std::string StyleCode(Style s) {
+  switch (s) {
+    case Style::kEarly:
+      return "E  ";
+    case Style::kEarlyPresser:
+      return "E/P";
+    case Style::kPresser:
+      return "P  ";
+    case Style::kSustained:
+      return "S  ";
+  }
+  return "NA ";
+}
+
+std::string Surname(const std::string& person) { return person.substr(0, person.find(' ')); }
+
+// A post time hhmm as h:mm, h on a 12-hour clock, taken back by some hours (other time zones).
+std::string ClockTime(const std::string& hhmm, int hours_back) {
+  const int hour = (std::stoi(hhmm.substr(0, 2)) + 11 - hours_back) % 12 + 1;
+  return Int(hour) + ":" + hhmm.substr(2);
+}
+
+std::string RaceHeader(const Race& race, int number) {
+  static const char* const kOrdinal[] = {"1ST", "2ND", "3RD", "4TH", "5TH", "6TH"};
+  const RaceClass& c = kClasses[race.class_level];
+  const std::string post_time = race.post_time;
+  return std::string(" ") + race.surface + "SENTRIES " + kOrdinal[number - 1] + " " + kTrack +
+         " DECEMBER 31 " + race.distance_words + " " + (race.surface[0] == 'T' ? "TURF" : "DIRT") +
+         " " + race.classification + " PURSE $" + Int(c.purse) + " (" + post_time.substr(0, 2) +
+         ":" + post_time.substr(2) + ") (" + PadRight(Int(race.horses), 2) + ")";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* path = argc > 1 ? argv[1] : "SMP1231.DRF";
+  std::FILE* out = std::fopen(path, "wb");
+  if (!out) {
+    std::fprintf(stderr, "make_sample_card: cannot write %s\n", path);
+    return 1;
+  }
+  Prng rng(20261231);
+  NameBook names;
+  for (int number = 1; number <= 6; ++number) {
+    const Race& race = kRaces[number - 1];
+    const RaceClass& today = kClasses[race.class_level];
+    std::vector<Horse> horses;
+    std::string entries;
+    for (int post = 1; post <= race.horses; ++post) {
+      Horse h;
+      h.name = names.Horse(rng);
+      h.trainer = Person(rng);
+      h.style = static_cast<Style>(rng.Range(0, 3));
+      h.maiden = today.maiden;
+      h.class_level = race.class_level;
+      h.lines = today.maiden ? rng.Range(2, 7) : (rng.Chance(75) ? kPastLines : rng.Range(4, 9));
+      h.blinkers = rng.Chance(40);
+      horses.push_back(h);
+      entries += (entries.empty() ? "" : ";") + h.name;
+    }
+    if (entries.size() > 200) entries.resize(200);
+
+    for (int post = 1; post <= race.horses; ++post) {
+      const Horse& h = horses[post - 1];
+      Record r;
+      // Race data.
+      r.Text(1, kTrack);
+      r.Text(2, DateYmd(kToday));
+      r.Number(3, PadLeft(Int(number), 2));
+      r.Number(4, PadLeft(Int(post), 2));
+      r.Number(6, race.yards);
+      r.Text(7, race.surface);
+      r.Text(9, today.type);
+      r.Text(10, race.age_sex);
+      r.Text(11, race.classification);
+      r.Number(12, today.purse);
+      if (today.claiming) {
+        r.Number(13, today.claiming);
+        r.Number(14, today.claiming);
+      }
+      const long long record_time = race.yards * 100000LL / (19600 - (race.yards - 1100) * 16 / 10);
+      r.Number(15, Hundredths(record_time));
+      if (post == 1) r.Text(16, RaceHeader(race, number));
+      r.Text(17, entries);
+      for (int f = 18; f <= 20; ++f) r.Text(f, "");
+      r.Text(21, kTrack);
+      r.Number(22, PadLeft(Int(number), 2));
+      r.Text(23, "TB");
+      r.Number(24, race.horses);
+      // Connections and breeding.
+      r.Text(28, h.trainer);
+      for (int f = 29; f <= 32; ++f) r.Number(f, rng.Range(0, 120));
+      r.Text(33, Person(rng));
+      for (int f = 35; f <= 38; ++f) r.Number(f, rng.Range(0, 300));
+      r.Text(39, Surname(Person(rng)) + " RACING STABLE");
+      const std::string silks = rng.Pick(kNameWords);
+      r.Text(40, silks + " and white halves; white sleeves; " + rng.Pick(kNameWords) + " cap");
+      r.Text(43, Int(post));
+      r.Number(44, Odds(rng));
+      r.Text(45, h.name);
+      r.Number(46, race.age_sex[0] == 'C' ? rng.Range(20, 22) : rng.Range(21, 23));
+      r.Number(47, rng.Range(1, 6));
+      r.Text(49,
+             race.age_sex[2] == 'M' ? (rng.Chance(50) ? "F" : "M") : (rng.Chance(70) ? "G" : "C"));
+      static const char* const kColors[] = {"B", "CH", "DKBBR", "GR/RO"};
+      r.Text(50, rng.Pick(kColors));
+      r.Number(51, rng.Range(118, 124));
+      for (int f = 52; f <= 55; ++f) r.Text(f, Rival(rng));
+      r.Text(56, Surname(Person(rng)) + " FARM");
+      static const char* const kBred[] = {"KY", "KY", "FL", "NY", "CA"};
+      r.Text(57, rng.Pick(kBred));
+      for (int f = 62; f <= 101; ++f) {
+        r.Number(f, (f - 62) % 5 == 4 ? rng.Range(0, 90) * 1000 : rng.Range(0, 6));
+      }
+      // Workouts, newest first.
+      const int works = rng.Range(2, 6);
+      static const char* const kWorkGrades[] = {"B  ", "H  ", "Bg ", "Hg "};
+      for (int w = 0; w < works; ++w) {
+        const int yards = rng.Chance(50) ? 880 : 1100;
+        r.Text(102 + w, DateYmd(kToday - 4 - 8 * w - rng.Range(0, 3)));
+        r.Number(114 + w, Hundredths(yards == 880 ? rng.Range(4700, 5100) : rng.Range(5950, 6350)));
+        r.Text(126 + w, kTrack);
+        r.Number(138 + w, yards);
+        r.Text(150 + w, "ft");
+        r.Text(162 + w, rng.Pick(kWorkGrades));
+        r.Text(174 + w, "MT");
+        r.Number(186 + w, rng.Range(10, 60));
+        r.Number(198 + w, rng.Range(1, 40));
+      }
+      r.Text(210, StyleCode(h.style));
+      r.Number(211, rng.Range(0, 8));
+      for (int f = 214; f <= 218; ++f) r.Number(f, rng.Range(70, 95));
+      for (int f = 219; f <= 222; ++f) r.Number(f, rng.Range(0, 5));
+      r.Number(223, Hundredths(rng.Range(-200, 90)));
+      if (post == 1) LongText(r, 225, 4, race.conditions);
+      for (int f = 231; f <= 234; ++f) r.Number(f, rng.Range(0, 4));
+      r.Number(235, rng.Range(0, 40) * 500);
+      r.Number(236, rng.Range(60, 95));
+      if (today.claiming) r.Number(238, today.claiming);
+      r.Text(240, "WIN ($2) / PLACE ($2) / SHOW ($2) / EXACTA ($1) / TRIFECTA ($.50)");
+      r.Text(241, number < 6 ? "DAILY DOUBLE ($1) / SUPERFECTA ($.10)" : "SUPERFECTA ($.10)");
+      for (int f = 242; f <= 248; ++f) r.Text(f, "");
+      r.Text(250, Int(rng.Range(1, 20)));
+      r.Number(251, Hundredths(rng.Range(10500, 13500)));
+
+      // Past performance lines, newest first.
+      std::vector<PastLine> lines;
+      int date = kToday - rng.Range(14, 45);
+      for (int i = 0; i < h.lines; ++i) {
+        lines.push_back(MakePastLine(rng, h, race, date));
+        date -= rng.Chance(10) ? rng.Range(90, 200) : rng.Range(14, 42);
+      }
+      // One foreign-style race without fractions, so a reader meets a line it must drop.
+      if (number == 5 && post == 3 && h.lines >= 3) lines[2].fractions_missing = true;
+      if (!lines.empty()) r.Number(224, kToday - lines[0].date);
+      for (int i = 0; i < h.lines; ++i) {
+        PastLineFields(rng, r, i, lines[i], h);
+        if (i + 1 < h.lines) r.Number(266 + i, lines[i].date - lines[i + 1].date);
+      }
+      for (int f = 1147; f <= 1166; ++f) {
+        r.Number(f, (f - 1147) % 5 == 4 ? PadLeft(Hundredths(-rng.Range(5, 70)), 6)
+                                        : PadLeft(Int(rng.Range(0, 1200) >> ((f - 1147) % 5)), 4));
+      }
+      if (today.claiming) r.Number(1177, today.claiming);
+      for (int f = 1178; f <= 1181; ++f) r.Number(f, h.lines ? rng.Range(70, 95) : 0);
+      if (rng.Chance(60)) {
+        r.Number(1222, rng.Range(5, 150) * 1000);
+        const std::string sale = rng.Chance(50) ? "NVLSEP" : "BRKAPR";
+        r.Text(1223, sale + "  " + Int(rng.Range(2023, 2024)));
+      }
+      for (int f = 1264; f <= 1267; ++f) r.Text(f, Int(rng.Range(100, 112)));
+      r.Number(1328, rng.Range(75, 95));
+      r.Number(1329, rng.Range(70, 95));
+      r.Number(1330, rng.Range(70, 95));
+      r.Number(1331, rng.Range(70, 95));
+      for (int f = 1332; f <= 1335; ++f) r.Number(f, rng.Range(0, 3));
+      r.Number(1336, rng.Range(0, 30) * 100);
+      static const char* const kStatNames[] = {"Shipper",      "Turf starts",   "Sprints",
+                                               "Routes",       "Dirt starts",   "Claiming",
+                                               "Maiden Sp Wt", "46-90daysAway", "Blinkers on"};
+      for (int g = 0; g < 6; ++g) {
+        const int f = 1337 + 5 * g;
+        r.Text(f, rng.Pick(kStatNames));
+        r.Number(f + 1, rng.Range(1, 900));
+        r.Number(f + 2, Hundredths(rng.Range(0, 3000)));
+        r.Number(f + 3, Hundredths(rng.Range(2000, 6000)));
+        r.Number(f + 4, Hundredths(-rng.Range(5, 200)));
+      }
+      r.Text(1367, race.yards <= 1430 ? "Sprints" : race.surface[0] == 'T' ? "Turf" : "Routes");
+      for (int f = 1368; f <= 1372; ++f) r.Number(f, rng.Range(0, 400));
+      r.Number(1373, rng.Range(100000, 9999999));
+      const std::string pt = race.post_time;
+      r.Text(1374, "(" + pt.substr(0, 2) + ":" + pt.substr(2) + ")/" + ClockTime(pt, 1) + "/" +
+                       ClockTime(pt, 2) + "/" + ClockTime(pt, 3));
+      for (int f = 1413; f <= 1416; ++f) r.Number(f, rng.Range(0, 4));
+      r.Number(1417, Hundredths(rng.Range(-200, 100)));
+      r.Text(1418, race.post_time);
+      r.Text(1429, ClassWords(today, race.age_sex));
+      static const char kCodeChars[] =
+          "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789#$%&*+;?@";
+      std::string code;
+      for (int k = 0; k < 6; ++k) code += kCodeChars[rng.Range(0, sizeof kCodeChars - 2)];
+      r.Text(1434, code);
+
+      const std::string line = r.Line();
+      std::fwrite(line.data(), 1, line.size(), out);
+    }
+  }
+  if (std::fclose(out) != 0) {
+    std::fprintf(stderr, "make_sample_card: cannot write %s\n", path);
+    return 1;
+  }
+  return 0;
+}
