@@ -1,6 +1,7 @@
 // Ranking with the NaN rule (see ranking.h).
 #include "pace/ranking.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pace {
@@ -12,11 +13,16 @@ bool RanksAbove(float a, float b) {
 }
 
 std::vector<int> Ranks(const std::vector<float>& values) {
-  std::vector<int> ranks(values.size(), 1);
-  for (size_t j = 0; j < values.size(); ++j) {
-    for (float other : values) {
-      if (RanksAbove(other, values[j])) ++ranks[j];
-    }
+  // Sorted best first, the entries that rank strictly above a value are the ones before the first
+  // entry that does not: a race file of any length is ranked in N log N, not N x N.
+  std::vector<float> sorted(values);
+  std::sort(sorted.begin(), sorted.end(), RanksAbove);
+  std::vector<int> ranks;
+  ranks.reserve(values.size());
+  for (float value : values) {
+    auto first_not_above = std::partition_point(
+        sorted.begin(), sorted.end(), [value](float other) { return RanksAbove(other, value); });
+    ranks.push_back(static_cast<int>(first_not_above - sorted.begin()) + 1);
   }
   return ranks;
 }

@@ -1,0 +1,79 @@
+// Fuzz target fuzz_pace_data: the input is a data file, written to a private directory made once
+// per process and read with ReadPaceData. Whatever the bytes, the reader either gives the values of
+// the file's first four lines (LF ends a line, a CR before it is dropped, a last line without a
+// line end counts) or, for a file of fewer than four lines, ends the run with " File NAME Is Too
+// Short".
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pace/line_table.h"
+#include "pace/pace_data.h"
+#include "platform/run_failure.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+// A directory of this process's own, removed when the process ends.
+class PrivateDirectory {
+ public:
+  PrivateDirectory() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "pace-data-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~PrivateDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+bool SameValue(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static PrivateDirectory directory;
+  static const std::string name = (directory.path() / "PACE.DAT").string();
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  if (file == nullptr) std::abort();
+  if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
+  std::fclose(file);
+
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::vector<float> expected;
+  for (size_t next = 0; next < text.size() && expected.size() < 4;) {
+    size_t end = text.find('\n', next);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(next, end - next);
+    if (end < text.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    expected.push_back(pace::ParsePaceDataLine(line));
+    next = end + 1;
+  }
+
+  try {
+    pace::PaceData values = pace::ReadPaceData(name + "   ");
+    Check(expected.size() == 4);
+    Check(SameValue(values.value1, expected[0]) && SameValue(values.value2, expected[1]) &&
+          SameValue(values.reference_intercept, expected[2]) &&
+          SameValue(values.reference_slope, expected[3]));
+  } catch (const platform::RunFailure& failure) {
+    Check(expected.size() < 4);
+    Check(std::string(failure.what()) == " File " + name + " Is Too Short");
+  }
+  return 0;
+}

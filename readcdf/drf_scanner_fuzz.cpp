@@ -1,0 +1,97 @@
+// Fuzz target fuzz_drf_scanner: the input is a DRF file, its first byte choosing NPP 1 to 4 (low
+// two bits) and a point where the file is also cut off (high six bits). The scanner turns it into
+// the card stream and the card writer cuts that into card records, both in memory. Whatever the
+// bytes, these must hold:
+//   - every horse whose steps all ran has written exactly 47 + 142 x NPP bytes; the one the end of
+//     the file cut off has written no more than that;
+//   - the file cut off anywhere gives a prefix of the whole file's stream;
+//   - every card record is 176 characters: its share of the stream, then blanks;
+//   - the stream gives four records per complete horse block, then one record for each record
+//     length of the cut-off block that the rest of the stream covers, so at most three more.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/line_device.h"
+#include "readcdf/byte_stream.h"
+#include "readcdf/card_format.h"
+#include "readcdf/card_writer.h"
+#include "readcdf/drf_scanner.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+class Records : public console::LineSink {
+ public:
+  void WriteLine(std::string_view record) override { records_.emplace_back(record); }
+  const std::vector<std::string>& records() const { return records_; }
+
+ private:
+  std::vector<std::string> records_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const int npp = data[0] % 4 + 1;
+  readcdf::StringSource drf(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+  readcdf::StringOutput stream;
+  std::vector<size_t> horse_starts;  // stream size when each horse's steps begin
+  readcdf::ScanDrf(drf, stream, npp, [&](int horse) {
+    Check(horse == static_cast<int>(horse_starts.size()) + 1);
+    horse_starts.push_back(stream.bytes().size());
+  });
+  Check(!horse_starts.empty() && horse_starts.front() == 0);
+
+  const size_t block = static_cast<size_t>(readcdf::HorseBlockLength(npp));
+  for (size_t h = 0; h + 1 < horse_starts.size(); ++h) {
+    Check(horse_starts[h + 1] - horse_starts[h] == block);
+  }
+  const std::string& bytes = stream.bytes();
+  Check(bytes.size() - horse_starts.back() <= block);
+
+  // The file cut off anywhere gives a prefix of the same stream: a step writes nothing it would
+  // not write with the rest of the file there.
+  const size_t cut = (size - 1) * (data[0] >> 2) / 64;
+  readcdf::StringSource cut_drf(std::string(reinterpret_cast<const char*>(data) + 1, cut));
+  readcdf::StringOutput cut_stream;
+  readcdf::ScanDrf(cut_drf, cut_stream, npp, [](int) {});
+  Check(bytes.compare(0, cut_stream.bytes().size(), cut_stream.bytes()) == 0);
+
+  readcdf::StringSource card_stream(bytes);
+  Records card_file;
+  readcdf::WriteCardRecords(card_stream, card_file, npp);
+
+  const std::array<int, readcdf::kRecordsPerHorse>& lengths = readcdf::RecordLengths(npp);
+  const size_t complete = bytes.size() / block;
+  size_t rest = bytes.size() % block;
+  size_t expected = complete * readcdf::kRecordsPerHorse;
+  // The four lengths add up to a block, so a rest shorter than a block covers at most three.
+  for (int length : lengths) {
+    if (rest < static_cast<size_t>(length)) break;
+    rest -= length;
+    ++expected;
+  }
+  const std::vector<std::string>& records = card_file.records();
+  Check(records.size() == expected);
+
+  size_t offset = 0;
+  for (size_t r = 0; r < records.size(); ++r) {
+    const std::string& record = records[r];
+    const size_t length = static_cast<size_t>(lengths[r % readcdf::kRecordsPerHorse]);
+    Check(record.size() == static_cast<size_t>(readcdf::kCardRecordWidth));
+    Check(std::string_view(record).substr(0, length) ==
+          std::string_view(bytes).substr(offset, length));
+    Check(record.find_first_not_of(' ', length) == std::string::npos);
+    offset += length;
+  }
+  return 0;
+}
