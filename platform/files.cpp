@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/dos_name.h"
 #include "platform/run_failure.h"
 
@@ -56,6 +59,16 @@ bool InputFile::Refill() {
   next_ = 0;
   end_ = std::fread(buffer_, 1, kBlockSize, stream_);
   return end_ > 0;
+}
+
+size_t InputFile::ReadBytes(char* out, size_t size) {
+  if (next_ < end_) {  // what the buffer still holds comes first
+    size_t taken = std::min(size, end_ - next_);
+    std::memcpy(out, buffer_ + next_, taken);
+    next_ += taken;
+    return taken;
+  }
+  return stream_ == nullptr ? 0 : std::fread(out, 1, size, stream_);
 }
 
 void InputFile::CloseQuietly() {

@@ -46,6 +46,7 @@ class InputFile : public File {
     if (next_ == end_ && !Refill()) return EOF;
     return static_cast<unsigned char>(buffer_[next_++]);
   }
+  size_t ReadBytes(char* out, size_t size);
   void CloseQuietly();
 
  private:
@@ -95,6 +96,8 @@ class RawFileReader : public InputFile {
   explicit RawFileReader(const std::string& name) : InputFile(name) {}
   // The next byte (0-255), or EOF.
   int Get() { return NextByte(); }
+  // Up to `size` next bytes into `out`; 0 at the end of the file.
+  size_t Read(char* out, size_t size) { return ReadBytes(out, size); }
   void Close() { CloseQuietly(); }
 };
 

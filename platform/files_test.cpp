@@ -56,6 +56,19 @@ TEST(RawFiles, HoldExactlyTheBytesWritten) {
   EXPECT_EQ(bytes, std::string("A\r\n\0B", 5));
 }
 
+TEST(RawFiles, BlockReadsGoOnWhereByteReadsLeftOff) {
+  ScratchDirectory dir;
+  std::string bytes;
+  for (int i = 0; i < 10000; ++i) bytes += static_cast<char>('a' + i % 26);
+  ScratchDirectory::Write("BIG", bytes);
+  RawFileReader in("BIG");
+  std::string read(1, static_cast<char>(in.Get()));
+  char block[3000];
+  for (size_t size; (size = in.Read(block, sizeof block)) > 0;) read.append(block, size);
+  EXPECT_EQ(read, bytes);
+  EXPECT_EQ(in.Get(), EOF);
+}
+
 TEST(Files, AnExistingFileIsFoundIgnoringCase) {
   ScratchDirectory dir;
   ScratchDirectory::Write("ABC0501.DRF", "x");

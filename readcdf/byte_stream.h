@@ -13,11 +13,23 @@
 
 namespace readcdf {
 
+// A source hands out the bytes of a block it holds and asks for the next block only when the
+// block is used up, so reading a byte costs no call.
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
   // The next byte (0-255), or EOF at the end of the stream.
-  virtual int Get() = 0;
+  int Get() {
+    if (next_ == end_ && !Refill()) return EOF;
+    return static_cast<unsigned char>(*next_++);
+  }
+
+ protected:
+  // Points next_ and end_ at the next block; false at the end of the stream.
+  virtual bool Refill() = 0;
+
+  const char* next_ = nullptr;
+  const char* end_ = nullptr;
 };
 
 class ByteOutput {
@@ -30,10 +42,17 @@ class ByteOutput {
 class RawFileSource : public ByteSource {
  public:
   explicit RawFileSource(platform::RawFileReader& file) : file_(file) {}
-  int Get() override { return file_.Get(); }
 
  private:
+  bool Refill() override {
+    size_t size = file_.Read(block_, sizeof block_);
+    next_ = block_;
+    end_ = block_ + size;
+    return size > 0;
+  }
+
   platform::RawFileReader& file_;
+  char block_[4096];
 };
 
 class RawFileOutput : public ByteOutput {
@@ -50,13 +69,18 @@ class RawFileOutput : public ByteOutput {
 class StringSource : public ByteSource {
  public:
   explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  int Get() override {
-    return next_ < bytes_.size() ? static_cast<unsigned char>(bytes_[next_++]) : EOF;
-  }
 
  private:
+  bool Refill() override {
+    if (handed_out_) return false;
+    handed_out_ = true;
+    next_ = bytes_.data();
+    end_ = bytes_.data() + bytes_.size();
+    return !bytes_.empty();
+  }
+
   std::string bytes_;
-  size_t next_ = 0;
+  bool handed_out_ = false;
 };
 
 class StringOutput : public ByteOutput {
