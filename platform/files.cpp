@@ -61,6 +61,26 @@ bool InputFile::Refill() {
   return end_ > 0;
 }
 
+bool InputFile::TakeLine(std::string& line, bool& ended_by_line_feed) {
+  bool any = false;
+  for (;;) {
+    if (next_ == end_ && !Refill()) return any;
+    any = true;
+    const char* start = buffer_ + next_;
+    size_t available = end_ - next_;
+    const void* line_feed = std::memchr(start, '\n', available);
+    if (line_feed != nullptr) {
+      size_t length = static_cast<const char*>(line_feed) - start;
+      line.append(start, length);
+      next_ += length + 1;
+      ended_by_line_feed = true;
+      return true;
+    }
+    line.append(start, available);
+    next_ = end_;
+  }
+}
+
 size_t InputFile::ReadBytes(char* out, size_t size) {
   if (next_ < end_) {  // what the buffer still holds comes first
     size_t taken = std::min(size, end_ - next_);
@@ -89,13 +109,9 @@ bool TextFileReader::ReadLine(std::string& line) {
     return true;
   }
   line.clear();
-  int ch = NextByte();
-  if (ch == EOF) return false;
-  while (ch != EOF && ch != '\n') {
-    line += static_cast<char>(ch);
-    ch = NextByte();
-  }
-  if (ch == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
+  bool ended_by_line_feed = false;
+  if (!TakeLine(line, ended_by_line_feed)) return false;
+  if (ended_by_line_feed && !line.empty() && line.back() == '\r') line.pop_back();
   last_ = line;
   return true;
 }

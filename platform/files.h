@@ -47,6 +47,9 @@ class InputFile : public File {
     return static_cast<unsigned char>(buffer_[next_++]);
   }
   size_t ReadBytes(char* out, size_t size);
+  // Appends the bytes up to the next line feed (which is consumed, not appended); false when
+  // the file was at its end already.
+  bool TakeLine(std::string& line, bool& ended_by_line_feed);
   void CloseQuietly();
 
  private:
@@ -85,7 +88,7 @@ class RawFileWriter : public File {
  public:
   explicit RawFileWriter(const std::string& name) { OpenForWriting(name, false); }
   void Put(char byte) {
-    if (std::putc(static_cast<unsigned char>(byte), stream_) == EOF) CheckWritten();
+    if (putc_unlocked(static_cast<unsigned char>(byte), stream_) == EOF) CheckWritten();
   }
   void Write(std::string_view bytes);
   void Close() { CloseChecked(); }
