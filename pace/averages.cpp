@@ -5,16 +5,14 @@
 #include <algorithm>
 #include <numeric>
 
-#include "console/record.h"
-#include "pace/pace_figures.h"
 #include "pace/ranking.h"
-#include "trans/call_points.h"
+#include "trans/pace_figures.h"
 
 namespace pace {
 namespace {
 
 // The number of lines of every post position 1 to H (element 0 is post 1).
-std::vector<int> CountRaces(const LineTable& lines) {
+std::vector<int> CountRaces(const std::vector<Line>& lines) {
   std::vector<int> races;
   int current = 1, count = 0;
   for (const Line& line : lines) {
@@ -43,7 +41,7 @@ std::vector<int16_t> RanksOf(const std::vector<HorseAverages>& horses,
 
 }  // namespace
 
-std::vector<HorseAverages> ComputeAverages(const LineTable& lines, float race_length) {
+std::vector<HorseAverages> ComputeAverages(const std::vector<Line>& lines, float race_length) {
   std::vector<int> races = CountRaces(lines);
   std::vector<HorseAverages> horses(races.size());
   const trans::CallPoints race_class = trans::CallPointsFor(race_length);
@@ -58,8 +56,8 @@ std::vector<HorseAverages> ComputeAverages(const LineTable& lines, float race_le
     long bris = 0;
     for (int k = 0; k < horse.races; ++k) {
       const Line& line = lines[next_line++];
-      s1 += line.s1;
-      s2 += line.s2;
+      s1 += line.s1a;
+      s2 += line.figures.s2;
       s3a += line.s3a;
       epa += line.epa;
       spa += line.spa;
@@ -72,7 +70,7 @@ std::vector<HorseAverages> ComputeAverages(const LineTable& lines, float race_le
     horse.epa = static_cast<float>(epa / horse.races);
     horse.spa = static_cast<float>(spa / horse.races);
     horse.bris = static_cast<int16_t>(bris / horse.races);
-    horse.percent_early = PercentEarly(horse.epa, horse.s3a);
+    horse.percent_early = trans::PercentEarly(horse.epa, horse.s3a);
     const double late = late_is_s3a ? horse.s3a : horse.spa;
     horse.proj_speed =
         static_cast<float>(weight * static_cast<double>(horse.epa) + (1 - weight) * late);
@@ -94,84 +92,13 @@ std::vector<HorseAverages> ComputeAverages(const LineTable& lines, float race_le
   return horses;
 }
 
-void WriteAveragesTable(const std::vector<HorseAverages>& horses, float race_length,
-                        console::LineSink& report) {
-  report.WriteLine(" ");
-  report.WriteLine(console::Record()
-                       .Blanks(1)
-                       .Int(static_cast<long>(horses.size()), 2)
-                       .Add(" Horses;  ****** AVERAGES FOLLOW ******")
-                       .str());
-  report.WriteLine(" ");
-  report.WriteLine(console::Record().At(62, "Early").At(74, "Sustained").str());
-  report.WriteLine(console::Record()
-                       .At(1, " Post")
-                       .At(7, "Races")
-                       .At(13, "  Horse ")
-                       .At(27, "S1")
-                       .At(35, "S2")
-                       .At(43, "S3")
-                       .At(48, "R1")
-                       .At(51, " R2")
-                       .At(55, " R3")
-                       .At(62, "Speed")
-                       .At(69, "Rank")
-                       .At(75, "Speed")
-                       .At(83, "Rank")
-                       .At(89, "BRIS")
-                       .At(95, "  % Early")
-                       .str());
+std::vector<size_t> AveragesOrder(const std::vector<HorseAverages>& horses) {
   std::vector<size_t> order(horses.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&horses](size_t a, size_t b) {
     return horses[a].rank_proj < horses[b].rank_proj;
   });
-  for (size_t h : order) {
-    const HorseAverages& horse = horses[h];
-    report.WriteLine(console::Record()
-                         .Blanks(2)
-                         .Int(static_cast<long>(h + 1), 2)
-                         .Blanks(3)
-                         .Int(horse.races, 2)
-                         .Blanks(3)
-                         .Text(horse.horse, 10)
-                         .Blanks(1)
-                         .Real(horse.s1, 6, 2)
-                         .Blanks(2)
-                         .Real(horse.s2, 6, 2)
-                         .Blanks(2)
-                         .Real(horse.s3a, 6, 2)
-                         .Blanks(2)
-                         .Int(horse.rank_s1, 2)
-                         .Blanks(2)
-                         .Int(horse.rank_s2, 2)
-                         .Blanks(2)
-                         .Int(horse.rank_s3a, 2)
-                         .Blanks(3)
-                         .Real(horse.epa, 6, 2)
-                         .Blanks(2)
-                         .Int(horse.rank_epa, 2)
-                         .Blanks(3)
-                         .Real(horse.spa, 6, 2)
-                         .Blanks(3)
-                         .Int(horse.rank_spa, 2)
-                         .Blanks(4)
-                         .Int(horse.bris, 3)
-                         .Blanks(4)
-                         .Real(horse.percent_early, 6, 2)
-                         .Add(" %")
-                         .str());
-  }
-  report.WriteLine(" ");
-  report.WriteLine(console::Record()
-                       .Add(" Today's Race Length = ")
-                       .Real(race_length, 4, 1)
-                       .Add(" Furlongs")
-                       .str());
-}
-
-void RunAverages(const LineTable& lines, const RaceValues& race, console::LineSink& report) {
-  WriteAveragesTable(ComputeAverages(lines, race.race_length), race.race_length, report);
+  return order;
 }
 
 }  // namespace pace

@@ -6,20 +6,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/fields.h"
 #include "console/line_device.h"
-#include "console/record.h"
-#include "pace/detail_lines.h"
-#include "pace/line_table.h"
+#include "pace/analysis.h"
 #include "pace/pace_data.h"
-#include "pace/pace_figures.h"
-#include "pace/segment_table.h"
+#include "pace/report.h"
+#include "pace/report_format.h"
+#include "platform/base_name.h"
 #include "platform/dos_name.h"
 #include "platform/files.h"
 #include "platform/printer.h"
-#include "platform/run_failure.h"
-#include "shell/base_name.h"
 #include "trans/race_file_format.h"
 
 namespace pace {
@@ -28,15 +26,8 @@ namespace {
 constexpr int kColumn = 20;
 constexpr char kScratchFileName[] = "TMPFILE";
 constexpr char kStandardDataFile[] = "PACE.DAT";
-constexpr int kCopiedRecordWidth = 139;
-constexpr int kTitleLineWidth = 103;
-constexpr int kTitleDrfNameWidth = 12;
 
 bool IsLoneNo(const std::string& answer) { return answer == "N  " || answer == "n  "; }
-
-[[noreturn]] void FailTooShort(const std::string& name) {
-  throw platform::RunFailure(" File " + name + " Is Too Short");
-}
 
 // The report of one race: the printer, where carriage control becomes the printer's bytes, or
 // a DOS file that stores every line as written.
@@ -76,7 +67,7 @@ class Report {
 
 class Pace {
  public:
-  Pace(console::Console& console, const shell::RunSettings& settings)
+  Pace(console::Console& console, const platform::RunSettings& settings)
       : console_(console), settings_(settings) {}
 
   void Run() {
@@ -98,19 +89,17 @@ class Pace {
     console_.Prompt(kColumn, " Route Printer Output to a DOS File (Y/N)? Y");
     const bool to_printer = IsLoneNo(console_.Read(3));
     std::string report_name_field;
-    if (!to_printer) report_name_field = shell::DeriveBaseName(race_file_name) + ".PRN";
+    if (!to_printer) report_name_field = platform::DeriveBaseName(race_file_name) + ".PRN";
 
     platform::TextFileWriter scratch(kScratchFileName);
     scratch.WriteLine(DetailHeadingLine());
 
-    RaceValues race;
-    std::string race_name = platform::TrimTrailingBlanks(race_file_name);
+    const std::string race_name = platform::TrimTrailingBlanks(race_file_name);
     platform::TextFileReader race_file(race_name);
-    std::string record;
-    if (!race_file.ReadLine(record)) FailTooShort(race_name);
-    race.race_length = trans::ParseRaceLengthRecord(record);
-    if (!race_file.ReadLine(record)) FailTooShort(race_name);
-    race.race_class = console::Columns(record, 1, kRaceClassWidth);
+    const trans::NextRecord next_record = [&race_file](std::string& record) {
+      return race_file.ReadLine(record);
+    };
+    const trans::RaceFileHeader race = trans::ReadRaceFileHeader(next_record, race_name);
     scratch.WriteLine(race.race_class);
 
     console_.EmptyLine();
@@ -118,29 +107,26 @@ class Pace {
     console_.EmptyLine();
     console_.EmptyLine();
     console_.Prompt(kColumn, " Use Std. Data File PACE.DAT (Y/N)? Y");
+    ReportHeader header{settings_.drf_file_name,
+                        console::FormatText(kStandardDataFile, kDataFileNameWidth)};
     if (IsLoneNo(console_.Read(3))) {
       console_.EmptyLine();
       console_.At(kColumn, " Enter Alternate Data File Name?");
-      race.data_file_name = console_.Read(kDataFileNameWidth);
-    } else {
-      race.data_file_name = console::FormatText(kStandardDataFile, kDataFileNameWidth);
+      header.data_file_name = console_.Read(kDataFileNameWidth);
     }
-    race.data = ReadPaceData(race.data_file_name);
+    const PaceData data = ReadPaceData(header.data_file_name);
 
-    LineTable lines = ReadLines(race_file, scratch);
+    std::vector<std::string> line_records;
+    for (std::string record; next_record(record);) line_records.push_back(record);
     race_file.Close();
+    const RaceAnalysis analysis =
+        AnalyseRace(line_records, data, race.race_length, race.race_class);
+    for (const std::string& record : DetailRecords(analysis)) scratch.WriteLine(record);
     scratch.Close();
 
     Report report(to_printer ? std::string()
                              : platform::FileNameFromBase(report_name_field.substr(0, 8), ".PRN"));
-    report.sink().WriteLine(console::Record()
-                                .Blanks(4)
-                                .Add("Pace Figures and Rankings for DRF File ")
-                                .Text(settings_.drf_file_name, kTitleDrfNameWidth)
-                                .PadTo(kTitleLineWidth)
-                                .str());
-    CopyScratchFile(report.sink());
-    RunSegmentTable(lines, race, report.sink());
+    for (const std::string& line : ReportLines(analysis, header)) report.sink().WriteLine(line);
 
     console_.EmptyLine();
     console_.At(kColumn, " File " + race_file_name + " Finished");
@@ -185,43 +171,15 @@ class Pace {
     }
   }
 
-  // Reads every line record after record 2, computes its figures and writes its detail line
-  // (after an empty record when the line begins another horse).
-  LineTable ReadLines(platform::TextFileReader& race_file, platform::TextFileWriter& scratch) {
-    LineTable lines;
-    int16_t previous_post = 1;
-    std::string record;
-    while (race_file.ReadLine(record)) {
-      Line& line = lines.emplace_back();
-      trans::ParseRaceLine(record, line.input);
-      if (line.input.post != previous_post) {
-        previous_post = line.input.post;
-        scratch.WriteLine("");
-      }
-      ComputePaceFigures(line);
-      scratch.WriteLine(DetailLine(line));
-    }
-    return lines;
-  }
-
-  void CopyScratchFile(console::LineSink& report) {
-    platform::TextFileReader scratch(kScratchFileName);
-    std::string record;
-    while (scratch.ReadLine(record)) {
-      report.WriteLine(" " + console::FormatText(record, kCopiedRecordWidth));
-    }
-    scratch.Close();
-  }
-
   console::Console& console_;
-  const shell::RunSettings& settings_;
+  const platform::RunSettings& settings_;
   int16_t race_number_ = 1;
   bool number_asked_ = false;
 };
 
 }  // namespace
 
-void PACE(console::Console& console, const shell::RunSettings& settings) {
+void PACE(console::Console& console, const platform::RunSettings& settings) {
   Pace(console, settings).Run();
 }
 

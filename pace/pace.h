@@ -6,11 +6,11 @@
 #define PACE_PACE_H_
 
 #include "console/console.h"
-#include "shell/settings.h"
+#include "platform/run_settings.h"
 
 namespace pace {
 
-void PACE(console::Console& console, const shell::RunSettings& settings);
+void PACE(console::Console& console, const platform::RunSettings& settings);
 
 }  // namespace pace
 

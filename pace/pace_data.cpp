@@ -23,10 +23,10 @@ float ParsePaceDataLine(std::string_view line) {
 PaceData ReadPaceData(std::string_view name_field) {
   std::string name = platform::TrimTrailingBlanks(name_field);
   platform::TextFileReader file(name);
-  float values[4];
+  float values[kPaceDataLines];
   std::string line;
   for (float& value : values) {
-    if (!file.ReadLine(line)) throw platform::RunFailure(" File " + name + " Is Too Short");
+    if (!file.ReadLine(line)) platform::FailTooShort(name);
     value = ParsePaceDataLine(line);
   }
   file.Close();

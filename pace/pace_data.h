@@ -7,9 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "pace/line_table.h"
-
 namespace pace {
+
+constexpr int kPaceDataLines = 4;
+
+// The four values of the data file, in file order.
+struct PaceData {
+  float value1 = 0, value2 = 0;   // kept, no output depends on them
+  float reference_intercept = 0;  // yards per second
+  float reference_slope = 0;      // yards per second per furlong of today's race length
+};
 
 // The value of one line of the data file.
 float ParsePaceDataLine(std::string_view line);

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pace/line_table.h"
 #include "pace/pace_data.h"
+#include "platform/files.h"
 #include "platform/run_failure.h"
 
 namespace {
@@ -54,15 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
   std::fclose(file);
 
-  std::string_view text(reinterpret_cast<const char*>(data), size);
+  platform::TextLines text(std::string_view(reinterpret_cast<const char*>(data), size));
   std::vector<float> expected;
-  for (size_t next = 0; next < text.size() && expected.size() < 4;) {
-    size_t end = text.find('\n', next);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(next, end - next);
-    if (end < text.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (std::string_view line; expected.size() < 4 && text.Next(line);) {
     expected.push_back(pace::ParsePaceDataLine(line));
-    next = end + 1;
   }
 
   try {

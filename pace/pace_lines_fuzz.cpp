@@ -1,14 +1,13 @@
 // Fuzz target fuzz_race_file_reader: the input is a race file, read as PACE reads it (record 1
 // today's race length, record 2 the race class, every later record a line record); its first byte
-// chooses the data file values. Every line gets its pace figures and its detail line in the scratch
-// report; the report gets the scratch report copied, the segment table and the averages table, all
-// in memory. Whatever the bytes, every line has its fixed length: the scratch heading 124, detail
-// lines 123, copied scratch records 140, the empty lines 1, the race length lines 36, the class
-// line 75, the segment-table heading 128 and its lines 127, the horse count line 42, the two
-// averages heading lines 82 and 103 and the averages lines 103. Every rank lies in 1 to the
-// number of lines and is 1 plus the number of lines ranking strictly above, and the averages table
-// lists each post 1 to H once, H being the count it shows, with every line of the race counted with
-// one of them.
+// chooses the data file values. The race is analysed and its report written, all in memory, by
+// the engine's two functions. Whatever the bytes, every line has its fixed length: the scratch
+// heading 124, detail lines 123, copied scratch records 140, the empty lines 1, the race length
+// lines 36, the class line 75, the segment-table heading 128 and its lines 127, the horse count
+// line 42, the two averages heading lines 82 and 103 and the averages lines 103. Every rank lies in
+// 1 to the number of lines and is 1 plus the number of lines ranking strictly above, and the
+// averages table lists each post 1 to H once, H being the count it shows, with every line of the
+// race counted with one of them.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,39 +16,17 @@
 #include <vector>
 
 #include "console/fields.h"
-#include "console/line_device.h"
-#include "pace/detail_lines.h"
-#include "pace/line_table.h"
+#include "pace/analysis.h"
 #include "pace/pace_data.h"
-#include "pace/pace_figures.h"
 #include "pace/ranking.h"
-#include "pace/segment_table.h"
+#include "pace/report.h"
+#include "platform/files.h"
 #include "trans/race_file_format.h"
 
 namespace {
 
 void Check(bool condition) {
   if (!condition) __builtin_trap();
-}
-
-class Lines : public console::LineSink {
- public:
-  void WriteLine(std::string_view record) override { lines_.emplace_back(record); }
-  const std::vector<std::string>& lines() const { return lines_; }
-
- private:
-  std::vector<std::string> lines_;
-};
-
-// The next line of `text` from `next` on, as a text file reader gives it; false at the end.
-bool NextLine(std::string_view text, size_t& next, std::string_view& line) {
-  if (next >= text.size()) return false;
-  size_t end = text.find('\n', next);
-  if (end == std::string_view::npos) end = text.size();
-  line = text.substr(next, end - next);
-  if (end < text.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-  next = end + 1;
-  return true;
 }
 
 // Reference intercept and slope as data files give them: the sample's, zeros, and steep ones.
@@ -64,45 +41,24 @@ constexpr int kCountedRanks = 200;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const auto& values = kDataValues[data[0] % 4];
-  std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  size_t next = 0;
+  platform::TextLines text(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   std::string_view record;
 
-  pace::RaceValues race;
-  race.data_file_name = console::FormatText("PACE.DAT", pace::kDataFileNameWidth);
-  race.data.reference_intercept = pace::ParsePaceDataLine(values[0]);
-  race.data.reference_slope = pace::ParsePaceDataLine(values[1]);
-  if (!NextLine(text, next, record)) return 0;
-  race.race_length = trans::ParseRaceLengthRecord(record);
-  if (!NextLine(text, next, record)) return 0;
-  race.race_class = console::Columns(record, 1, pace::kRaceClassWidth);
+  pace::PaceData pace_data;
+  pace_data.reference_intercept = pace::ParsePaceDataLine(values[0]);
+  pace_data.reference_slope = pace::ParsePaceDataLine(values[1]);
+  if (!text.Next(record)) return 0;
+  const float race_length = trans::ParseRaceLengthRecord(record);
+  if (!text.Next(record)) return 0;
+  const std::string race_class = trans::ParseRaceClassRecord(record);
+  std::vector<std::string> records;
+  while (text.Next(record)) records.emplace_back(record);
 
-  Lines scratch;
-  scratch.WriteLine(pace::DetailHeadingLine());
-  scratch.WriteLine(race.race_class);
-  pace::LineTable lines;
-  int16_t previous_post = 1;
-  while (NextLine(text, next, record)) {
-    pace::Line& line = lines.emplace_back();
-    trans::ParseRaceLine(record, line.input);
-    if (line.input.post != previous_post) {
-      previous_post = line.input.post;
-      scratch.WriteLine("");
-    }
-    pace::ComputePaceFigures(line);
-    scratch.WriteLine(pace::DetailLine(line));
-  }
-  Check(scratch.lines()[0].size() == 124);
-  for (size_t i = 2; i < scratch.lines().size(); ++i) {
-    Check(scratch.lines()[i].empty() || scratch.lines()[i].size() == 123);
-  }
-
-  Lines report;
-  for (const std::string& line : scratch.lines()) {
-    report.WriteLine(" " + console::FormatText(line, 139));
-  }
-  const size_t tables = report.lines().size();
-  pace::RunSegmentTable(lines, race, report);
+  const pace::RaceAnalysis race = pace::AnalyseRace(records, pace_data, race_length, race_class);
+  const std::vector<pace::Line>& lines = race.lines;
+  Check(lines.size() == records.size());
+  const std::vector<std::string> details = pace::DetailRecords(race);
+  for (const std::string& detail : details) Check(detail.empty() || detail.size() == 123);
 
   // Ranks: 1 plus the number of lines that rank strictly above, counted one by one.
   const int n = static_cast<int>(lines.size());
@@ -113,17 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (n > kCountedRanks) continue;
     int r1 = 1, r2 = 1, r3 = 1, avg = 1;
     for (const pace::Line& other : lines) {
-      r1 += pace::RanksAbove(other.s1, line.s1);
-      r2 += pace::RanksAbove(other.s2, line.s2);
+      r1 += pace::RanksAbove(other.s1a, line.s1a);
+      r2 += pace::RanksAbove(other.figures.s2, line.figures.s2);
       r3 += pace::RanksAbove(other.s3a, line.s3a);
       avg += pace::RanksAbove(other.avgv, line.avgv);
     }
     Check(line.r1 == r1 && line.r2 == r2 && line.r3 == r3 && line.avg_rank == avg);
   }
-  const std::vector<std::string>& out = report.lines();
-  for (size_t i = 0; i < tables; ++i) Check(out[i].size() == 140);
+
+  const std::vector<std::string> out = pace::ReportLines(
+      race, {console::FormatText("RACE.DRF", 25), console::FormatText("PACE.DAT", 25)});
+  // The title, then the scratch records copied: the heading, the class, the detail records.
+  size_t i = 0;
+  Check(out[i++].size() == 103);
+  const size_t copied = 2 + details.size();
+  for (size_t k = 0; k < copied; ++k) Check(out[i++].size() == 140);
   // The segment table: empty line, race length, class, heading, a line per past performance line.
-  size_t i = tables;
   Check(out.size() >= i + 4 + lines.size() + 5 + 2);
   Check(out[i++].size() == 1);
   Check(out[i++].size() == 36);
@@ -146,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     horses = current;
   }
+  Check(race.horses.size() == static_cast<size_t>(horses));
   Check(out.size() == i + static_cast<size_t>(horses) + 2);
   Check(console::ParseInt(console::Columns(out[i - 4], 2, 2)) == horses);
   // Every post 1 to H once, and every past performance line counted with one horse.

@@ -1,7 +1,7 @@
-// The second table of the report: every line's segment velocities carried over to today's race
+// The segment table's figures: every line's segment velocities carried over to today's race
 // length, their ranks among the lines of the race, a projected time over today's distance, the
 // lengths behind the best line, and early pace, sustained pace and % Early from the carried-over
-// figures. Lines are listed fastest average velocity first.
+// figures. The table lists the lines fastest average velocity first.
 //
 // A line whose race length differs from today's by more than 2 furlongs has its first-segment
 // velocity replaced by the reference velocity (reference intercept + slope x today's length) when
@@ -10,8 +10,9 @@
 #ifndef PACE_SEGMENT_TABLE_H_
 #define PACE_SEGMENT_TABLE_H_
 
-#include "console/line_device.h"
-#include "pace/line_table.h"
+#include <vector>
+
+#include "pace/analysis.h"
 
 namespace pace {
 
@@ -23,17 +24,13 @@ struct TimeDistances {
 TimeDistances TimeDistancesFor(float race_length, float rlgth);
 
 // reference intercept + reference slope x today's race length.
-float ReferenceVelocity(const RaceValues& race);
+float ReferenceVelocity(const PaceData& data, float race_length);
 
-// Fills the segment-table columns of every row (and replaces S1 where due).
-void ComputeSegmentTable(LineTable& lines, const RaceValues& race);
+// Fills the segment-table columns of every line, whose pace figures are computed.
+void ComputeSegmentTable(std::vector<Line>& lines, float race_length, float reference_velocity);
 
-// Writes the computed table: an empty line, the race length line, the class line, the column
-// heading, and a line per row in ascending order of average-velocity rank (ties in line order).
-void WriteSegmentTable(const LineTable& lines, const RaceValues& race, console::LineSink& report);
-
-// The whole operation: computes and writes the segment table, then the averages table.
-void RunSegmentTable(LineTable& lines, const RaceValues& race, console::LineSink& report);
+// The lines in the table's order: ascending rank of average velocity, ties in line order.
+std::vector<size_t> SegmentOrder(const std::vector<Line>& lines);
 
 }  // namespace pace
 

@@ -116,6 +116,16 @@ bool TextFileReader::ReadLine(std::string& line) {
   return true;
 }
 
+bool TextLines::Next(std::string_view& line) {
+  if (next_ >= text_.size()) return false;
+  size_t end = text_.find('\n', next_);
+  if (end == std::string_view::npos) end = text_.size();
+  line = text_.substr(next_, end - next_);
+  if (end < text_.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+  next_ = end + 1;
+  return true;
+}
+
 void RawFileWriter::Write(std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stream_);
   CheckWritten();

@@ -84,6 +84,19 @@ class TextFileReader : public InputFile {
   bool stepped_back_ = false;
 };
 
+// The lines of a text held in memory, by the rule of TextFileReader: LF ends a line, a CR before
+// it is dropped, and a last line without a line end counts.
+class TextLines {
+ public:
+  explicit TextLines(std::string_view text) : text_(text) {}
+  // The next line; false at the end of the text.
+  bool Next(std::string_view& line);
+
+ private:
+  std::string_view text_;
+  size_t next_ = 0;
+};
+
 class RawFileWriter : public File {
  public:
   explicit RawFileWriter(const std::string& name) { OpenForWriting(name, false); }

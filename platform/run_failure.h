@@ -19,6 +19,10 @@ class RunFailure : public std::runtime_error {
 [[noreturn]] inline void FailCannotWrite(const std::string& name) {
   throw RunFailure(" Cannot Write File " + name);
 }
+// A file that ends before the records it must hold.
+[[noreturn]] inline void FailTooShort(const std::string& name) {
+  throw RunFailure(" File " + name + " Is Too Short");
+}
 
 }  // namespace platform
 

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "readcdf/card_format.h"
+#include "readcdf/drf_format.h"
 #include "readcdf/field_steps.h"
 
 namespace readcdf {
@@ -79,69 +80,78 @@ constexpr int kCommentWordsWindow = 27;
 // Step 1 passes fields 1 and 2 within this many bytes.
 constexpr int kRecordStartLimit = 50;
 
-// Field numbers are positions in the DRF record, counted from 1; "n" for per-line steps means
-// fields n to n - 1 + NPP. Skip steps other than the first have no byte limit: a skip passes its
-// fields whatever their length (a quoted race classification, a long record tail).
+// Skip steps by the fields they pass. Skip steps other than the first have no byte limit: a skip
+// passes its fields whatever their length (a quoted race classification, a long record tail).
+// From the start of field `field`'s rest (its comma not yet read) to the start of field `next`.
+constexpr Step SkipRestOf(int field, int next, int limit = 0) { return Skip(next - field, limit); }
+// From after field `last`, whose comma the step before has read, to the start of field `next`.
+constexpr Step SkipPast(int last, int next) { return Skip(next - last - 1); }
+// From after the items of the run whose line 1 stands at `run` to the start of field `next`;
+// with NPP lines taken, the fields of lines NPP + 1 to 4 of the run are passed too.
+constexpr Step SkipPastRun(int run, int next) { return SkipPerLine(next - run - 4); }
+// The comment numbers of lines 2 to NPP are the days between races, one field on from where a
+// run's line 1 would stand: line i at this field + i - 1.
+constexpr int kCommentNumbersRun = drf::kDaysBetweenRaces - 1;
+
 constexpr Step kSteps[] = {
-    /*  1 fields 1, 2 */ Skip(2, kRecordStartLimit),
-    /*  2 field 3 */ Copy(CardItem::kRaceNumber),
+    /*  1 */ SkipRestOf(drf::kTrack, drf::kRaceNumber, kRecordStartLimit),
+    /*  2 */ Copy(CardItem::kRaceNumber),
     /*  3 its comma */ Discard(1),
-    /*  4 field 4 */ Copy(CardItem::kPostPosition),
-    /*  5 its comma, 5 */ Skip(2),
-    /*  6 field 6 */ Number(CardItem::kRaceDistance),
-    /*  7 field 7 */ Letter(CardItem::kSurfaceCode),
-    /*  8 field 8, quote of 9 */ DiscardQuotes(2),
-    /*  9 field 9 */ ShortText(CardItem::kRaceTypeCode),
-    /* 10 quote of 10 */ DiscardQuotes(1),
-    /* 11 field 10 */ TextCopy(CardItem::kAgeSexCode),
-    /* 12 its comma, 11 */ Skip(2),
-    /* 13 field 12 */ Number(CardItem::kPurse),
-    /* 14 field 13 */ Number(CardItem::kClaimingPrice),
+    /*  4 */ Copy(CardItem::kPostPosition),
+    /*  5 */ SkipRestOf(drf::kPostPosition, drf::kDistance),
+    /*  6 */ Number(CardItem::kRaceDistance),
+    /*  7 */ Letter(CardItem::kSurfaceCode),
+    /*  8 the empty field after the surface, the race type's quote */ DiscardQuotes(2),
+    /*  9 */ ShortText(CardItem::kRaceTypeCode),
+    /* 10 the age and sex code's quote */ DiscardQuotes(1),
+    /* 11 */ TextCopy(CardItem::kAgeSexCode),
+    /* 12 */ SkipRestOf(drf::kAgeSex, drf::kPurse),
+    /* 13 */ Number(CardItem::kPurse),
+    /* 14 */ Number(CardItem::kClaimingPrice),
     /* 15 */ Blank(),
-    /* 16 fields 14-44 */ Skip(31),
-    /* 17 quote of 45 */ DiscardQuotes(1),
-    /* 18 field 45 */ TextCopy(CardItem::kHorseName),
-    /* 19 rest of 45, 46-223 */ Skip(179),
-    /* 20 field 224 */ Number(CardItem::kCommentNumber),
-    /* 21 fields 225-265 */ Skip(41),
-    /* 22 fields 266.. (lines 2..NPP) */
-    Number(CardItem::kCommentNumber, 1, Lines::kLines2ToNpp),
-    /* 23 to 285 */ SkipPerLine(17),
-    /* 24 field 286 */ LineQuoted(CardItem::kTrackCode, QuotedRule::kRightJustifiedCode),
-    /* 25 to 305 */ SkipPerLine(16),
-    /* 26 field 306 */ LineQuoted(CardItem::kTrackCondition, QuotedRule::kLeadingBytes),
-    /* 27 to 315 */ SkipPerLine(6),
-    /* 28 field 316 */ LineNumbers(CardItem::kDistance, true),
-    /* 29 to 325 */ SkipPerLine(6),
-    /* 30 field 326 */ LineQuoted(CardItem::kSurface, QuotedRule::kLeadingBytes),
-    /* 31 to 395 */ SkipPerLine(66),
-    /* 32 field 396 */ LineQuoted(CardItem::kRemark, QuotedRule::kText, kRemarkWindow),
-    /* 33 to 535 */ SkipPerLine(136),
-    /* 34 field 536 */
-    LineQuoted(CardItem::kCommentWords, QuotedRule::kText, kCommentWordsWindow),
-    /* 35 to 615 */ SkipPerLine(76),
-    /* 36 field 616 */ LineQuoted(CardItem::kCommentCode, QuotedRule::kRightJustifiedCode),
-    /* 37 to 665 */ SkipPerLine(46),
-    /* 38 field 666 */ LineNumbers(CardItem::kBeatenLengths1),
-    /* 39 to 685 */ SkipPerLine(16),
-    /* 40 field 686 */ LineNumbers(CardItem::kBeatenLengths2),
-    /* 41 to 745 */ SkipPerLine(56),
-    /* 42 field 746 */ LineNumbers(CardItem::kBeatenLengths3),
-    /* 43 to 845 */ SkipPerLine(96),
-    /* 44 field 846 */ Number(CardItem::kBrisRating, 0, Lines::kLines1ToNpp),
-    /* 45 to 875 */ SkipPerLine(26),
-    /* 46 field 876 */ LineNumbers(CardItem::kTime2f),
-    /* 47 to 895 */ SkipPerLine(16),
-    /* 48 field 896 */ LineNumbers(CardItem::kTime4f),
-    /* 49 to 915 */ SkipPerLine(16),
-    /* 50 field 916 */ LineNumbers(CardItem::kTime6f),
-    /* 51 to 935 */ SkipPerLine(16),
-    /* 52 field 936 */ LineNumbers(CardItem::kTime8f),
-    /* 53 to 945 */ SkipPerLine(6),
-    /* 54 field 946 */ LineNumbers(CardItem::kTime10f),
-    /* 55 to 1035 */ SkipPerLine(86),
-    /* 56 field 1036 */ LineNumbers(CardItem::kFinalTime),
-    /* 57 to the comma after 1434 */ SkipPerLine(395),
+    /* 16 */ SkipPast(drf::kClaimingPrice, drf::kHorseName),
+    /* 17 the name's quote */ DiscardQuotes(1),
+    /* 18 */ TextCopy(CardItem::kHorseName),
+    /* 19 */ SkipRestOf(drf::kHorseName, drf::kDaysSinceLastRace),
+    /* 20 */ Number(CardItem::kCommentNumber),
+    /* 21 */ SkipPast(drf::kDaysSinceLastRace, drf::kDaysBetweenRaces),
+    /* 22 lines 2 to NPP */ Number(CardItem::kCommentNumber, 1, Lines::kLines2ToNpp),
+    /* 23 */ SkipPastRun(kCommentNumbersRun, drf::kPastTrack),
+    /* 24 */ LineQuoted(CardItem::kTrackCode, QuotedRule::kRightJustifiedCode),
+    /* 25 */ SkipPastRun(drf::kPastTrack, drf::kPastCondition),
+    /* 26 */ LineQuoted(CardItem::kTrackCondition, QuotedRule::kLeadingBytes),
+    /* 27 */ SkipPastRun(drf::kPastCondition, drf::kPastDistance),
+    /* 28 */ LineNumbers(CardItem::kDistance, true),
+    /* 29 */ SkipPastRun(drf::kPastDistance, drf::kPastSurface),
+    /* 30 */ LineQuoted(CardItem::kSurface, QuotedRule::kLeadingBytes),
+    /* 31 */ SkipPastRun(drf::kPastSurface, drf::kTripComment),
+    /* 32 */ LineQuoted(CardItem::kRemark, QuotedRule::kText, kRemarkWindow),
+    /* 33 */ SkipPastRun(drf::kTripComment, drf::kPastClassification),
+    /* 34 */ LineQuoted(CardItem::kCommentWords, QuotedRule::kText, kCommentWordsWindow),
+    /* 35 */ SkipPastRun(drf::kPastClassification, drf::kFinishPosition),
+    /* 36 */ LineQuoted(CardItem::kCommentCode, QuotedRule::kRightJustifiedCode),
+    /* 37 */ SkipPastRun(drf::kFinishPosition, drf::kLengthsFirstCall),
+    /* 38 */ LineNumbers(CardItem::kBeatenLengths1),
+    /* 39 */ SkipPastRun(drf::kLengthsFirstCall, drf::kLengthsSecondCall),
+    /* 40 */ LineNumbers(CardItem::kBeatenLengths2),
+    /* 41 */ SkipPastRun(drf::kLengthsSecondCall, drf::kLengthsFinish),
+    /* 42 */ LineNumbers(CardItem::kBeatenLengths3),
+    /* 43 */ SkipPastRun(drf::kLengthsFinish, drf::kSpeedRating),
+    /* 44 */ Number(CardItem::kBrisRating, 0, Lines::kLines1ToNpp),
+    /* 45 */ SkipPastRun(drf::kSpeedRating, drf::kTime2f),
+    /* 46 */ LineNumbers(CardItem::kTime2f),
+    /* 47 */ SkipPastRun(drf::kTime2f, drf::kTime4f),
+    /* 48 */ LineNumbers(CardItem::kTime4f),
+    /* 49 */ SkipPastRun(drf::kTime4f, drf::kTime6f),
+    /* 50 */ LineNumbers(CardItem::kTime6f),
+    /* 51 */ SkipPastRun(drf::kTime6f, drf::kTime8f),
+    /* 52 */ LineNumbers(CardItem::kTime8f),
+    /* 53 */ SkipPastRun(drf::kTime8f, drf::kTime10f),
+    /* 54 */ LineNumbers(CardItem::kTime10f),
+    /* 55 */ SkipPastRun(drf::kTime10f, drf::kFinalTime),
+    /* 56 */ LineNumbers(CardItem::kFinalTime),
+    /* 57 to the comma after the next to last field */
+    SkipPastRun(drf::kFinalTime, drf::kFieldCount),
 };
 static_assert(std::size(kSteps) == 57);
 

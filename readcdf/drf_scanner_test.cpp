@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "readcdf/byte_stream.h"
+#include "readcdf/drf_format.h"
 #include "readcdf/test_drf_record.h"
 
 namespace readcdf {
@@ -54,19 +55,21 @@ TEST(DrfScanner, RecordVariantsGiveTheSameCardItems) {
   // come out as the typical block.
   struct Variant {
     const char* name;
-    int field;  // 1-based; 0: none
+    int field;  // 0: none
     std::string value;
     int extra_fields = 0;
     std::string line_end = "\r\n";
   };
   std::string long_text = "\"" + Repeat("long, text ", 200) + "\"";  // 2202 bytes
   for (const Variant& v : {
-           Variant{"old form of field 11", 11, "\"C\""},
-           Variant{"today's form of field 11", 11, "\"Clm 16000n2l\""},
-           Variant{"unquoted field 11", 11, "7"},
-           Variant{"field 1435 of 60 characters", 1435, "\"" + std::string(58, 'z') + "\""},
+           Variant{"old form of field 11", drf::kClassification, "\"C\""},
+           Variant{"today's form of field 11", drf::kClassification, "\"Clm 16000n2l\""},
+           Variant{"unquoted field 11", drf::kClassification, "7"},
+           Variant{"field 1435 of 60 characters", drf::kFieldCount,
+                   "\"" + std::string(58, 'z') + "\""},
            Variant{"record of 1440 fields", 0, "", 5},
-           Variant{"record tail of more than 2000 bytes", 1100, long_text},
+           Variant{"record tail of more than 2000 bytes",
+                   drf::Field(drf::kFinalTime, drf::kLinesPerRun) + 1, long_text},
            Variant{"line end of LF only", 0, "", 0, "\n"},
        }) {
     std::vector<std::string> fields = TypicalFields();
@@ -123,7 +126,7 @@ TEST(DrfScanner, ReadsEveryRecordPastTwoHundred) {
 
 TEST(DrfScanner, HorseNameWithACommaKeepsItsFirstTenAndTheLaterItems) {
   std::vector<std::string> fields = TypicalFields();
-  fields[44] = "\"Some, Name, Inc\"";  // field 45
+  fields[drf::kHorseName - 1] = "\"Some, Name, Inc\"";
   std::string block = ExpectedBlock(2);
   block.replace(38, 10, "Some, Name");
   Scan scan = RunScan(JoinRecord(fields), 2);

@@ -20,7 +20,7 @@ constexpr int kHorseCountWidth = 3;
 
 }  // namespace
 
-void READCDF(console::Console& console, const shell::RunSettings& settings) {
+void READCDF(console::Console& console, const platform::RunSettings& settings) {
   console.EmptyLine();
   console.At(kColumn, " READCDF - Reading the DRF File");
   {

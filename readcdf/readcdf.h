@@ -5,11 +5,11 @@
 #define READCDF_READCDF_H_
 
 #include "console/console.h"
-#include "shell/settings.h"
+#include "platform/run_settings.h"
 
 namespace readcdf {
 
-void READCDF(console::Console& console, const shell::RunSettings& settings);
+void READCDF(console::Console& console, const platform::RunSettings& settings);
 
 }  // namespace readcdf
 

@@ -7,6 +7,7 @@
 
 #include "platform/run_failure.h"
 #include "platform/scratch_directory.h"
+#include "readcdf/drf_format.h"
 #include "readcdf/test_drf_record.h"
 
 namespace readcdf {
@@ -27,7 +28,7 @@ class ReadcdfTest : public ::testing::Test {
  protected:
   // Runs READCDF on the DRF file typed as `typed_name`, base name ABC0501.
   void Run(const std::string& typed_name, int npp) {
-    shell::RunSettings settings;
+    platform::RunSettings settings;
     settings.drf_file_name = typed_name + std::string(25 - typed_name.size(), ' ');
     settings.base_name = "ABC0501 ";
     settings.card_file_name = "ABC0501 .INP";
@@ -67,10 +68,11 @@ TEST_F(ReadcdfTest, WritesProgressTheCardStreamAndTheCardFile) {
 TEST_F(ReadcdfTest, HorseCutOffInsideRecordThreeKeepsRecordsOneAndTwo) {
   std::vector<std::string> fields = TypicalFields();
   std::string record = JoinRecord(fields);
-  fields.resize(680);  // the second record ends after the comma of field 680
+  // The second record ends inside the run after the beaten lengths L1.
+  fields.resize(drf::Field(drf::kLengthsFirstCall, drf::kLinesPerRun) + 5);
   ScratchDirectory::Write("CUT.DRF", record + JoinRecord(fields, ","));
   Run("CUT.DRF", 2);
-  // Horse 2 wrote its items up to the beaten lengths L1 (fields 666 and 667).
+  // Horse 2 wrote its items up to the beaten lengths L1 of its two lines.
   std::string stream = ExpectedBlock(2) + ExpectedBlock(2).substr(0, 87 + 92 + 6 + 14);
   EXPECT_EQ(ScratchDirectory::Read("PGFILE"), stream);
   std::string card = ScratchDirectory::Read("ABC0501.INP");

@@ -12,6 +12,7 @@
 #include "console/fields.h"
 #include "platform/scratch_directory.h"
 #include "readcdf/card_format.h"
+#include "readcdf/drf_format.h"
 #include "readcdf/readcdf.h"
 
 namespace readcdf {
@@ -84,8 +85,8 @@ TEST(RealCards, ItemsStandAtTheirColumnsWithTheDrfValues) {
     for (int npp = 1; npp <= 4; ++npp) {
       platform::ScratchDirectory dir;
       fs::create_symlink(fs::absolute(entry.path()), "CARD.DRF");
-      shell::RunSettings settings{"CARD.DRF" + std::string(17, ' '), "CARD    ", "CARD    .INP",
-                                  static_cast<int16_t>(npp)};
+      platform::RunSettings settings{"CARD.DRF" + std::string(17, ' '), "CARD    ", "CARD    .INP",
+                                     static_cast<int16_t>(npp)};
       NullScreen screen;
       console::Console console(screen, nullptr, [] {});
       READCDF(console, settings);
@@ -95,7 +96,7 @@ TEST(RealCards, ItemsStandAtTheirColumnsWithTheDrfValues) {
       int mismatches = 0;
       for (size_t h = 0; h < horses.size() && mismatches < 20; ++h) {
         const std::vector<std::string>& f = horses[h];
-        ASSERT_GE(f.size(), 1435u);
+        ASSERT_GE(f.size(), static_cast<size_t>(drf::kFieldCount));
         auto at = [&](CardItem item, int line) {
           CardPlace place = PlaceOf(item, line, npp);
           return console::Columns(card[4 * h + place.record - 1], place.first_column, place.width);
@@ -108,24 +109,24 @@ TEST(RealCards, ItemsStandAtTheirColumnsWithTheDrfValues) {
                                << " item " << static_cast<int>(item) << " line " << line;
         };
         EXPECT_EQ(card[4 * h].size(), 176u);
-        check(CardItem::kRaceNumber, 1, field(3));
-        check(CardItem::kPostPosition, 1, field(4));
-        check(CardItem::kRaceDistance, 1, Right(field(6), 6));
-        check(CardItem::kHorseName, 1, console::FormatText(field(45), 10));
+        check(CardItem::kRaceNumber, 1, field(drf::kRaceNumber));
+        check(CardItem::kPostPosition, 1, field(drf::kPostPosition));
+        check(CardItem::kRaceDistance, 1, Right(field(drf::kDistance), 6));
+        check(CardItem::kHorseName, 1, console::FormatText(field(drf::kHorseName), 10));
         for (int line = 1; line <= npp; ++line) {
-          int i = line - 1;
-          check(CardItem::kTrackCode, line, Right(field(286 + i), 4));
-          check(CardItem::kDistance, line, Right(WithoutMinus(field(316 + i)), 7));
-          check(CardItem::kBeatenLengths1, line, Right(field(666 + i), 7));
-          check(CardItem::kBeatenLengths2, line, Right(field(686 + i), 7));
-          check(CardItem::kBeatenLengths3, line, Right(field(746 + i), 7));
-          check(CardItem::kBrisRating, line, Right(field(846 + i), 4));
-          check(CardItem::kTime2f, line, Right(field(876 + i), 8));
-          check(CardItem::kTime4f, line, Right(field(896 + i), 8));
-          check(CardItem::kTime6f, line, Right(field(916 + i), 8));
-          check(CardItem::kTime8f, line, Right(field(936 + i), 8));
-          check(CardItem::kTime10f, line, Right(field(946 + i), 8));
-          check(CardItem::kFinalTime, line, Right(field(1036 + i), 8));
+          auto run = [&](int first) { return field(drf::Field(first, line)); };
+          check(CardItem::kTrackCode, line, Right(run(drf::kPastTrack), 4));
+          check(CardItem::kDistance, line, Right(WithoutMinus(run(drf::kPastDistance)), 7));
+          check(CardItem::kBeatenLengths1, line, Right(run(drf::kLengthsFirstCall), 7));
+          check(CardItem::kBeatenLengths2, line, Right(run(drf::kLengthsSecondCall), 7));
+          check(CardItem::kBeatenLengths3, line, Right(run(drf::kLengthsFinish), 7));
+          check(CardItem::kBrisRating, line, Right(run(drf::kSpeedRating), 4));
+          check(CardItem::kTime2f, line, Right(run(drf::kTime2f), 8));
+          check(CardItem::kTime4f, line, Right(run(drf::kTime4f), 8));
+          check(CardItem::kTime6f, line, Right(run(drf::kTime6f), 8));
+          check(CardItem::kTime8f, line, Right(run(drf::kTime8f), 8));
+          check(CardItem::kTime10f, line, Right(run(drf::kTime10f), 8));
+          check(CardItem::kFinalTime, line, Right(run(drf::kFinalTime), 8));
         }
       }
     }

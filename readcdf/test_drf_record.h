@@ -7,53 +7,49 @@
 #include <string>
 #include <vector>
 
+#include "readcdf/drf_format.h"
+#include "readcdf/drf_record.h"
+
 namespace readcdf::test_drf {
 
-constexpr int kDrfFields = 1435;
-
-// Fields 1 to 1435 as they stand in the file (quotes included); index 0 is field 1.
-inline std::vector<std::string> TypicalFields() {
-  std::vector<std::string> f(kDrfFields);
-  // Fields the card does not use: numbers, quoted texts and quoted texts with commas inside.
-  for (int i = 1; i <= kDrfFields; ++i) {
-    f[i - 1] = i % 5 == 0 ? "\"t,x\"" : (i % 3 == 0 ? "\"q\"" : std::to_string(i % 10));
-  }
-  auto set = [&f](int field, std::vector<std::string> values) {
-    for (size_t i = 0; i < values.size(); ++i) f[field - 1 + i] = values[i];
+// The fields of the card set to known values over fields of filler; lines 1 to 4.
+inline DrfRecord TypicalRecord() {
+  DrfRecord r = DrfRecord::WithFiller();
+  auto set = [&r](int field, std::vector<std::string> values) {
+    for (size_t i = 0; i < values.size(); ++i) r.Set(field + static_cast<int>(i), values[i]);
   };
-  set(1, {"\"GP \"", "\"20251227\"", " 1", " 2", "", "1320", "\"D\"", "", "\"C\"", "\"3U\"",
-          "\"Clm 16000\"", "25000", "16000"});
-  set(45, {"\"MOTOWN DIVA\""});
-  set(224, {"30"});
-  set(266, {"27", "14", ""});
-  set(286, {"\"GP\"", "\"PEN\"", "\"AQU\"", ""});
-  set(306, {"\"FT\"", "\"F\"", "\"SY\"", "\"\""});
-  set(316, {"1100", "-1320", "1760", ""});
-  set(326, {"\"D\"", "\"\"", "\"T\"", ""});
-  set(396, {"\"4w1/4;bid; outfinished\"", "\"A,B\"", "\"inside, tired\"", ""});
-  set(536, {"\"fMdSpWt\"", "", "\"ABCDEFGHIJKLMNOPQRST\"", "\"ABCDEFGHIJKLMNOP\""});
-  set(616, {"\"3\"", "\"12\"", "\"\"", ""});
-  set(666, {"2.50", "10.25", "0", ""});
-  set(686, {"1.00", "", "3.5", "12.75"});
-  set(746, {"1.00", "0.13", "", "1"});
-  set(846, {"77", "104", "", "5"});
-  set(876, {"21.37", "22.97", "23.1", "24"});
-  set(896, {"44.55", "47.08", "46.2", ""});
-  set(916, {"", "72.08", "", ""});
-  set(936, {"", "97.60", "", ""});
-  set(946, {"", "123.4", "", ""});
-  set(1036, {"56.76", "101.55", "70.11", "71.3"});
-  return f;
+  set(drf::kTrack, {"\"GP \"", "\"20251227\"", " 1", " 2", "", "1320", "\"D\"", "", "\"C\"",
+                    "\"3U\"", "\"Clm 16000\"", "25000", "16000"});
+  set(drf::kHorseName, {"\"MOTOWN DIVA\""});
+  set(drf::kDaysSinceLastRace, {"30"});
+  set(drf::kDaysBetweenRaces, {"27", "14", ""});
+  set(drf::kPastTrack, {"\"GP\"", "\"PEN\"", "\"AQU\"", ""});
+  set(drf::kPastCondition, {"\"FT\"", "\"F\"", "\"SY\"", "\"\""});
+  set(drf::kPastDistance, {"1100", "-1320", "1760", ""});
+  set(drf::kPastSurface, {"\"D\"", "\"\"", "\"T\"", ""});
+  set(drf::kTripComment, {"\"4w1/4;bid; outfinished\"", "\"A,B\"", "\"inside, tired\"", ""});
+  set(drf::kPastClassification,
+      {"\"fMdSpWt\"", "", "\"ABCDEFGHIJKLMNOPQRST\"", "\"ABCDEFGHIJKLMNOP\""});
+  set(drf::kFinishPosition, {"\"3\"", "\"12\"", "\"\"", ""});
+  set(drf::kLengthsFirstCall, {"2.50", "10.25", "0", ""});
+  set(drf::kLengthsSecondCall, {"1.00", "", "3.5", "12.75"});
+  set(drf::kLengthsFinish, {"1.00", "0.13", "", "1"});
+  set(drf::kSpeedRating, {"77", "104", "", "5"});
+  set(drf::kTime2f, {"21.37", "22.97", "23.1", "24"});
+  set(drf::kTime4f, {"44.55", "47.08", "46.2", ""});
+  set(drf::kTime6f, {"", "72.08", "", ""});
+  set(drf::kTime8f, {"", "97.60", "", ""});
+  set(drf::kTime10f, {"", "123.4", "", ""});
+  set(drf::kFinalTime, {"56.76", "101.55", "70.11", "71.3"});
+  return r;
 }
+
+// Fields 1 to 1435 of TypicalRecord() as they stand in the file; index 0 is field 1.
+inline std::vector<std::string> TypicalFields() { return TypicalRecord().fields(); }
 
 inline std::string JoinRecord(const std::vector<std::string>& fields,
                               const std::string& line_end = "\r\n") {
-  std::string record;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) record += ',';
-    record += fields[i];
-  }
-  return record + line_end;
+  return DrfRecord::JoinFields(fields, line_end);
 }
 
 // The horse data block of TypicalFields() for `npp` lines.

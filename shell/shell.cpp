@@ -5,10 +5,10 @@
 
 #include "console/fields.h"
 #include "pace/pace.h"
+#include "platform/base_name.h"
 #include "platform/run_failure.h"
+#include "platform/run_settings.h"
 #include "readcdf/readcdf.h"
-#include "shell/base_name.h"
-#include "shell/settings.h"
 #include "trans/trans.h"
 
 namespace shell {
@@ -16,12 +16,12 @@ namespace {
 
 constexpr int kColumn = 20;
 
-void AskDrfFileName(console::Console& console, RunSettings& settings) {
+void AskDrfFileName(console::Console& console, platform::RunSettings& settings) {
   for (;;) {
     console.At(kColumn, " Enter The Full Name of the *.DRF File That");
     console.Prompt(kColumn, " You Downloaded from BRIS =  ");
-    settings.drf_file_name = console.Read(kDrfFileNameWidth);
-    settings.base_name = DeriveBaseName(settings.drf_file_name);
+    settings.drf_file_name = console.Read(platform::kDrfFileNameWidth);
+    settings.base_name = platform::DeriveBaseName(settings.drf_file_name);
     settings.card_file_name = settings.base_name + ".INP";
     if (settings.drf_file_name[0] != '.') return;
     console.EmptyLine();
@@ -29,7 +29,7 @@ void AskDrfFileName(console::Console& console, RunSettings& settings) {
   }
 }
 
-void AskNpp(console::Console& console, RunSettings& settings) {
+void AskNpp(console::Console& console, platform::RunSettings& settings) {
   for (;;) {
     console.EmptyLine();
     console.Prompt(kColumn, " Enter No. of Past Performances (1 to 4) = ");
@@ -86,7 +86,7 @@ char AskMenuChoice(console::Console& console) {
 }  // namespace
 
 int RunShell(console::Console& console) {
-  RunSettings settings;
+  platform::RunSettings settings;
   try {
     console.EmptyLine();
     console.At(kColumn, " QELT Shell - Pace Handicapping of a Day's Card");

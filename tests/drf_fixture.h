@@ -11,8 +11,6 @@
 
 namespace tests {
 
-constexpr int kDrfFieldCount = 1435;
-
 // One past performance line, as the vendor writes its values (texts without their quotes; an
 // empty text gives an empty field).
 struct DrfLine {

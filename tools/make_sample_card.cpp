@@ -17,10 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "readcdf/drf_format.h"
+#include "readcdf/drf_record.h"
+
 namespace {
 
-constexpr int kFieldCount = 1435;
-constexpr int kPastLines = 10;
+constexpr int kPastLines = readcdf::drf::kLinesPerRun;
 
 // SplitMix64: small, fast and fully specified, so every platform draws the same numbers.
 class Prng {
@@ -45,8 +47,6 @@ class Prng {
 };
 
 // ---- Text forms of values ----
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string Int(long long value) { return std::to_string(value); }
 
@@ -438,27 +438,11 @@ PastLine MakePastLine(Prng& rng, const Horse& horse, const Race& today, int date
 
 // ---- The record ----
 
-class Record {
- public:
-  Record() : fields_(kFieldCount + 1) {}
-  void Text(int field, const std::string& text) { fields_[field] = Quoted(text); }
-  void Number(int field, const std::string& number) { fields_[field] = number; }
-  void Number(int field, long long number) { fields_[field] = Int(number); }
-  std::string Line() const {
-    std::string line;
-    for (int f = 1; f <= kFieldCount; ++f) {
-      line += fields_[f];
-      if (f < kFieldCount) line += ',';
-    }
-    return line + "\r\n";
-  }
-
- private:
-  std::vector<std::string> fields_;  // 1-based; an empty string is an empty field
-};
+using readcdf::DrfRecord;
+namespace drf = readcdf::drf;
 
 // Long texts are cut into fields of at most 250 characters, as the vendor does.
-void LongText(Record& r, int first, int count, const std::string& text) {
+void LongText(DrfRecord& r, int first, int count, const std::string& text) {
   for (int i = 0; i < count && size_t(i) * 250 < text.size(); ++i)
     r.Text(first + i, text.substr(i * 250, 250));
 }
@@ -467,97 +451,98 @@ std::string ClassWords(const RaceClass& c, const std::string& age_sex) {
   return (age_sex.back() == 'M' ? "f" : "") + std::string(c.abbreviation);
 }
 
-void PastLineFields(Prng& rng, Record& r, int i, const PastLine& p, const Horse& horse) {
+void PastLineFields(Prng& rng, DrfRecord& r, int i, const PastLine& p, const Horse& horse) {
   const RaceClass& c = kClasses[p.class_level];
   static const char* const kPastAgeSex[] = {"BUN", "BUN", "CUN", "BON", "BUM"};
   const std::string age_sex = rng.Pick(kPastAgeSex);
-  r.Text(256 + i, DateYmd(p.date));
-  r.Text(276 + i, p.track);
-  r.Text(286 + i, p.track);
-  r.Number(296 + i, p.race_number);
-  r.Text(306 + i, p.condition);
-  r.Number(316 + i, p.about ? -p.yards : p.yards);
-  r.Text(326 + i, p.surface);
-  r.Number(346 + i, p.field_size);
-  r.Number(356 + i, p.post);
-  if (horse.blinkers) r.Text(366 + i, "b");
-  r.Number(386 + i, rng.Chance(90) ? 0 : 1);
-  r.Text(396 + i, p.remark);
-  for (int place = 0; place < 3; ++place) {
-    r.Text(406 + 10 * place + i, p.finish == place + 1 ? horse.name : Rival(rng));
-    r.Number(436 + 10 * place + i, rng.Range(118, 124));
-    r.Number(466 + 10 * place + i, Hundredths(Gap(rng)));
+  r.Text(drf::kPastRaceDate + i, DateYmd(p.date));
+  r.Text(drf::kPastTrackName + i, p.track);
+  r.Text(drf::kPastTrack + i, p.track);
+  r.Number(drf::kPastRaceNumber + i, p.race_number);
+  r.Text(drf::kPastCondition + i, p.condition);
+  r.Number(drf::kPastDistance + i, p.about ? -p.yards : p.yards);
+  r.Text(drf::kPastSurface + i, p.surface);
+  r.Number(drf::kPastStarters + i, p.field_size);
+  r.Number(drf::kPastPostPosition + i, p.post);
+  if (horse.blinkers) r.Text(drf::kPastEquipment + i, "b");
+  r.Number(drf::kPastMedication + i, rng.Chance(90) ? 0 : 1);
+  r.Text(drf::kTripComment + i, p.remark);
+  for (int place = 0; place < drf::kFinisherRuns; ++place) {
+    r.Text(drf::kFinisherNames + drf::kLinesPerRun * place + i,
+           p.finish == place + 1 ? horse.name : Rival(rng));
+    r.Number(drf::kFinisherWeights + drf::kLinesPerRun * place + i, rng.Range(118, 124));
+    r.Set(drf::kFinisherMargins + drf::kLinesPerRun * place + i, Hundredths(Gap(rng)));
   }
-  r.Number(506 + i, p.weight);
-  r.Number(516 + i, Hundredths(p.odds));
-  r.Text(536 + i, ClassWords(c, age_sex));
-  if (c.claiming) r.Number(546 + i, c.claiming);
-  r.Number(556 + i, c.purse);
+  r.Number(drf::kPastWeight + i, p.weight);
+  r.Set(drf::kPastOdds + i, Hundredths(p.odds));
+  r.Text(drf::kPastClassification + i, ClassWords(c, age_sex));
+  if (c.claiming) r.Number(drf::kPastClaimingPrice + i, c.claiming);
+  r.Number(drf::kPastPurse + i, c.purse);
   const int pos1 = PositionFromLengths(p.lengths1, p.field_size);
   const int pos2 = PositionFromLengths(p.lengths2, p.field_size);
   const int pos_stretch = PositionFromLengths(p.lengths_stretch, p.field_size);
-  r.Text(566 + i, Int(Clamp(pos1 + rng.Range(-1, 1), 1, p.field_size)));
-  r.Text(576 + i, Int(pos1));
-  r.Text(586 + i, Int(pos2));
-  r.Text(596 + i, Int(pos2));
-  r.Text(606 + i, Int(pos_stretch));
-  r.Text(616 + i, Int(p.finish));
-  r.Text(626 + i, Int(p.finish));
+  r.Text(drf::kStartCallPosition + i, Int(Clamp(pos1 + rng.Range(-1, 1), 1, p.field_size)));
+  r.Text(drf::kFirstCallPosition + i, Int(pos1));
+  r.Text(drf::kSecondCallPosition + i, Int(pos2));
+  r.Text(drf::kGateCallPosition + i, Int(pos2));
+  r.Text(drf::kStretchPosition + i, Int(pos_stretch));
+  r.Text(drf::kFinishPosition + i, Int(p.finish));
+  r.Text(drf::kMoneyPosition + i, Int(p.finish));
   auto lengths = [&](int field, int value) {
-    if (value != kLeader) r.Number(field + i, Hundredths(value));
+    if (value != kLeader) r.Set(field + i, Hundredths(value));
   };
-  r.Number(656 + i, Hundredths(p.margin1));
-  lengths(666, p.lengths1);
-  r.Number(676 + i, Hundredths(p.margin2));
-  lengths(686, p.lengths2);
-  r.Number(696 + i, rng.Range(-5, 8));
-  r.Number(716 + i, Hundredths(p.margin_stretch));
-  lengths(726, p.lengths_stretch);
-  r.Number(736 + i, Hundredths(p.margin3));
-  lengths(746, p.lengths3);
-  r.Number(756 + i, rng.Range(-5, 8));
+  r.Set(drf::kMarginFirstCall + i, Hundredths(p.margin1));
+  lengths(drf::kLengthsFirstCall, p.lengths1);
+  r.Set(drf::kMarginSecondCall + i, Hundredths(p.margin2));
+  lengths(drf::kLengthsSecondCall, p.lengths2);
+  r.Number(drf::kRaceShapeFirstCall + i, rng.Range(-5, 8));
+  r.Set(drf::kMarginStretch + i, Hundredths(p.margin_stretch));
+  lengths(drf::kLengthsStretch, p.lengths_stretch);
+  r.Set(drf::kMarginFinish + i, Hundredths(p.margin3));
+  lengths(drf::kLengthsFinish, p.lengths3);
+  r.Number(drf::kRaceShapeSecondCall + i, rng.Range(-5, 8));
   const int early_bonus = p.lengths1 == kLeader ? 6 : 6 - (p.lengths1 / 100);
-  r.Number(766 + i, Clamp(p.rating + early_bonus + rng.Range(-4, 4), 40, 110));
-  r.Number(776 + i, Clamp(p.rating + early_bonus + rng.Range(-4, 4), 40, 110));
-  if (p.yards >= 1760) r.Number(786 + i, Clamp(p.rating + rng.Range(-4, 4), 40, 110));
-  r.Number(816 + i, Clamp(p.rating - early_bonus + rng.Range(-6, 6), 40, 110));
-  r.Number(846 + i, p.rating);
-  r.Number(856 + i, Clamp(p.rating + rng.Range(-6, 2), 40, 105));
-  r.Number(866 + i, rng.Range(10, 22));
+  r.Number(drf::kPace2f + i, Clamp(p.rating + early_bonus + rng.Range(-4, 4), 40, 110));
+  r.Number(drf::kPace4f + i, Clamp(p.rating + early_bonus + rng.Range(-4, 4), 40, 110));
+  if (p.yards >= 1760) r.Number(drf::kPace6f + i, Clamp(p.rating + rng.Range(-4, 4), 40, 110));
+  r.Number(drf::kLatePace + i, Clamp(p.rating - early_bonus + rng.Range(-6, 6), 40, 110));
+  r.Number(drf::kSpeedRating + i, p.rating);
+  r.Number(drf::kTrackSpeedRating + i, Clamp(p.rating + rng.Range(-6, 2), 40, 105));
+  r.Number(drf::kTrackVariant + i, rng.Range(10, 22));
 
   // Fractions: the leader's times at the points the race passed before its finish.
   if (!p.fractions_missing) {
     const std::vector<long long>& at = p.times.at_furlong;
     auto fraction = [&](int field, int furlongs) {
-      if (furlongs * 220 < p.yards) r.Number(field + i, Hundredths(ToHundredths(at[furlongs])));
+      if (furlongs * 220 < p.yards) r.Set(field + i, Hundredths(ToHundredths(at[furlongs])));
     };
-    fraction(876, 2);
-    fraction(896, 4);
-    if (p.yards > 1100 && p.yards <= 1320) fraction(906, 5);
-    fraction(916, 6);
-    if (p.yards > 1760) fraction(936, 8);
-    fraction(946, 10);
+    fraction(drf::kTime2f, 2);
+    fraction(drf::kTime4f, 4);
+    if (p.yards > 1100 && p.yards <= 1320) fraction(drf::kTime5f, 5);
+    fraction(drf::kTime6f, 6);
+    if (p.yards > 1760) fraction(drf::kTime8f, 8);
+    fraction(drf::kTime10f, 10);
     const int third = p.yards <= 1100 ? 0 : p.yards <= 1320 ? 5 : 6;
-    r.Number(986 + i, TrimmedHundredths(ToHundredths(at[2])));
-    r.Number(996 + i, TrimmedHundredths(ToHundredths(at[4])));
-    if (third) r.Number(1006 + i, TrimmedHundredths(ToHundredths(at[third])));
+    r.Set(drf::kFirstFraction + i, TrimmedHundredths(ToHundredths(at[2])));
+    r.Set(drf::kSecondFraction + i, TrimmedHundredths(ToHundredths(at[4])));
+    if (third) r.Set(drf::kThirdFraction + i, TrimmedHundredths(ToHundredths(at[third])));
   }
-  r.Number(1036 + i, Hundredths(ToHundredths(p.times.final_time)));
-  r.Text(1056 + i, horse.trainer);
-  r.Text(1066 + i, p.jockey);
-  r.Text(1086 + i, c.type);
-  r.Text(1096 + i, age_sex);
-  r.Number(1126 + i, p.odds < 250 ? 1 : 0);
-  r.Number(1136 + i, rng.Chance(80) ? 0 : 1);
-  r.Number(1167 + i, Clamp(76 + 3 * p.class_level + rng.Range(-3, 3), 60, 100));
-  r.Number(1202 + i, c.claiming);
-  r.Number(1212 + i, c.claiming);
-  r.Text(1224 + i, "TB");
-  r.Text(1383 + i, p.trip);
+  r.Set(drf::kFinalTime + i, Hundredths(ToHundredths(p.times.final_time)));
+  r.Text(drf::kPastTrainer + i, horse.trainer);
+  r.Text(drf::kPastJockey + i, p.jockey);
+  r.Text(drf::kPastRaceType + i, c.type);
+  r.Text(drf::kPastAgeSex + i, age_sex);
+  r.Number(drf::kFavorite + i, p.odds < 250 ? 1 : 0);
+  r.Number(drf::kFrontBandages + i, rng.Chance(80) ? 0 : 1);
+  r.Number(drf::kSpeedPar + i, Clamp(76 + 3 * p.class_level + rng.Range(-3, 3), 60, 100));
+  r.Number(drf::kClaimedFromPrice + i, c.claiming);
+  r.Number(drf::kClaimedPrice + i, c.claiming);
+  r.Text(drf::kPastBreed + i, "TB");
+  r.Text(drf::kExtendedComment + i, p.trip);
   std::string words = ClassWords(c, age_sex);
   if (!c.maiden && c.type[0] == 'A')
     words.replace(words.size() - 3, 3, "NW" + words.substr(words.size() - 2, 1) + "$X");
-  r.Text(1419 + i, words);
+  r.Text(drf::kPastClassWords + i, words);
 }
 
 std::string Odds(Prng& rng) {
@@ -630,86 +615,93 @@ int main(int argc, char** argv) {
 
     for (int post = 1; post <= race.horses; ++post) {
       const Horse& h = horses[post - 1];
-      Record r;
+      DrfRecord r;
       // Race data.
-      r.Text(1, kTrack);
-      r.Text(2, DateYmd(kToday));
-      r.Number(3, PadLeft(Int(number), 2));
-      r.Number(4, PadLeft(Int(post), 2));
-      r.Number(6, race.yards);
-      r.Text(7, race.surface);
-      r.Text(9, today.type);
-      r.Text(10, race.age_sex);
-      r.Text(11, race.classification);
-      r.Number(12, today.purse);
+      r.Text(drf::kTrack, kTrack);
+      r.Text(drf::kRaceDate, DateYmd(kToday));
+      r.Set(drf::kRaceNumber, PadLeft(Int(number), 2));
+      r.Set(drf::kPostPosition, PadLeft(Int(post), 2));
+      r.Number(drf::kDistance, race.yards);
+      r.Text(drf::kSurface, race.surface);
+      r.Text(drf::kRaceType, today.type);
+      r.Text(drf::kAgeSex, race.age_sex);
+      r.Text(drf::kClassification, race.classification);
+      r.Number(drf::kPurse, today.purse);
       if (today.claiming) {
-        r.Number(13, today.claiming);
-        r.Number(14, today.claiming);
+        r.Number(drf::kClaimingPrice, today.claiming);
+        r.Number(drf::kHorseClaimingPrice, today.claiming);
       }
       const long long record_time = race.yards * 100000LL / (19600 - (race.yards - 1100) * 16 / 10);
-      r.Number(15, Hundredths(record_time));
-      if (post == 1) r.Text(16, RaceHeader(race, number));
-      r.Text(17, entries);
-      for (int f = 18; f <= 20; ++f) r.Text(f, "");
-      r.Text(21, kTrack);
-      r.Number(22, PadLeft(Int(number), 2));
-      r.Text(23, "TB");
-      r.Number(24, race.horses);
+      r.Set(drf::kTrackRecord, Hundredths(record_time));
+      if (post == 1) r.Text(drf::kRaceHeader, RaceHeader(race, number));
+      r.Text(drf::kEntries, entries);
+      for (int f = drf::kReservedLists; f < drf::kSimulcastTrack; ++f) r.Text(f, "");
+      r.Text(drf::kSimulcastTrack, kTrack);
+      r.Set(drf::kSimulcastRaceNumber, PadLeft(Int(number), 2));
+      r.Text(drf::kBreed, "TB");
+      r.Number(drf::kStarters, race.horses);
       // Connections and breeding.
-      r.Text(28, h.trainer);
-      for (int f = 29; f <= 32; ++f) r.Number(f, rng.Range(0, 120));
-      r.Text(33, Person(rng));
-      for (int f = 35; f <= 38; ++f) r.Number(f, rng.Range(0, 300));
-      r.Text(39, Surname(Person(rng)) + " RACING STABLE");
+      r.Text(drf::kTrainer, h.trainer);
+      for (int f = drf::kTrainerMeetRecord; f < drf::kJockey; ++f) r.Number(f, rng.Range(0, 120));
+      r.Text(drf::kJockey, Person(rng));
+      for (int f = drf::kJockeyMeetRecord; f < drf::kOwner; ++f) r.Number(f, rng.Range(0, 300));
+      r.Text(drf::kOwner, Surname(Person(rng)) + " RACING STABLE");
       const std::string silks = rng.Pick(kNameWords);
-      r.Text(40, silks + " and white halves; white sleeves; " + rng.Pick(kNameWords) + " cap");
-      r.Text(43, Int(post));
-      r.Number(44, Odds(rng));
-      r.Text(45, h.name);
-      r.Number(46, race.age_sex[0] == 'C' ? rng.Range(20, 22) : rng.Range(21, 23));
-      r.Number(47, rng.Range(1, 6));
-      r.Text(49,
+      r.Text(drf::kSilks,
+             silks + " and white halves; white sleeves; " + rng.Pick(kNameWords) + " cap");
+      r.Text(drf::kProgramNumber, Int(post));
+      r.Set(drf::kMorningLine, Odds(rng));
+      r.Text(drf::kHorseName, h.name);
+      r.Number(drf::kYearOfBirth, race.age_sex[0] == 'C' ? rng.Range(20, 22) : rng.Range(21, 23));
+      r.Number(drf::kFoalingMonth, rng.Range(1, 6));
+      r.Text(drf::kSex,
              race.age_sex[2] == 'M' ? (rng.Chance(50) ? "F" : "M") : (rng.Chance(70) ? "G" : "C"));
       static const char* const kColors[] = {"B", "CH", "DKBBR", "GR/RO"};
-      r.Text(50, rng.Pick(kColors));
-      r.Number(51, rng.Range(118, 124));
-      for (int f = 52; f <= 55; ++f) r.Text(f, Rival(rng));
-      r.Text(56, Surname(Person(rng)) + " FARM");
+      r.Text(drf::kColor, rng.Pick(kColors));
+      r.Number(drf::kWeight, rng.Range(118, 124));
+      for (int f = drf::kPedigree; f < drf::kBreeder; ++f) r.Text(f, Rival(rng));
+      r.Text(drf::kBreeder, Surname(Person(rng)) + " FARM");
       static const char* const kBred[] = {"KY", "KY", "FL", "NY", "CA"};
-      r.Text(57, rng.Pick(kBred));
-      for (int f = 62; f <= 101; ++f) {
-        r.Number(f, (f - 62) % 5 == 4 ? rng.Range(0, 90) * 1000 : rng.Range(0, 6));
+      r.Text(drf::kBredIn, rng.Pick(kBred));
+      for (int f = drf::kLifetimeRecords; f < drf::kLifetimeRecords + drf::kLifetimeRecordFields;
+           ++f) {
+        r.Number(f,
+                 (f - drf::kLifetimeRecords) % 5 == 4 ? rng.Range(0, 90) * 1000 : rng.Range(0, 6));
       }
       // Workouts, newest first.
       const int works = rng.Range(2, 6);
       static const char* const kWorkGrades[] = {"B  ", "H  ", "Bg ", "Hg "};
       for (int w = 0; w < works; ++w) {
         const int yards = rng.Chance(50) ? 880 : 1100;
-        r.Text(102 + w, DateYmd(kToday - 4 - 8 * w - rng.Range(0, 3)));
-        r.Number(114 + w, Hundredths(yards == 880 ? rng.Range(4700, 5100) : rng.Range(5950, 6350)));
-        r.Text(126 + w, kTrack);
-        r.Number(138 + w, yards);
-        r.Text(150 + w, "ft");
-        r.Text(162 + w, rng.Pick(kWorkGrades));
-        r.Text(174 + w, "MT");
-        r.Number(186 + w, rng.Range(10, 60));
-        r.Number(198 + w, rng.Range(1, 40));
+        r.Text(drf::kWorkoutDate + w, DateYmd(kToday - 4 - 8 * w - rng.Range(0, 3)));
+        r.Set(drf::kWorkoutTime + w,
+              Hundredths(yards == 880 ? rng.Range(4700, 5100) : rng.Range(5950, 6350)));
+        r.Text(drf::kWorkoutTrack + w, kTrack);
+        r.Number(drf::kWorkoutDistance + w, yards);
+        r.Text(drf::kWorkoutCondition + w, "ft");
+        r.Text(drf::kWorkoutDescription + w, rng.Pick(kWorkGrades));
+        r.Text(drf::kWorkoutCourse + w, "MT");
+        r.Number(drf::kWorkoutsThatDay + w, rng.Range(10, 60));
+        r.Number(drf::kWorkoutRank + w, rng.Range(1, 40));
       }
-      r.Text(210, StyleCode(h.style));
-      r.Number(211, rng.Range(0, 8));
-      for (int f = 214; f <= 218; ++f) r.Number(f, rng.Range(70, 95));
-      for (int f = 219; f <= 222; ++f) r.Number(f, rng.Range(0, 5));
-      r.Number(223, Hundredths(rng.Range(-200, 90)));
-      if (post == 1) LongText(r, 225, 4, race.conditions);
-      for (int f = 231; f <= 234; ++f) r.Number(f, rng.Range(0, 4));
-      r.Number(235, rng.Range(0, 40) * 500);
-      r.Number(236, rng.Range(60, 95));
-      if (today.claiming) r.Number(238, today.claiming);
-      r.Text(240, "WIN ($2) / PLACE ($2) / SHOW ($2) / EXACTA ($1) / TRIFECTA ($.50)");
-      r.Text(241, number < 6 ? "DAILY DOUBLE ($1) / SUPERFECTA ($.10)" : "SUPERFECTA ($.10)");
-      for (int f = 242; f <= 248; ++f) r.Text(f, "");
-      r.Text(250, Int(rng.Range(1, 20)));
-      r.Number(251, Hundredths(rng.Range(10500, 13500)));
+      r.Text(drf::kRunStyle, StyleCode(h.style));
+      r.Number(drf::kQuirinPoints, rng.Range(0, 8));
+      for (int f = drf::kPaceRatings; f < drf::kPlacingCounts; ++f) r.Number(f, rng.Range(70, 95));
+      for (int f = drf::kPlacingCounts; f < drf::kRatingChange; ++f) r.Number(f, rng.Range(0, 5));
+      r.Set(drf::kRatingChange, Hundredths(rng.Range(-200, 90)));
+      if (post == 1) LongText(r, drf::kRaceConditions, drf::kRaceConditionsFields, race.conditions);
+      for (int f = drf::kTrackRecordCounts; f < drf::kTrackEarnings; ++f)
+        r.Number(f, rng.Range(0, 4));
+      r.Number(drf::kTrackEarnings, rng.Range(0, 40) * 500);
+      r.Number(drf::kBestRating, rng.Range(60, 95));
+      if (today.claiming) r.Number(drf::kTodaysClaimingPrice, today.claiming);
+      r.Text(drf::kWagers, "WIN ($2) / PLACE ($2) / SHOW ($2) / EXACTA ($1) / TRIFECTA ($.50)");
+      r.Text(drf::kMoreWagers,
+             number < 6 ? "DAILY DOUBLE ($1) / SUPERFECTA ($.10)" : "SUPERFECTA ($.10)");
+      for (int f = drf::kReservedWagers; f < drf::kReservedWagers + drf::kReservedWagerFields; ++f)
+        r.Text(f, "");
+      r.Text(drf::kProgramPost, Int(rng.Range(1, 20)));
+      r.Set(drf::kPrimePower, Hundredths(rng.Range(10500, 13500)));
 
       // Past performance lines, newest first.
       std::vector<PastLine> lines;
@@ -720,55 +712,64 @@ int main(int argc, char** argv) {
       }
       // One foreign-style race without fractions, so a reader meets a line it must drop.
       if (number == 5 && post == 3 && h.lines >= 3) lines[2].fractions_missing = true;
-      if (!lines.empty()) r.Number(224, kToday - lines[0].date);
+      if (!lines.empty()) r.Number(drf::kDaysSinceLastRace, kToday - lines[0].date);
       for (int i = 0; i < h.lines; ++i) {
         PastLineFields(rng, r, i, lines[i], h);
-        if (i + 1 < h.lines) r.Number(266 + i, lines[i].date - lines[i + 1].date);
+        if (i + 1 < h.lines)
+          r.Number(drf::kDaysBetweenRaces + i, lines[i].date - lines[i + 1].date);
       }
-      for (int f = 1147; f <= 1166; ++f) {
-        r.Number(f, (f - 1147) % 5 == 4 ? PadLeft(Hundredths(-rng.Range(5, 70)), 6)
-                                        : PadLeft(Int(rng.Range(0, 1200) >> ((f - 1147) % 5)), 4));
+      for (int f = drf::kConnectionsStatistics;
+           f < drf::kConnectionsStatistics + drf::kConnectionsStatisticsFields; ++f) {
+        const int k = (f - drf::kConnectionsStatistics) % drf::kStatisticsGroupFields;
+        r.Set(f, k == 4 ? PadLeft(Hundredths(-rng.Range(5, 70)), 6)
+                        : PadLeft(Int(rng.Range(0, 1200) >> k), 4));
       }
-      if (today.claiming) r.Number(1177, today.claiming);
-      for (int f = 1178; f <= 1181; ++f) r.Number(f, h.lines ? rng.Range(70, 95) : 0);
+      if (today.claiming) r.Number(drf::kLowClaimingPrice, today.claiming);
+      for (int f = drf::kPedigreeRatings; f < drf::kPedigreeRatings + 4; ++f)
+        r.Number(f, h.lines ? rng.Range(70, 95) : 0);
       if (rng.Chance(60)) {
-        r.Number(1222, rng.Range(5, 150) * 1000);
+        r.Number(drf::kAuctionPrice, rng.Range(5, 150) * 1000);
         const std::string sale = rng.Chance(50) ? "NVLSEP" : "BRKAPR";
-        r.Text(1223, sale + "  " + Int(rng.Range(2023, 2024)));
+        r.Text(drf::kAuctionSale, sale + "  " + Int(rng.Range(2023, 2024)));
       }
-      for (int f = 1264; f <= 1267; ++f) r.Text(f, Int(rng.Range(100, 112)));
-      r.Number(1328, rng.Range(75, 95));
-      r.Number(1329, rng.Range(70, 95));
-      r.Number(1330, rng.Range(70, 95));
-      r.Number(1331, rng.Range(70, 95));
-      for (int f = 1332; f <= 1335; ++f) r.Number(f, rng.Range(0, 3));
-      r.Number(1336, rng.Range(0, 30) * 100);
+      for (int f = drf::kSurfaceRatings; f < drf::kSurfaceRatings + drf::kSurfaceRatingFields; ++f)
+        r.Text(f, Int(rng.Range(100, 112)));
+      r.Number(drf::kLifetimeRating, rng.Range(75, 95));
+      r.Number(drf::kLifetimeRating + 1, rng.Range(70, 95));
+      r.Number(drf::kLifetimeRating + 2, rng.Range(70, 95));
+      r.Number(drf::kLifetimeRating + 3, rng.Range(70, 95));
+      for (int f = drf::kSurfaceRecord; f < drf::kSurfaceEarnings; ++f)
+        r.Number(f, rng.Range(0, 3));
+      r.Number(drf::kSurfaceEarnings, rng.Range(0, 30) * 100);
       static const char* const kStatNames[] = {"Shipper",      "Turf starts",   "Sprints",
                                                "Routes",       "Dirt starts",   "Claiming",
                                                "Maiden Sp Wt", "46-90daysAway", "Blinkers on"};
-      for (int g = 0; g < 6; ++g) {
-        const int f = 1337 + 5 * g;
+      for (int g = 0; g < drf::kTrainerCategoryGroups; ++g) {
+        const int f = drf::kTrainerCategories + drf::kStatisticsGroupFields * g;
         r.Text(f, rng.Pick(kStatNames));
         r.Number(f + 1, rng.Range(1, 900));
-        r.Number(f + 2, Hundredths(rng.Range(0, 3000)));
-        r.Number(f + 3, Hundredths(rng.Range(2000, 6000)));
-        r.Number(f + 4, Hundredths(-rng.Range(5, 200)));
+        r.Set(f + 2, Hundredths(rng.Range(0, 3000)));
+        r.Set(f + 3, Hundredths(rng.Range(2000, 6000)));
+        r.Set(f + 4, Hundredths(-rng.Range(5, 200)));
       }
-      r.Text(1367, race.yards <= 1430 ? "Sprints" : race.surface[0] == 'T' ? "Turf" : "Routes");
-      for (int f = 1368; f <= 1372; ++f) r.Number(f, rng.Range(0, 400));
-      r.Number(1373, rng.Range(100000, 9999999));
+      r.Text(drf::kTodaysCategory, race.yards <= 1430       ? "Sprints"
+                                   : race.surface[0] == 'T' ? "Turf"
+                                                            : "Routes");
+      for (int f = drf::kTodaysCategoryRecord; f < drf::kTrainerEarnings; ++f)
+        r.Number(f, rng.Range(0, 400));
+      r.Number(drf::kTrainerEarnings, rng.Range(100000, 9999999));
       const std::string pt = race.post_time;
-      r.Text(1374, "(" + pt.substr(0, 2) + ":" + pt.substr(2) + ")/" + ClockTime(pt, 1) + "/" +
-                       ClockTime(pt, 2) + "/" + ClockTime(pt, 3));
-      for (int f = 1413; f <= 1416; ++f) r.Number(f, rng.Range(0, 4));
-      r.Number(1417, Hundredths(rng.Range(-200, 100)));
-      r.Text(1418, race.post_time);
-      r.Text(1429, ClassWords(today, race.age_sex));
+      r.Text(drf::kPostTimes, "(" + pt.substr(0, 2) + ":" + pt.substr(2) + ")/" + ClockTime(pt, 1) +
+                                  "/" + ClockTime(pt, 2) + "/" + ClockTime(pt, 3));
+      for (int f = drf::kJockeyCounts; f < drf::kJockeyRoi; ++f) r.Number(f, rng.Range(0, 4));
+      r.Set(drf::kJockeyRoi, Hundredths(rng.Range(-200, 100)));
+      r.Text(drf::kPostTime, race.post_time);
+      r.Text(drf::kTodaysClassWords, ClassWords(today, race.age_sex));
       static const char kCodeChars[] =
           "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789#$%&*+;?@";
       std::string code;
       for (int k = 0; k < 6; ++k) code += kCodeChars[rng.Range(0, sizeof kCodeChars - 2)];
-      r.Text(1434, code);
+      r.Text(drf::kRecordCode, code);
 
       const std::string line = r.Line();
       std::fwrite(line.data(), 1, line.size(), out);

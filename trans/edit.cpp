@@ -1,8 +1,6 @@
 // The edit step (see edit.h).
 #include "trans/edit.h"
 
-#include <array>
-
 #include "console/fields.h"
 #include "console/record.h"
 
@@ -12,14 +10,12 @@ namespace {
 constexpr char kDeleted = 'D';
 constexpr int kScratch = 9;
 
-// Deletion marks of lines 1 to 4.
-using Marks = std::array<char, kMaxLines>;
-
 bool IsYes(const std::string& answer) { return answer == "Y" || answer == "y"; }
 
-void ShowLines(console::Console& console, int npp, const HorseRecord& horse, const Marks& marks) {
+void ShowLines(console::Console& console, int npp, const HorseRecord& horse,
+               const HorseEdit& edit) {
   for (int i = 1; i <= npp; ++i) {
-    console.Line(DisplayRecord1(horse, i, marks[i - 1]));
+    console.Line(DisplayRecord1(horse, i, edit.deleted[i - 1] ? kDeleted : ' '));
     console.Line(DisplayRecord2(horse.lines[i - 1]));
   }
 }
@@ -82,34 +78,41 @@ std::string EchoRecord(const HorseRecord& horse, int line_number) {
       .str();
 }
 
-void EditAndWrite(console::Console& console, int npp, const HorseRecord& horse,
-                  std::string_view conditions, RaceFile& race_file) {
+HorseEdit AskEdit(console::Console& console, int npp, const HorseRecord& horse,
+                  std::string_view race_class) {
   console.EmptyLine();
-  console.At(20, " Today's Race Conditions: " + console::FormatText(conditions, 16));
+  console.At(20, " Today's Race Conditions: " + console::FormatText(race_class, 16));
   console.At(20, " Race Length: " + console::FormatReal(horse.race_length, 5, 1) + " Furlongs");
-  Marks marks;
-  marks.fill(' ');
+  HorseEdit edit;
   console.EmptyLine();
-  ShowLines(console, npp, horse, marks);
+  ShowLines(console, npp, horse, edit);
   console.EmptyLine();
   console.Prompt(2, "    Any Deletions? (Y/N) N");
   if (IsYes(console.Read(1))) {
     for (;;) {
       int n = AskLineToDelete(console);
-      if (n == kScratch) return;
-      marks[n - 1] = kDeleted;
-      ShowLines(console, npp, horse, marks);
+      if (n == kScratch) {
+        edit.scratched = true;
+        return edit;
+      }
+      edit.deleted[n - 1] = true;
+      ShowLines(console, npp, horse, edit);
       console.EmptyLine();
       console.Prompt(20, "    Any More Deletions? (Y/N) N");
       if (!IsYes(console.Read(1))) break;
     }
   }
+  return edit;
+}
+
+void WriteAndEcho(console::Console& console, int npp, const HorseRecord& horse,
+                  const HorseEdit& edit, RaceFile& race_file) {
+  if (edit.scratched) return;
   console.EmptyLine();
-  for (int i = 1; i <= npp; ++i) {
-    const PastLine& line = horse.lines[i - 1];
-    if (!Qualifies(line) || marks[i - 1] == kDeleted || !race_file.is_open()) continue;
-    race_file.Write(horse, line);
-    console.Line(EchoRecord(horse, i));
+  if (!race_file.is_open()) return;
+  for (const LineRecord& line : LineRecords(horse, npp, edit)) {
+    race_file.Write(line.record);
+    console.Line(EchoRecord(horse, line.line_number));
   }
 }
 

@@ -4,10 +4,17 @@
 
 #include <string>
 
-#include "trans/test_support.h"
+#include "console/test_console.h"
+#include "platform/scratch_directory.h"
+#include "trans/race_file_format.h"
+#include "trans/translation.h"
 
 namespace trans {
 namespace {
+
+using console::testing::At20;
+using console::testing::ScriptedConsole;
+using platform::ScratchDirectory;
 
 // What the screen shows of a record: all but its carriage-control character.
 std::string Shown(const std::string& record) { return record.substr(1); }
@@ -67,16 +74,22 @@ TEST(EchoRecord, RecordColumns) {
                                       + "  SAR D ft    88");          // 63-78
 }
 
-class EditTest : public InScratchDirectory {
+// The edit dialogue of a horse, then its lines written and echoed, as TRANS runs them.
+void EditAndWrite(console::Console& console, int npp, const HorseRecord& horse,
+                  std::string_view race_class, RaceFile& race_file) {
+  WriteAndEcho(console, npp, horse, AskEdit(console, npp, horse, race_class), race_file);
+}
+
+class EditTest : public ::testing::Test {
  protected:
   void OpenRaceFile() {
     ScriptedConsole keyboard("\n");
-    race_file_.Open(keyboard.console(), "ABC     ", 5, 6, "D C   12500  3UF");
+    race_file_.Open(keyboard.console(), "ABC     ", 5, {"  6.0", "D C   12500  3UF"});
   }
   // The race file after the edit, without its two header records.
   std::string WrittenLines() {
     race_file_.Close();
-    std::string bytes = FileBytes("ABCR5.TMP");
+    std::string bytes = ScratchDirectory::Read("ABCR5.TMP");
     std::string header = "  6.0\r\nD C   12500  3UF\r\n";
     EXPECT_EQ(bytes.substr(0, header.size()), header);
     return bytes.substr(header.size());
@@ -85,6 +98,7 @@ class EditTest : public InScratchDirectory {
     return FormatRaceLine(RaceLineOf(horse, horse.lines[line - 1])) + "\r\n";
   }
 
+  ScratchDirectory dir_;
   RaceFile race_file_;
 };
 

@@ -5,7 +5,7 @@
 
 #include "console/field_reader.h"
 #include "console/fields.h"
-#include "trans/call_points.h"
+#include "trans/pace_figures.h"
 
 namespace trans {
 namespace {
@@ -76,7 +76,7 @@ float RaceLengthOf(int16_t race_distance) {
   return static_cast<float>(std::abs(static_cast<double>(race_distance)) / kYardsPerFurlong);
 }
 
-std::string ConditionsText(const HorseRecord& horse) {
+std::string RaceClassText(const HorseRecord& horse) {
   std::string text = horse.surface_code + " " + horse.race_type_code;
   if (horse.race_type_code == "C ") {
     text += horse.claiming_price + "  " + horse.age_sex_code;

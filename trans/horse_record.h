@@ -63,10 +63,11 @@ struct HorseRecord {
 // Today's race length in furlongs: |race distance| / 220.
 float RaceLengthOf(int16_t race_distance);
 
-// The 16-character conditions text of the horse's race. Claiming form, when the race type code is
-// "C" and a blank: surface code, blank, race type code, claiming price, two blanks, age and sex
-// code; otherwise surface code, blank, race type code, purse, blank, age and sex code.
-std::string ConditionsText(const HorseRecord& horse);
+// The 16-character race class text of the horse's race (TRANS shows it as the race conditions).
+// Claiming form, when the race type code is "C" and a blank: surface code, blank, race type code,
+// claiming price, two blanks, age and sex code; otherwise surface code, blank, race type code,
+// purse, blank, age and sex code.
+std::string RaceClassText(const HorseRecord& horse);
 
 class CardReader {
  public:

@@ -1,23 +1,28 @@
-// Fuzz target fuzz_card_reader: the input is a card file, its first byte choosing NPP 1 to 4. Its
-// lines (LF ends a line, a CR before it is dropped, a last line without a line end counts) are
-// read four at a time into a horse record with CardReader, as TRANS reads them; each horse's lines
-// are converted, previewed for % Early and turned into the texts TRANS shows and writes. Whatever
-// the bytes, these must hold:
-//   - the conditions text is 16 characters, every comment text 25;
+// Fuzz target fuzz_card_reader: the input is a card file, its first byte choosing NPP 1 to 4 and
+// whether the whole card or one race (the second byte's number, 0 to 15) is translated. Its lines
+// (LF ends a line, a CR before it is dropped, a last line without a line end counts) are taken by
+// the engine as TRANS takes them: the horses read four records at a time, their lines converted,
+// previewed for % Early and turned into the texts TRANS shows, and each race's race file made by
+// TranslateCard. Whatever the bytes, these must hold:
+//   - the race class text is 16 characters, every comment text 25;
 //   - the two display records of a line are 75 and 64 characters, the echo record 78;
-//   - a line record is 103 characters, and one without asterisks reads back (every field a number)
-//     into a line that writes the same record again.
+//   - a race file holds the race length (5 characters) and the class (16), then line records of
+//     103 characters, one for each line its horses wrote, and a line record without asterisks
+//     reads back (every field a number) into a line that writes the same record again;
+//   - in single-race mode every horse taken is of that race, and there is at most one race.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "readcdf/card_format.h"
+#include "platform/files.h"
 #include "trans/edit.h"
 #include "trans/horse_record.h"
 #include "trans/line_conversion.h"
-#include "trans/race_file.h"
 #include "trans/race_file_format.h"
+#include "trans/translation.h"
 
 namespace {
 
@@ -25,56 +30,72 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-// The next line of `text` from `next` on, as a text file reader gives it; false at the end.
-bool NextLine(std::string_view text, size_t& next, std::string_view& line) {
-  if (next >= text.size()) return false;
-  size_t end = text.find('\n', next);
-  if (end == std::string_view::npos) end = text.size();
-  line = text.substr(next, end - next);
-  if (end < text.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-  next = end + 1;
-  return true;
+trans::NextRecord RecordsOf(std::string_view text) {
+  return [lines = platform::TextLines(text)](std::string& record) mutable {
+    std::string_view line;
+    if (!lines.Next(line)) return false;
+    record.assign(line);
+    return true;
+  };
 }
 
-void CheckHorse(int npp, trans::HorseRecord& horse) {
-  horse.race_length = trans::RaceLengthOf(horse.race_distance);
-  trans::ConvertLines(npp, horse);
+void CheckHorse(int npp, trans::HorseRecord horse) {
   trans::PreviewPercentEarly(npp, horse);
-  Check(trans::ConditionsText(horse).size() == 16);
+  Check(trans::RaceClassText(horse).size() == 16);
   for (int i = 1; i <= npp; ++i) {
     const trans::PastLine& line = horse.lines[i - 1];
     Check(line.comment.size() == static_cast<size_t>(trans::kCommentWidth));
     Check(trans::DisplayRecord1(horse, i, 'D').size() == 75);
     Check(trans::DisplayRecord2(line).size() == 64);
     Check(trans::EchoRecord(horse, i).size() == 78);
-    trans::Qualifies(line);
-    std::string record = trans::FormatRaceLine(trans::RaceLineOf(horse, line));
-    Check(record.size() == static_cast<size_t>(trans::kLineRecordWidth));
-    if (record.find('*') != std::string::npos) continue;
-    trans::RaceLine read_back;
-    Check(trans::ParseRaceLine(record, read_back));
-    Check(trans::FormatRaceLine(read_back) == record);
   }
+}
+
+void CheckLineRecord(const std::string& record) {
+  Check(record.size() == static_cast<size_t>(trans::kLineRecordWidth));
+  if (record.find('*') != std::string::npos) return;
+  trans::RaceLine read_back;
+  Check(trans::ParseRaceLine(record, read_back));
+  Check(trans::FormatRaceLine(read_back) == record);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
-  const trans::CardReader reader(data[0] % 4 + 1);
-  const int npp = reader.npp();
-  std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  size_t next = 0;
-  for (;;) {
-    trans::HorseRecord horse;
-    std::string_view record;
-    int r = 1;
-    for (; r <= readcdf::kRecordsPerHorse && NextLine(text, next, record); ++r) {
-      if (r == 1) reader.RaceNumber(record);
-      reader.Read(r, record, horse);
+  if (size < 2) return 0;
+  const int npp = data[0] % 4 + 1;
+  std::optional<int16_t> single_race;
+  if (data[0] & 4) single_race = static_cast<int16_t>(data[1] % 16);
+  const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
+
+  trans::HorseReader reader(RecordsOf(text), npp, single_race);
+  trans::HorseRecord horse;
+  while (reader.Next(horse)) {
+    if (single_race) Check(horse.race_number == *single_race);
+    CheckHorse(reader.npp(), horse);
+  }
+
+  // Every second horse scratched, and line 2 of the others deleted.
+  int taken = 0;
+  const std::vector<trans::TranslatedRace> races =
+      trans::TranslateCard(RecordsOf(text), npp, single_race, [&taken](const trans::HorseRecord&) {
+        trans::HorseEdit edit;
+        edit.scratched = taken++ % 2 == 1;
+        edit.deleted[1] = true;
+        return edit;
+      });
+  if (single_race) Check(races.size() <= 1);
+  for (const trans::TranslatedRace& race : races) {
+    Check(race.records.size() >= 2);
+    Check(race.records[0].size() == 5 && race.records[1].size() == 16);
+    size_t written = 0;
+    for (const trans::TranslatedHorse& h : race.horses) {
+      if (h.scratched) Check(h.written_lines.empty());
+      for (int line : h.written_lines) Check(line != 2 && line >= 1 && line <= npp);
+      written += h.written_lines.size();
     }
-    if (r <= readcdf::kRecordsPerHorse) break;  // the file ended inside the horse
-    CheckHorse(npp, horse);
+    Check(race.records.size() == 2 + written);
+    for (size_t r = 2; r < race.records.size(); ++r) CheckLineRecord(race.records[r]);
   }
   return 0;
 }

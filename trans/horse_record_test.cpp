@@ -5,31 +5,14 @@
 #include <array>
 #include <string>
 
+#include "trans/test_card.h"
+
 namespace trans {
 namespace {
 
 using readcdf::CardItem;
 
-// A horse's four card records, blank, with items placed by the card layout.
-struct Card {
-  explicit Card(int npp) : npp(npp) { records.fill(std::string(readcdf::kCardRecordWidth, ' ')); }
-
-  void Put(CardItem item, int line, const std::string& text) {
-    readcdf::CardPlace place = readcdf::PlaceOf(item, line, npp);
-    ASSERT_EQ(static_cast<int>(text.size()), place.width);
-    records[place.record - 1].replace(place.first_column - 1, place.width, text);
-  }
-
-  HorseRecord Read() const {
-    CardReader reader(npp);
-    HorseRecord horse;
-    for (int r = 1; r <= 4; ++r) reader.Read(r, records[r - 1], horse);
-    return horse;
-  }
-
-  int npp;
-  std::array<std::string, 4> records;
-};
+using Card = testing::CardHorse;
 
 TEST(CardReader, TakesTheColumnsOfEachRaceField) {
   Card card(2);
@@ -55,9 +38,9 @@ TEST(CardReader, TakesTheColumnsOfEachRaceField) {
   // An "about" distance keeps its sign on the card; the race length is its magnitude.
   EXPECT_EQ(RaceLengthOf(horse.race_distance), 8.0f);
   // Claiming form: surface, blank, type, claiming price, two blanks, age and sex.
-  EXPECT_EQ(ConditionsText(horse), "D C   12500  3UF");
+  EXPECT_EQ(RaceClassText(horse), "D C   12500  3UF");
   horse.race_type_code = "A ";
-  EXPECT_EQ(ConditionsText(horse), "D A    25000 3UF");
+  EXPECT_EQ(RaceClassText(horse), "D A    25000 3UF");
 }
 
 TEST(CardReader, TakesTheColumnsOfEachLineField) {

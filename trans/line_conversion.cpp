@@ -3,7 +3,7 @@
 
 #include "console/fields.h"
 #include "console/record.h"
-#include "trans/call_points.h"
+#include "trans/pace_figures.h"
 
 namespace trans {
 namespace {
@@ -55,27 +55,21 @@ void ConvertLines(int npp, HorseRecord& horse) {
   for (int i = 1; i <= npp && i <= kMaxLines; ++i) ConvertLine(i, horse.lines[i - 1]);
 }
 
-EarlyFigures EarlyFiguresOf(const PastLine& line) {
-  EarlyFigures f;
-  if (line.t1 <= 0 || line.t2 <= 0) return f;
-  CallPoints calls = CallPointsFor(line.rlgth);
-  double finish = kYardsPerFurlong * static_cast<double>(line.rlgth);
-  double t1 = line.t1, t2 = line.t2, t3 = line.t3;
-  f.lv2 = static_cast<float>((calls.d2 - calls.d1) / (t2 - t1));
-  f.lv3 = static_cast<float>((finish - calls.d2) / (t3 - t2));
-  f.ht2 = HorseTime(line.t2, line.l2, f.lv2);
-  f.ht3 = HorseTime(line.t3, line.l3, f.lv3);
-  f.ep = static_cast<float>(calls.d2 / static_cast<double>(f.ht2));
-  f.s3 = static_cast<float>((finish - calls.d2) /
-                            (static_cast<double>(f.ht3) - static_cast<double>(f.ht2)));
-  f.percent_early = static_cast<float>(100.0 * static_cast<double>(f.ep) /
-                                       (static_cast<double>(f.ep) + static_cast<double>(f.s3)));
-  return f;
+float PreviewPercentEarly(const PastLine& line) {
+  if (line.t1 <= 0 || line.t2 <= 0) return 0;
+  PaceFigures figures = ComputePaceFigures({.rlgth = line.rlgth,
+                                            .t1 = line.t1,
+                                            .t2 = line.t2,
+                                            .t3 = line.t3,
+                                            .l1 = line.l1,
+                                            .l2 = line.l2,
+                                            .l3 = line.l3});
+  return PercentEarly(figures.ep, figures.s3);
 }
 
 void PreviewPercentEarly(int npp, HorseRecord& horse) {
   for (int i = 1; i <= npp && i <= kMaxLines; ++i) {
-    horse.lines[i - 1].percent_early = EarlyFiguresOf(horse.lines[i - 1]).percent_early;
+    horse.lines[i - 1].percent_early = PreviewPercentEarly(horse.lines[i - 1]);
   }
 }
 

@@ -13,20 +13,9 @@ namespace trans {
 void ConvertLine(int line_number, PastLine& line);
 void ConvertLines(int npp, HorseRecord& horse);
 
-// The steps of the % Early preview, each stored as a float before the next step reads it.
-struct EarlyFigures {
-  float lv2 = 0;  // the race's velocity from the first to the second call
-  float lv3 = 0;  // the race's velocity from the second call to the finish
-  float ht2 = 0;  // the horse's time at the second call
-  float ht3 = 0;  // the horse's final time
-  float ep = 0;   // the horse's early pace: start to second call
-  float s3 = 0;   // the horse's velocity from the second call to the finish
-  float percent_early = 0;
-};
-
-// The horse's early pace as a percentage of early pace plus final-segment velocity; all 0 when the
-// first- or second-call time is missing. A zero divisor gives the IEEE result.
-EarlyFigures EarlyFiguresOf(const PastLine& line);
+// The % Early shown beside a line on the edit screen: the line's early pace against its
+// final-segment velocity (pace_figures.h); 0 when the first- or second-call time is missing.
+float PreviewPercentEarly(const PastLine& line);
 void PreviewPercentEarly(int npp, HorseRecord& horse);
 
 }  // namespace trans

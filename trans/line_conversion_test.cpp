@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/fields.h"
-#include "trans/call_points.h"
+#include "trans/pace_figures.h"
 
 namespace trans {
 namespace {
@@ -39,27 +39,6 @@ TEST(LineConversion, BandsPickTheTimesAtTheCallPoints) {
   }
 }
 
-TEST(CallPoints, BandLimits) {
-  struct Case {
-    float rlgth;
-    int band;
-    double d1, d2;
-  };
-  for (const Case& c : {Case{7.5f, 1, 440, 880}, Case{7.6f, 2, 880, 1320}, Case{10, 3, 880, 1760},
-                        Case{11.9f, 3, 880, 1760}, Case{12, 4, 880, 2200}}) {
-    CallPoints calls = CallPointsFor(c.rlgth);
-    EXPECT_EQ(calls.band, c.band) << c.rlgth;
-    EXPECT_EQ(calls.d1, c.d1) << c.rlgth;
-    EXPECT_EQ(calls.d2, c.d2) << c.rlgth;
-  }
-}
-
-TEST(CallPoints, HorseTimeChargesEachLengthAtTheRaceVelocity) {
-  // 45 + 2 x (0.3617 - 0.01 x 19.13) = 45.3408.
-  EXPECT_NEAR(HorseTime(45, 2, 19.13f), 45.3408, 1e-4);
-  EXPECT_EQ(HorseTime(45, 0, 19.13f), 45.0f);
-}
-
 TEST(LineConversion, CommentTextColumns) {
   struct Case {
     int line;
@@ -85,22 +64,17 @@ TEST(PercentEarly, SixFurlongExample) {
   line.l2 = 2;
   line.l3 = 1;
   ConvertLine(1, line);
-  EarlyFigures f = EarlyFiguresOf(line);
-  EXPECT_NEAR(f.lv2, 19.130, 5e-4);
-  EXPECT_NEAR(f.lv3, 17.600, 5e-4);
-  EXPECT_NEAR(f.ht2, 45.3408, 5e-5);
-  EXPECT_NEAR(f.ht3, 70.1857, 5e-5);
-  EXPECT_NEAR(f.ep, 19.4086, 5e-5);
-  EXPECT_NEAR(f.s3, 17.7099, 5e-5);
-  EXPECT_NEAR(f.percent_early, 52.288, 5e-4);
-  EXPECT_EQ(console::FormatReal(f.percent_early, 5, 2), "52.29");
+  // EP 19.4086 and S3 17.7099 (the pace figures' worked example): 52.288.
+  float percent = PreviewPercentEarly(line);
+  EXPECT_NEAR(percent, 52.288, 5e-4);
+  EXPECT_EQ(console::FormatReal(percent, 5, 2), "52.29");
 }
 
 TEST(PercentEarly, MissingCallTimeGivesZero) {
   for (float t1 : {0.0f, 22.0f}) {
     PastLine line = LineOf(1320, t1, t1 == 0 ? 45.0f : 0.0f, 0, 0, 0, 70);
     ConvertLine(1, line);
-    EXPECT_EQ(EarlyFiguresOf(line).percent_early, 0.0f) << t1;
+    EXPECT_EQ(PreviewPercentEarly(line), 0.0f) << t1;
   }
 }
 
@@ -111,14 +85,14 @@ TEST(PercentEarly, MissingFinalTimeStillGivesAFigure) {
   line.l2 = 2;
   line.l3 = 1;
   ConvertLine(1, line);
-  EXPECT_EQ(console::FormatReal(EarlyFiguresOf(line).percent_early, 6, 2), "202.07");
+  EXPECT_EQ(console::FormatReal(PreviewPercentEarly(line), 6, 2), "202.07");
 }
 
 TEST(PercentEarly, ZeroDivisorShowsAsterisks) {
   PastLine line = LineOf(1320, 45, 45, 0, 0, 0, 70);  // T2 = T1
   line.l2 = 2;
   ConvertLine(1, line);
-  float percent = EarlyFiguresOf(line).percent_early;
+  float percent = PreviewPercentEarly(line);
   EXPECT_FALSE(std::isfinite(percent));
   EXPECT_EQ(console::FormatReal(percent, 5, 2), "*****");
 }

@@ -1,42 +1,19 @@
-// The race file as TRANS writes it (see race_file.h).
+// The race file as the TRANS dialogue writes it (see race_file.h).
 #include "trans/race_file.h"
 
 #include "console/fields.h"
 #include "platform/dos_name.h"
+#include "trans/race_file_format.h"
 
 namespace trans {
 namespace {
 
 constexpr int kColumn = 20;
-constexpr double kShortestRace = 4.5;  // furlongs
 
 }  // namespace
 
-bool Qualifies(const PastLine& line) {
-  return line.t1 != 0 && line.t2 != 0 && static_cast<double>(line.rlgth) - kShortestRace >= 0;
-}
-
-RaceLine RaceLineOf(const HorseRecord& horse, const PastLine& line) {
-  RaceLine out;
-  out.post = horse.post_position;
-  out.horse = horse.horse_name;
-  out.rlgth = line.rlgth;
-  out.t1 = line.t1;
-  out.t2 = line.t2;
-  out.t3 = line.t3;
-  out.l1 = line.l1;
-  out.l2 = line.l2;
-  out.l3 = line.l3;
-  out.comment = line.comment;
-  out.trk = line.track_code;
-  out.s = line.surface;
-  out.cd = line.track_condition;
-  out.bris = line.bris;
-  return out;
-}
-
 void RaceFile::Open(console::Console& console, std::string_view base_name, int race_number,
-                    float race_length, std::string_view conditions) {
+                    const std::vector<std::string>& header_records) {
   Close();
   std::string name = ProposedRaceFileName(base_name, race_number);
   console.EmptyLine();
@@ -51,18 +28,11 @@ void RaceFile::Open(console::Console& console, std::string_view base_name, int r
     console.EmptyLine();
   }
   file_ = std::make_unique<platform::TextFileWriter>(platform::TrimTrailingBlanks(name));
-  file_->WriteLine(FormatRaceLengthRecord(race_length));
-  file_->WriteLine(console::FormatText(conditions, kConditionsWidth));
+  for (const std::string& record : header_records) file_->WriteLine(record);
 }
 
-void RaceFile::Write(const HorseRecord& horse, const PastLine& line) {
-  if (file_) file_->WriteLine(FormatRaceLine(RaceLineOf(horse, line)));
-}
-
-void RaceFile::WriteQualifyingLines(int npp, const HorseRecord& horse) {
-  for (int i = 1; i <= npp && i <= kMaxLines; ++i) {
-    if (Qualifies(horse.lines[i - 1])) Write(horse, horse.lines[i - 1]);
-  }
+void RaceFile::Write(std::string_view record) {
+  if (file_) file_->WriteLine(record);
 }
 
 void RaceFile::Close() {

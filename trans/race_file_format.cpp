@@ -7,6 +7,7 @@
 #include "console/field_reader.h"
 #include "console/fields.h"
 #include "console/record.h"
+#include "platform/run_failure.h"
 
 namespace trans {
 namespace {
@@ -73,6 +74,24 @@ float ParseRaceLengthRecord(std::string_view record) {
   console::FieldReader(record).Real(kRaceLength.first_column, kRaceLength.width,
                                     kRaceLength.decimals, race_length);
   return race_length;
+}
+
+std::string FormatRaceClassRecord(std::string_view race_class) {
+  return console::FormatText(race_class, kRaceClassWidth);
+}
+
+std::string ParseRaceClassRecord(std::string_view record) {
+  return console::Columns(record, 1, kRaceClassWidth);
+}
+
+RaceFileHeader ReadRaceFileHeader(const NextRecord& next, std::string_view file_name) {
+  RaceFileHeader header;
+  std::string record;
+  if (!next(record)) platform::FailTooShort(std::string(file_name));
+  header.race_length = ParseRaceLengthRecord(record);
+  if (!next(record)) platform::FailTooShort(std::string(file_name));
+  header.race_class = ParseRaceClassRecord(record);
+  return header;
 }
 
 std::string FormatRaceLine(const RaceLine& line) {

@@ -1,17 +1,20 @@
 // Race file layout: the one definition of the file that carries a race from TRANS to PACE.
-// Record 1 is today's race length (5 columns, 1 decimal), record 2 the conditions text (16
-// columns), and every later record a 103-column line record, one per qualifying past performance
-// line. TRANS writes records with these functions and PACE reads them back with them.
+// Record 1 is today's race length (5 columns, 1 decimal), record 2 today's race class (16
+// columns: the conditions text that TRANS shows when it announces the race), and every later
+// record a 103-column line record, one per qualifying past performance line. A file that ends
+// before record 2 is too short. TRANS writes records with these functions and PACE reads them back
+// with them.
 #ifndef TRANS_RACE_FILE_FORMAT_H_
 #define TRANS_RACE_FILE_FORMAT_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace trans {
 
-constexpr int kConditionsWidth = 16;
+constexpr int kRaceClassWidth = 16;
 constexpr int kLineRecordWidth = 103;
 constexpr int kRaceFileNameWidth = 12;
 
@@ -32,9 +35,25 @@ struct RaceLine {
 // 12 characters.
 std::string ProposedRaceFileName(std::string_view base_name, int race_number);
 
+// Today's race, as records 1 and 2 hold it.
+struct RaceFileHeader {
+  float race_length = 0;  // furlongs
+  std::string race_class = std::string(kRaceClassWidth, ' ');
+};
+
 // Record 1 and its reading (columns 1-5, one implied decimal; not a number reads as 0).
 std::string FormatRaceLengthRecord(float race_length);
 float ParseRaceLengthRecord(std::string_view record);
+// Record 2 and its reading (columns 1-16, blank-padded).
+std::string FormatRaceClassRecord(std::string_view race_class);
+std::string ParseRaceClassRecord(std::string_view record);
+
+// Gives the next record of a file; false at its end.
+using NextRecord = std::function<bool(std::string& record)>;
+
+// Reads records 1 and 2. A file that ends before them ends the run: RunFailure
+// " File NAME Is Too Short", NAME being `file_name`.
+RaceFileHeader ReadRaceFileHeader(const NextRecord& next, std::string_view file_name);
 
 // A line record. A real that does not fit its columns with its decimals is written with as many
 // decimals as fit (the point kept), else asterisks; the BRIS rating is written when it lies in

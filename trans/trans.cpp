@@ -1,6 +1,7 @@
 // The TRANS driver (see trans.h): the opening dialogue, then the card file horse by horse.
 #include "trans/trans.h"
 
+#include <optional>
 #include <string>
 
 #include "console/fields.h"
@@ -10,6 +11,7 @@
 #include "trans/horse_record.h"
 #include "trans/line_conversion.h"
 #include "trans/race_file.h"
+#include "trans/translation.h"
 
 namespace trans {
 namespace {
@@ -37,83 +39,53 @@ int16_t AskRaceNumber(console::Console& console) {
   }
 }
 
-bool AskEdit(console::Console& console) {
+bool AskWhetherToEdit(console::Console& console) {
   console.EmptyLine();
   console.Prompt(kColumn, " Edit While Translating? (Y/N) Y");
   std::string answer = console.Read(1);
   return !(answer == "N" || answer == "n");
 }
 
-// Reads the next horse's four records into `horse`; false at the end of the card file.
-bool ReadHorse(platform::TextFileReader& card, const CardReader& reader, HorseRecord& horse) {
-  std::string record;
-  for (int r = 1; r <= readcdf::kRecordsPerHorse; ++r) {
-    if (!card.ReadLine(record)) return false;
-    reader.Read(r, record, horse);
-  }
-  return true;
-}
-
-// Single-race mode: moves to the next horse of race `race`, whose first record is read again
-// next; false at the end of the card file or at a first record without a race number.
-bool FindHorseOfRace(platform::TextFileReader& card, const CardReader& reader, int16_t race) {
-  std::string record;
-  for (;;) {
-    if (!card.ReadLine(record)) return false;
-    auto number = reader.RaceNumber(record);
-    if (!number) return false;
-    if (*number == race) {
-      card.StepBack();
-      return true;
-    }
-    for (int r = 2; r <= readcdf::kRecordsPerHorse; ++r) {
-      if (!card.ReadLine(record)) return false;
-    }
-  }
-}
-
 void AnnounceRace(console::Console& console, const HorseRecord& horse,
-                  const std::string& conditions) {
+                  const std::string& race_class) {
   console.EmptyLine();
   console.At(kColumn, " Race Number " + console::FormatInt(horse.race_number, 2) + ":" +
                           console::FormatReal(horse.race_length, 5, 1) + " Furlongs");
-  console.At(kColumn, " Race Conditions - " + conditions);
+  console.At(kColumn, " Race Conditions - " + race_class);
   console.EmptyLine();
 }
 
 }  // namespace
 
-void TRANS(console::Console& console, const shell::RunSettings& settings) {
+void TRANS(console::Console& console, const platform::RunSettings& settings) {
   bool entire_card = AskEntireCard(console);
   console.At(kColumn, " Reading Card File " + console::FormatText(settings.card_file_name, 12));
   platform::TextFileReader card(platform::FileNameFromBase(settings.base_name, ".INP"));
-  int16_t race_in_hand = entire_card ? 0 : AskRaceNumber(console);
-  bool edit = AskEdit(console);
-  bool race_announced = false;
+  std::optional<int16_t> single_race;
+  if (!entire_card) single_race = AskRaceNumber(console);
+  bool edit = AskWhetherToEdit(console);
 
-  CardReader reader(settings.npp);
-  const int npp = reader.npp();
+  HorseReader horses([&card](std::string& record) { return card.ReadLine(record); }, settings.npp,
+                     single_race);
+  RaceBoundaries boundaries(single_race);
   RaceFile race_file;
-  std::string conditions(kConditionsWidth, ' ');  // of the race in hand
-  for (;;) {
-    HorseRecord horse;
-    if (!entire_card && !FindHorseOfRace(card, reader, race_in_hand)) break;
-    if (!ReadHorse(card, reader, horse)) break;
-    horse.race_length = RaceLengthOf(horse.race_distance);
-    ConvertLines(npp, horse);
-    bool begins_race = entire_card ? horse.race_number != race_in_hand : !race_announced;
-    if (begins_race) {
-      conditions = ConditionsText(horse);
-      AnnounceRace(console, horse, conditions);
-      race_in_hand = horse.race_number;
-      race_file.Open(console, settings.base_name, horse.race_number, horse.race_length, conditions);
-      race_announced = true;
+  std::string race_class(kRaceClassWidth, ' ');  // of the race in hand
+  HorseRecord horse;
+  while (horses.Next(horse)) {
+    if (boundaries.BeginsRace(horse)) {
+      race_class = RaceClassText(horse);
+      AnnounceRace(console, horse, race_class);
+      race_file.Open(console, settings.base_name, horse.race_number, HeaderRecords(horse));
     }
+    HorseEdit changes;
     if (edit) {
-      PreviewPercentEarly(npp, horse);
-      EditAndWrite(console, npp, horse, conditions, race_file);
+      PreviewPercentEarly(horses.npp(), horse);
+      changes = AskEdit(console, horses.npp(), horse, race_class);
+      WriteAndEcho(console, horses.npp(), horse, changes, race_file);
     } else {
-      race_file.WriteQualifyingLines(npp, horse);
+      for (const LineRecord& line : LineRecords(horse, horses.npp(), changes)) {
+        race_file.Write(line.record);
+      }
     }
   }
   card.Close();

@@ -5,11 +5,11 @@
 #define TRANS_TRANS_H_
 
 #include "console/console.h"
-#include "shell/settings.h"
+#include "platform/run_settings.h"
 
 namespace trans {
 
-void TRANS(console::Console& console, const shell::RunSettings& settings);
+void TRANS(console::Console& console, const platform::RunSettings& settings);
 
 }  // namespace trans
 

@@ -1,12 +1,12 @@
 // The run-wide settings: set by the Shell at start-up, before any module runs, and only read by
 // the modules afterwards.
-#ifndef SHELL_SETTINGS_H_
-#define SHELL_SETTINGS_H_
+#ifndef PLATFORM_RUN_SETTINGS_H_
+#define PLATFORM_RUN_SETTINGS_H_
 
 #include <cstdint>
 #include <string>
 
-namespace shell {
+namespace platform {
 
 constexpr int kDrfFileNameWidth = 25;
 constexpr int kBaseNameWidth = 8;
@@ -19,6 +19,6 @@ struct RunSettings {
   int16_t npp = 0;             // past performance lines per horse, 1 to 4
 };
 
-}  // namespace shell
+}  // namespace platform
 
-#endif  // SHELL_SETTINGS_H_
+#endif  // PLATFORM_RUN_SETTINGS_H_

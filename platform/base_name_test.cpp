@@ -1,4 +1,4 @@
-#include "shell/base_name.h"
+#include "platform/base_name.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,10 @@
 #include "platform/run_failure.h"
 #include "platform/scratch_directory.h"
 
-namespace shell {
+namespace platform {
 namespace {
 
-using platform::ScratchDirectory;
-
-TEST(DeriveBaseName, TakesUpToEightCharactersBeforeTheFirstDot) {
+TEST(BaseName, TakesUpToEightCharactersBeforeTheFirstDot) {
   ScratchDirectory dir;
   struct Case {
     const char* name;
@@ -30,6 +28,7 @@ TEST(DeriveBaseName, TakesUpToEightCharactersBeforeTheFirstDot) {
        }) {
     std::string source = console::FormatText(c.name, 25);
     EXPECT_EQ(DeriveBaseName(source), c.base) << c.name;
+    EXPECT_EQ(BaseNameOf(source), c.base) << c.name;
     EXPECT_EQ(ScratchDirectory::Read("junk"), source) << c.name;
     std::string taken(c.base);
     if (std::string(c.name).find('.') < 8) taken.resize(std::string(c.name).find('.'));
@@ -37,9 +36,10 @@ TEST(DeriveBaseName, TakesUpToEightCharactersBeforeTheFirstDot) {
   }
 }
 
-TEST(DeriveBaseName, WorksOnATwelveCharacterRaceFileName) {
+TEST(BaseName, WorksOnATwelveCharacterRaceFileName) {
   ScratchDirectory dir;
   EXPECT_EQ(DeriveBaseName("ABCR7.TMP   "), "ABCR7   ");
+  EXPECT_EQ(BaseNameOf("ABCR7.TMP   "), "ABCR7   ");
   EXPECT_EQ(ScratchDirectory::Read("junk"), "ABCR7.TMP   ");
   EXPECT_EQ(ScratchDirectory::Read("FNTEMP"), "ABCR7");
 }
@@ -50,10 +50,10 @@ TEST(DeriveBaseName, AScratchFileThatCannotBeWrittenEndsTheRun) {
   try {
     DeriveBaseName("ABC0501.DRF  ");
     FAIL() << "no failure";
-  } catch (const platform::RunFailure& failure) {
+  } catch (const RunFailure& failure) {
     EXPECT_STREQ(failure.what(), " Cannot Write File junk");
   }
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace platform

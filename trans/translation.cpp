@@ -1,0 +1,121 @@
+// The translation of a card into race files (see translation.h).
+#include "trans/translation.h"
+
+#include "readcdf/card_format.h"
+#include "trans/line_conversion.h"
+
+namespace trans {
+namespace {
+
+constexpr double kShortestRace = 4.5;  // furlongs
+
+}  // namespace
+
+bool Qualifies(const PastLine& line) {
+  return line.t1 != 0 && line.t2 != 0 && static_cast<double>(line.rlgth) - kShortestRace >= 0;
+}
+
+RaceLine RaceLineOf(const HorseRecord& horse, const PastLine& line) {
+  RaceLine out;
+  out.post = horse.post_position;
+  out.horse = horse.horse_name;
+  out.rlgth = line.rlgth;
+  out.t1 = line.t1;
+  out.t2 = line.t2;
+  out.t3 = line.t3;
+  out.l1 = line.l1;
+  out.l2 = line.l2;
+  out.l3 = line.l3;
+  out.comment = line.comment;
+  out.trk = line.track_code;
+  out.s = line.surface;
+  out.cd = line.track_condition;
+  out.bris = line.bris;
+  return out;
+}
+
+HorseReader::HorseReader(NextRecord next, int npp, std::optional<int16_t> single_race)
+    : next_(std::move(next)), reader_(npp), single_race_(single_race) {}
+
+bool HorseReader::FindHorseOfRace(std::string& first_record) {
+  for (;;) {
+    if (!next_(first_record)) return false;
+    std::optional<int16_t> number = reader_.RaceNumber(first_record);
+    if (!number) return false;
+    if (*number == *single_race_) return true;
+    std::string skipped;
+    for (int r = 2; r <= readcdf::kRecordsPerHorse; ++r) {
+      if (!next_(skipped)) return false;
+    }
+  }
+}
+
+bool HorseReader::Next(HorseRecord& horse) {
+  horse = HorseRecord();
+  std::string record;
+  int first = 1;
+  if (single_race_) {
+    if (!FindHorseOfRace(record)) return false;
+    reader_.Read(1, record, horse);
+    first = 2;
+  }
+  for (int r = first; r <= readcdf::kRecordsPerHorse; ++r) {
+    if (!next_(record)) return false;
+    reader_.Read(r, record, horse);
+  }
+  horse.race_length = RaceLengthOf(horse.race_distance);
+  ConvertLines(reader_.npp(), horse);
+  return true;
+}
+
+bool RaceBoundaries::BeginsRace(const HorseRecord& horse) {
+  const bool begins = single_race_ ? !in_race_ : horse.race_number != race_in_hand_;
+  if (begins) {
+    race_in_hand_ = horse.race_number;
+    in_race_ = true;
+  }
+  return begins;
+}
+
+std::vector<std::string> HeaderRecords(const HorseRecord& horse) {
+  return {FormatRaceLengthRecord(horse.race_length), FormatRaceClassRecord(RaceClassText(horse))};
+}
+
+std::vector<LineRecord> LineRecords(const HorseRecord& horse, int npp, const HorseEdit& edit) {
+  std::vector<LineRecord> records;
+  if (edit.scratched) return records;
+  for (int i = 1; i <= npp && i <= kMaxLines; ++i) {
+    const PastLine& line = horse.lines[i - 1];
+    if (!Qualifies(line) || edit.deleted[i - 1]) continue;
+    records.push_back({i, FormatRaceLine(RaceLineOf(horse, line))});
+  }
+  return records;
+}
+
+std::vector<TranslatedRace> TranslateCard(const NextRecord& card, int npp,
+                                          std::optional<int16_t> single_race, const EditOf& edit) {
+  std::vector<TranslatedRace> races;
+  HorseReader reader(card, npp, single_race);
+  RaceBoundaries boundaries(single_race);
+  HorseRecord horse;
+  while (reader.Next(horse)) {
+    if (boundaries.BeginsRace(horse)) {
+      TranslatedRace& race = races.emplace_back();
+      race.race_number = horse.race_number;
+      race.records = HeaderRecords(horse);
+    }
+    if (!boundaries.in_race()) continue;  // before any race: in no race file
+    TranslatedRace& race = races.back();
+    const HorseEdit horse_edit = edit ? edit(horse) : HorseEdit();
+    TranslatedHorse& taken = race.horses.emplace_back();
+    taken.scratched = horse_edit.scratched;
+    for (LineRecord& line : LineRecords(horse, reader.npp(), horse_edit)) {
+      taken.written_lines.push_back(line.line_number);
+      race.records.push_back(std::move(line.record));
+    }
+    taken.horse = horse;
+  }
+  return races;
+}
+
+}  // namespace trans
