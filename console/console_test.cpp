@@ -2,37 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "console/test_console.h"
+
 namespace console {
 namespace {
-
-class StringSink : public ByteSink {
- public:
-  void Write(std::string_view bytes) override { bytes_ += bytes; }
-  std::string bytes_;
-};
-
-struct EndOfInputReached {};
 
 // A console whose keyboard holds `typed`.
 class ConsoleTest : public ::testing::Test {
  protected:
   void Type(const std::string& typed) {
-    typed_ = typed;
-    keyboard_ = fmemopen(typed_.data(), typed_.size(), "r");
-    console_ = std::make_unique<Console>(screen_, keyboard_, [] { throw EndOfInputReached(); });
+    keyboard_ = std::make_unique<testing::ScriptedConsole>(typed);
+    console_ = &keyboard_->console();
   }
-  void TearDown() override {
-    if (keyboard_ != nullptr) std::fclose(keyboard_);
-  }
+  const std::string& screen() const { return keyboard_->screen(); }
 
-  std::string typed_;
-  StringSink screen_;
-  std::FILE* keyboard_ = nullptr;
-  std::unique_ptr<Console> console_;
+  std::unique_ptr<testing::ScriptedConsole> keyboard_;
+  Console* console_ = nullptr;
 };
 
 TEST_F(ConsoleTest, ReadsFixedWidthAnswers) {
@@ -41,14 +29,14 @@ TEST_F(ConsoleTest, ReadsFixedWidthAnswers) {
   EXPECT_EQ(console_->Read(3), "2  ");
   EXPECT_EQ(console_->Read(3), "  R");  // the rest of the line is dropped
   EXPECT_EQ(console_->Read(3), "R  ");  // a last line without LF counts, its CR dropped
-  EXPECT_THROW(console_->Read(3), EndOfInputReached);
+  EXPECT_THROW(console_->Read(3), testing::EndOfAnswers);
 }
 
 TEST_F(ConsoleTest, AnEmptyLineIsAnAnswerOfBlanksAndOnlyAClosedInputEnds) {
   Type("\n\r\n");
   EXPECT_EQ(console_->Read(2), "  ");
   EXPECT_EQ(console_->Read(1), " ");
-  EXPECT_THROW(console_->Read(1), EndOfInputReached);
+  EXPECT_THROW(console_->Read(1), testing::EndOfAnswers);
 }
 
 TEST_F(ConsoleTest, StartOfAShellRunGivesTheWorkedScreenBytes) {
@@ -61,7 +49,7 @@ TEST_F(ConsoleTest, StartOfAShellRunGivesTheWorkedScreenBytes) {
   console_->EmptyLine();
   console_->Prompt(20, " Enter No. of Past Performances (1 to 4) = ");
   console_->Read(3);
-  EXPECT_EQ(screen_.bytes_,
+  EXPECT_EQ(screen(),
             "\r\n                   QELT Shell - Pace Handicapping of a Day's Card"
             "\r\n                   Enter The Full Name of the *.DRF File That"
             "\r\n                   You Downloaded from BRIS =  "
@@ -74,7 +62,7 @@ TEST_F(ConsoleTest, AReadAfterACompletedLineStartsANewLine) {
   console_->At(20, " Enter Alternate Data File Name?");
   EXPECT_EQ(console_->Read(25), "ALT.DAT                  ");
   console_->Close();
-  EXPECT_EQ(screen_.bytes_, "\r\n                   Enter Alternate Data File Name?\r\n");
+  EXPECT_EQ(screen(), "\r\n                   Enter Alternate Data File Name?\r\n");
 }
 
 }  // namespace

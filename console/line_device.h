@@ -10,7 +10,9 @@
 #ifndef CONSOLE_LINE_DEVICE_H_
 #define CONSOLE_LINE_DEVICE_H_
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace console {
 
@@ -26,6 +28,17 @@ class LineSink {
  public:
   virtual ~LineSink() = default;
   virtual void WriteLine(std::string_view record) = 0;
+};
+
+// Records kept in memory, in the order written.
+class RecordList : public LineSink {
+ public:
+  void WriteLine(std::string_view record) override { records_.emplace_back(record); }
+  const std::vector<std::string>& records() const { return records_; }
+  std::vector<std::string>& records() { return records_; }
+
+ private:
+  std::vector<std::string> records_;
 };
 
 class LineDevice : public LineSink {

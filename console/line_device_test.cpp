@@ -4,14 +4,10 @@
 
 #include <string>
 
+#include "console/test_console.h"
+
 namespace console {
 namespace {
-
-class StringSink : public ByteSink {
- public:
-  void Write(std::string_view bytes) override { bytes_ += bytes; }
-  std::string bytes_;
-};
 
 TEST(LineDevice, SendsTheBytesOfEachCarriageControlCharacter) {
   struct Case {
@@ -27,31 +23,31 @@ TEST(LineDevice, SendsTheBytesOfEachCarriageControlCharacter) {
            Case{"XAB", "AB", "\r\nAB"},  // any other character starts a new line
            Case{" ", "", "\r\n"},
        }) {
-    StringSink fresh;
+    testing::ByteCollector fresh;
     LineDevice(fresh).WriteLine(c.record);
-    EXPECT_EQ(fresh.bytes_, c.without_open_line) << c.record;
+    EXPECT_EQ(fresh.bytes(), c.without_open_line) << c.record;
 
-    StringSink open;
+    testing::ByteCollector open;
     LineDevice device(open);
     device.WriteLine(" Z");
     device.WriteLine(c.record);
-    EXPECT_EQ(open.bytes_, std::string("Z") + c.with_open_line) << c.record;
+    EXPECT_EQ(open.bytes(), std::string("Z") + c.with_open_line) << c.record;
   }
 }
 
 TEST(LineDevice, DefersTheLineEndToTheNextLineOrTheClose) {
-  StringSink sink;
+  testing::ByteCollector sink;
   LineDevice device(sink);
   device.WriteLine(" one");
-  EXPECT_EQ(sink.bytes_, "one");
+  EXPECT_EQ(sink.bytes(), "one");
   device.Close();
-  EXPECT_EQ(sink.bytes_, "one\r\n");
+  EXPECT_EQ(sink.bytes(), "one\r\n");
   device.Close();  // nothing open any more
-  EXPECT_EQ(sink.bytes_, "one\r\n");
+  EXPECT_EQ(sink.bytes(), "one\r\n");
 }
 
 TEST(LineDevice, AReadSendsALineEndOnlyAfterACompletedLine) {
-  StringSink sink;
+  testing::ByteCollector sink;
   LineDevice device(sink);
   device.WritePrompt(" Name? ");
   device.BeforeRead();  // the user's Enter ends a prompt's line
@@ -60,7 +56,7 @@ TEST(LineDevice, AReadSendsALineEndOnlyAfterACompletedLine) {
   device.BeforeRead();  // a completed line: the answer goes on a line of its own
   device.WriteLine(" After");
   device.Close();
-  EXPECT_EQ(sink.bytes_, "Name? \r\nNext\r\nAfter\r\n");
+  EXPECT_EQ(sink.bytes(), "Name? \r\nNext\r\nAfter\r\n");
 }
 
 }  // namespace

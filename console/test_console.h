@@ -1,5 +1,5 @@
 // For tests: what a sink or the console receives, collected. ByteCollector keeps the bytes of a
-// device (the screen, the printer), LineCollector the records of a text file or report, and
+// device (the screen, the printer; RecordList of line_device.h keeps the records of a file), and
 // ScriptedConsole is a console whose keyboard types the given answers and whose screen is kept;
 // running out of answers throws EndOfAnswers instead of ending the run.
 #ifndef CONSOLE_TEST_CONSOLE_H_
@@ -22,15 +22,6 @@ class ByteCollector : public ByteSink {
 
  private:
   std::string bytes_;
-};
-
-class LineCollector : public LineSink {
- public:
-  void WriteLine(std::string_view record) override { lines_.emplace_back(record); }
-  const std::vector<std::string>& lines() const { return lines_; }
-
- private:
-  std::vector<std::string> lines_;
 };
 
 struct EndOfAnswers {};

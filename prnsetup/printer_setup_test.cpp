@@ -2,21 +2,45 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "console/test_console.h"
+#include "platform/scratch_directory.h"
 
 namespace prnsetup {
 namespace {
 
-TEST(ControlStrings, AreSentExactlyAsTheyStand) {
-  EXPECT_EQ(kDotMatrixString, std::string_view("\x1b\x0f", 2));
-  EXPECT_EQ(kLaserResetString.size(), 9u);
-  EXPECT_EQ(kLaserResetString.substr(1), "%-12345X");
-  ASSERT_EQ(kLaserFontString.size(), 37u);
-  EXPECT_EQ(std::count(kLaserFontString.begin(), kLaserFontString.end(), '\x1b'), 2);
-  EXPECT_EQ(kLaserFontString[0], '\x1b');
-  EXPECT_EQ(kLaserFontString[4], '\x1b');
-  EXPECT_EQ(kLaserFontString.substr(1, 3), "(8U");
-  EXPECT_EQ(kLaserFontString.substr(5), "(s0p(16.66h(s8.5v(s0s(s0b(s4102T");
+using console::testing::At20;
+using platform::ScratchDirectory;
+
+// The bytes at the printer, worked out from the control strings: each sent as one printer line,
+// its end (CR LF) when the next line begins or the printer closes.
+const std::string kDotMatrix("\x1b\x0f\r\n", 4);
+const std::string kLaser =
+    std::string("\x1b%-12345X\r\n") + "\x1b(8U\x1b(s0p(16.66h(s8.5v(s0s(s0b(s4102T\r\n";
+
+TEST(PrinterSetup, EachAnswerSendsItsControlStrings) {
+  ASSERT_EQ(kLaser.size(), 50u);
+  struct Case {
+    const char* answer;
+    bool dot_matrix;
+  };
+  for (const Case& c : {Case{"n\n", true}, Case{"N   \n", true}, Case{"\n", false},
+                        Case{"No\n", false}, Case{" n\n", false}, Case{"nnnnnn\n", false}}) {
+    ScratchDirectory dir;
+    setenv("LPT1", "printer.out", 1);
+    console::testing::ScriptedConsole keyboard(c.answer);
+    EXPECT_EQ(RunPrinterSetup(keyboard.console()), 0) << c.answer;
+    unsetenv("LPT1");
+    EXPECT_EQ(ScratchDirectory::Read("printer.out"), c.dot_matrix ? kDotMatrix : kLaser)
+        << c.answer;
+    EXPECT_EQ(
+        keyboard.screen(),
+        At20(" Are You Using a Laser Printer? (Y/N) Y") + "\r\n" + std::string(18, ' ') +
+            (c.dot_matrix ? " Your Dot Matrix Printer Is Ready" : " Your Laser Printer Is Ready"))
+        << c.answer;
+  }
 }
 
 }  // namespace

@@ -10,12 +10,6 @@
 namespace readcdf {
 namespace {
 
-class Lines : public console::LineSink {
- public:
-  void WriteLine(std::string_view record) override { lines.emplace_back(record); }
-  std::vector<std::string> lines;
-};
-
 // A stream of `length` bytes cycling through the letters, so each record shows where it was cut.
 std::string Stream(int length) {
   std::string bytes;
@@ -25,9 +19,9 @@ std::string Stream(int length) {
 
 std::vector<std::string> Write(const std::string& stream, int npp) {
   StringSource source(stream);
-  Lines card;
+  console::RecordList card;
   WriteCardRecords(source, card, npp);
-  return card.lines;
+  return card.records();
 }
 
 TEST(CardWriter, CutsEachHorseIntoFourBlankFilledRecords) {

@@ -28,15 +28,6 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-class Records : public console::LineSink {
- public:
-  void WriteLine(std::string_view record) override { records_.emplace_back(record); }
-  const std::vector<std::string>& records() const { return records_; }
-
- private:
-  std::vector<std::string> records_;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -67,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(bytes.compare(0, cut_stream.bytes().size(), cut_stream.bytes()) == 0);
 
   readcdf::StringSource card_stream(bytes);
-  Records card_file;
+  console::RecordList card_file;
   readcdf::WriteCardRecords(card_stream, card_file, npp);
 
   const std::array<int, readcdf::kRecordsPerHorse>& lengths = readcdf::RecordLengths(npp);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "console/test_console.h"
 #include "platform/run_failure.h"
 #include "platform/scratch_directory.h"
 #include "readcdf/drf_format.h"
@@ -17,12 +18,6 @@ using platform::ScratchDirectory;
 using test_drf::ExpectedBlock;
 using test_drf::JoinRecord;
 using test_drf::TypicalFields;
-
-class Screen : public console::ByteSink {
- public:
-  void Write(std::string_view bytes) override { bytes_ += bytes; }
-  std::string bytes_;
-};
 
 class ReadcdfTest : public ::testing::Test {
  protected:
@@ -51,7 +46,7 @@ class ReadcdfTest : public ::testing::Test {
   }
 
   ScratchDirectory dir_;
-  Screen screen_;
+  console::testing::ByteCollector screen_;
 };
 
 const std::string kBanner = "\r\n" + std::string(18, ' ') + " READCDF - Reading the DRF File";
@@ -60,7 +55,7 @@ TEST_F(ReadcdfTest, WritesProgressTheCardStreamAndTheCardFile) {
   std::string record = JoinRecord(TypicalFields());
   ScratchDirectory::Write("ABC0501.DRF", record + record);
   Run("abc0501.drf", 2);
-  EXPECT_EQ(screen_.bytes_, kBanner + "\r\nHorse No.   1\r\nHorse No.   2\r\nHorse No.   3");
+  EXPECT_EQ(screen_.bytes(), kBanner + "\r\nHorse No.   1\r\nHorse No.   2\r\nHorse No.   3");
   EXPECT_EQ(ScratchDirectory::Read("PGFILE"), ExpectedBlock(2) + ExpectedBlock(2));
   EXPECT_EQ(ScratchDirectory::Read("ABC0501.INP"), Card(ExpectedBlock(2) + ExpectedBlock(2), 2));
 }
@@ -83,7 +78,7 @@ TEST_F(ReadcdfTest, HorseCutOffInsideRecordThreeKeepsRecordsOneAndTwo) {
 TEST_F(ReadcdfTest, EmptyDrfFileGivesOneProgressLineAndEmptyFiles) {
   ScratchDirectory::Write("EMPTY.DRF", "");
   Run("EMPTY.DRF", 4);
-  EXPECT_EQ(screen_.bytes_, kBanner + "\r\nHorse No.   1");
+  EXPECT_EQ(screen_.bytes(), kBanner + "\r\nHorse No.   1");
   EXPECT_TRUE(std::filesystem::exists("PGFILE"));
   EXPECT_EQ(ScratchDirectory::Read("PGFILE"), "");
   EXPECT_TRUE(std::filesystem::exists("ABC0501.INP"));

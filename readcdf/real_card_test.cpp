@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/fields.h"
+#include "console/test_console.h"
 #include "platform/scratch_directory.h"
 #include "readcdf/card_format.h"
 #include "readcdf/drf_format.h"
@@ -19,11 +20,6 @@ namespace readcdf {
 namespace {
 
 namespace fs = std::filesystem;
-
-class NullScreen : public console::ByteSink {
- public:
-  void Write(std::string_view) override {}
-};
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -87,7 +83,7 @@ TEST(RealCards, ItemsStandAtTheirColumnsWithTheDrfValues) {
       fs::create_symlink(fs::absolute(entry.path()), "CARD.DRF");
       platform::RunSettings settings{"CARD.DRF" + std::string(17, ' '), "CARD    ", "CARD    .INP",
                                      static_cast<int16_t>(npp)};
-      NullScreen screen;
+      console::testing::ByteCollector screen;
       console::Console console(screen, nullptr, [] {});
       READCDF(console, settings);
       std::vector<std::string> card = SplitLines(platform::ScratchDirectory::Read("CARD.INP"));

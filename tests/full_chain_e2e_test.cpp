@@ -8,46 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/program_run.h"
+#include "readcdf/drf_format.h"
+#include "tests/e2e_fixtures.h"
 
+namespace tests {
 namespace {
 
-std::string Blanks(size_t n) { return std::string(n, ' '); }
-
-std::string Right(size_t width, const std::string& text) {
-  return text.size() >= width ? text : Blanks(width - text.size()) + text;
-}
-
-std::string Right(size_t width, int value) { return Right(width, std::to_string(value)); }
-
-// The fields of one line of the vendor's file: commas separate fields except inside double
-// quotes; the quotes themselves are not part of a field.
-std::vector<std::string> SplitFields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ',' && !quoted) {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
-// The lines of a text file whose every line ends with CR LF; a file that breaks the rule gives a
-// last line holding the unterminated rest, which then fails any comparison.
-std::vector<std::string> CrLfLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(bytes.substr(start, end - start));
-  }
-  if (start < bytes.size()) lines.push_back(bytes.substr(start) + "<no CR LF>");
-  return lines;
-}
+namespace drf = readcdf::drf;
 
 struct CardHorse {
   int post;
@@ -59,57 +26,19 @@ struct CardRace {
   std::vector<CardHorse> horses;
 };
 
-// The races of the vendor's file, in file order: field 3 is the race number, field 4 the post
-// position, field 45 the horse's name.
+// The races of the vendor's file, in file order, with the post and the name of each horse.
 std::vector<CardRace> RacesOfTheCard(const std::string& drf) {
   std::vector<CardRace> races;
   for (const std::string& line : CrLfLines(drf)) {
-    std::vector<std::string> fields = SplitFields(line);
-    EXPECT_EQ(fields.size(), 1435u);
-    if (fields.size() < 45) continue;
-    int race = std::atoi(fields[2].c_str());
+    std::vector<std::string> fields = SplitDrfFields(line);
+    EXPECT_EQ(fields.size(), static_cast<size_t>(drf::kFieldCount));
+    if (fields.size() < drf::kHorseName) continue;
+    int race = std::atoi(fields[drf::kRaceNumber - 1].c_str());
     if (races.empty() || races.back().number != race) races.push_back({race, {}});
-    races.back().horses.push_back(
-        {std::atoi(fields[3].c_str()), (fields[44] + Blanks(10)).substr(0, 10)});
+    races.back().horses.push_back({std::atoi(fields[drf::kPostPosition - 1].c_str()),
+                                   (fields[drf::kHorseName - 1] + Blanks(10)).substr(0, 10)});
   }
   return races;
-}
-
-// Report lines, as stored on the DOS-file route: each begins with its carriage-control blank.
-std::string TitleLine() {
-  const std::string title = "    Pace Figures and Rankings for DRF File SMP1231.DRF ";
-  return title + Blanks(103 - title.size());
-}
-
-// A record of the scratch report file as copied into the report: 139 characters after the blank.
-std::string Copied(const std::string& record) { return " " + record + Blanks(139 - record.size()); }
-
-const std::string kDetailHeading =
-    std::string(" Post") + " " + "Horse  " + Blanks(4) + " T1  " + Blanks(3) + "T2  " + Blanks(2) +
-    " T3  " + Blanks(2) + "L1  " + " " + " L2  " + " " + " L3   " + "Trk" + Blanks(2) + "S" +
-    Blanks(2) + "Cd" + " " + "RLgth" + Blanks(5) + "Comment" + Blanks(15) + " EP " + " " +
-    "   SP " + Blanks(3) + "% Early" + " " + "BRIS";
-
-const std::string kSegmentHeading =
-    std::string(" Post") + " " + "  Horse  " + Blanks(3) + "S1" + Blanks(4) + "S2" + Blanks(4) +
-    "S3" + Blanks(2) + "R1" + " " + " R2" + " " + " R3" + Blanks(2) + "Trk" + " " + "S" + " " +
-    "Cd" + Blanks(2) + "Lgth." + Blanks(8) + "Comment" + Blanks(11) + "Time " + Blanks(2) + " BL " +
-    Blanks(2) + "Early" + Blanks(2) + "Sus't'd" + Blanks(2) + "% Early" + " " + "BRIS";
-
-const std::string kAveragesGroupHeading = Blanks(61) + "Early" + Blanks(7) + "Sustained";
-
-const std::string kAveragesHeading =
-    std::string(" Post") + " " + "Races" + " " + "  Horse " + Blanks(6) + "S1" + Blanks(6) + "S2" +
-    Blanks(6) + "S3" + Blanks(3) + "R1" + " " + " R2" + " " + " R3" + Blanks(4) + "Speed" +
-    Blanks(2) + "Rank" + Blanks(2) + "Speed" + Blanks(3) + "Rank" + Blanks(2) + "BRIS" + Blanks(2) +
-    "  % Early";
-
-std::string RaceLengthLine(const std::string& length) {
-  return " Today's Race Length = " + Right(4, length) + " Furlongs";
-}
-
-std::string CountLine(int horses) {
-  return " " + Right(2, horses) + " Horses;  ****** AVERAGES FOLLOW ******";
 }
 
 // Race 4 of the sample card, worked out from the card's fields. Today's race: 1210 yards, 5.5
@@ -300,7 +229,8 @@ std::string SegmentLine(const std::string& record, const SegmentRow& row) {
 
 std::vector<std::string> RaceFourReport() {
   const std::vector<std::string> records(std::begin(kRaceFourFile), std::end(kRaceFourFile));
-  std::vector<std::string> report{TitleLine(), Copied(kDetailHeading), Copied(records[1])};
+  std::vector<std::string> report{TitleLine("SMP1231.DRF"), Copied(kDetailHeading),
+                                  Copied(records[1])};
   std::string previous_post = " 1";
   for (size_t line = 0; line + 2 < records.size(); ++line) {
     const std::string& record = records[line + 2];
@@ -324,25 +254,25 @@ std::vector<std::string> RaceFourReport() {
 class FullChainRun : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = tests::ScratchDirectory("full_chain");
+    dir_ = ScratchDirectory("full_chain");
     const std::string source = SOURCE_DIR;
-    drf_ = tests::ReadBytes(source + "/sample/SMP1231.DRF");
-    tests::WriteBytes(dir_ + "/SMP1231.DRF", drf_);
-    tests::WriteBytes(dir_ + "/PACE.DAT", tests::ReadBytes(source + "/pace/PACE.DAT"));
-    run_ = tests::RunProgram(HANDICAP_EXE, dir_, tests::ReadBytes(source + "/sample/demo.answers"));
+    drf_ = ReadBytes(source + "/sample/SMP1231.DRF");
+    WriteBytes(dir_ + "/SMP1231.DRF", drf_);
+    WriteBytes(dir_ + "/PACE.DAT", ReadBytes(source + "/pace/PACE.DAT"));
+    run_ = RunProgram(HANDICAP_EXE, dir_, ReadBytes(source + "/sample/demo.answers"));
   }
 
-  static std::string File(const std::string& name) { return tests::ReadBytes(dir_ + "/" + name); }
-  static bool Exists(const std::string& name) { return tests::FileExists(dir_ + "/" + name); }
+  static std::string File(const std::string& name) { return ReadBytes(dir_ + "/" + name); }
+  static bool Exists(const std::string& name) { return FileExists(dir_ + "/" + name); }
 
   static std::string dir_;
   static std::string drf_;
-  static tests::ProgramRun run_;
+  static ProgramRun run_;
 };
 
 std::string FullChainRun::dir_;
 std::string FullChainRun::drf_;
-tests::ProgramRun FullChainRun::run_;
+ProgramRun FullChainRun::run_;
 
 TEST_F(FullChainRun, EndsNormallyWithOneRaceFileAndOneReportPerRace) {
   EXPECT_EQ(run_.status, 0) << run_.errors;
@@ -375,7 +305,7 @@ TEST_F(FullChainRun, EveryReportHoldsTheThreeTablesAndEveryHorse) {
 
     std::vector<std::string> report = CrLfLines(File(base + ".PRN"));
     ASSERT_GE(report.size(), 3u);
-    EXPECT_EQ(report[0], TitleLine());
+    EXPECT_EQ(report[0], TitleLine("SMP1231.DRF"));
     EXPECT_EQ(report[1], Copied(kDetailHeading));
     EXPECT_EQ(report[2], Copied(records[1]));
 
@@ -425,3 +355,4 @@ TEST_F(FullChainRun, RaceFourReportWorkedOutByHand) {
 }
 
 }  // namespace
+}  // namespace tests

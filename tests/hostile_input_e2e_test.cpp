@@ -12,11 +12,16 @@
 #include <utility>
 #include <vector>
 
-#include "tests/drf_fixture.h"
-#include "tests/program_run.h"
+#include "readcdf/drf_format.h"
+#include "tests/e2e_fixtures.h"
 
 namespace tests {
 namespace {
+
+namespace drf = readcdf::drf;
+
+// A field between the beaten lengths at the second call and at the finish that no step keeps.
+constexpr int kAfterSecondCallLengths = drf::kRaceShapeFirstCall + 4;
 
 // --- The small card: race 1 of two horses, race 2 of one, two past performance lines each. ---
 
@@ -118,13 +123,6 @@ const std::string kCharlieLine1 =
     RaceLine(" 1", "CHARLIE   ", "  8.0", " 46.80", " 71.40", " 97.00", " 4.00", " 3.00", " 1.25",
              " 1- S-  3-        stalked", " AQU", "D", "ft", "  78");
 
-std::string RaceFile(const std::string& length, const std::string& race_class,
-                     const std::vector<std::string>& lines) {
-  std::string bytes = length + "\r\n" + race_class + "\r\n";
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
-
 const std::string kRace1File = RaceFile("  6.0", kClass1, {kAlphaLine1, kAlphaLine2, kBravoLine1});
 const std::string kRace2File = RaceFile("  8.0", kClass2, {kCharlieLine1});
 
@@ -151,40 +149,16 @@ std::string CardFromStream(const std::string& stream) {
   }
 }
 
-// The scratch report file's first records (the detail-line heading, then the class).
-std::string DetailHeading() {
-  return std::string(" Post") + " " + "Horse  " + "    " + " T1  " + "   " + "T2  " + "  " +
-         " T3  " + "  " + "L1  " + " " + " L2  " + " " + " L3   " + "Trk" + "  " + "S" + "  " +
-         "Cd" + " " + "RLgth" + "     " + "Comment" + std::string(15, ' ') + " EP " + " " +
-         "   SP " + "   " + "% Early" + " " + "BRIS";
-}
-
-std::string TitleLine() {
-  std::string title = "    Pace Figures and Rankings for DRF File ABC0501.DRF ";
-  return title + std::string(103 - title.size(), ' ');
-}
-
 // --- Screen, worked out from the carriage-control rules. ---
 
-const std::string kIndent(18, ' ');  // record columns 2 to 19
-// A line at column 20 while a line is open: the open line's end first.
-std::string At20(const std::string& text) { return "\r\n" + kIndent + text; }
 // A message at column 20 right after an answer (no line open), the Shell's empty line, and the
 // line end sent at exit.
 std::string FailureRightAfterAnswer(const std::string& message) {
-  return kIndent + message + "\r\n" + "\r\n";
+  return Col20(message) + "\r\n" + "\r\n";
 }
 std::string FailureWithLineOpen(const std::string& message) {
   return At20(message) + "\r\n" + "\r\n";
 }
-
-const std::string kMenu = At20(" Choose 'R' To Begin With READCDF With") +
-                          At20(" New DRF File Followed by TRANS and PACE") + "\r\n" +
-                          At20(" Choose 'T' To Skip READCDF and Do Only") +
-                          At20(" TRANS and PACE") + "\r\n" +
-                          At20(" Choose 'P' To Skip READCDF and TRANS, Do Only PACE") + "\r\n" +
-                          At20(" You May Abort QELT Shell at any Time With Ctrl-Break") + "\r\n" +
-                          "\r\n" + At20(" Enter Your Choice (R,T or P)?");
 
 std::string Readcdf(int progress_lines) {
   std::string screen = At20(" READCDF - Reading the DRF File");
@@ -231,7 +205,7 @@ std::vector<std::string> Segments(int progress_lines = 4) {
           At20(" Enter The Full Name of the *.DRF File That") +
           At20(" You Downloaded from BRIS =  "),
       At20(" Enter No. of Past Performances (1 to 4) = "),
-      kMenu,
+      ShellMenu(),
       Readcdf(progress_lines) + "\r\n" +
           At20("You may translate the entire card or a single race.") + "\r\n" +
           At20("Translate the entire card? (Y/N) Y"),
@@ -345,7 +319,7 @@ TEST(HostileInput, FullScenarioForReference) {
   EXPECT_EQ(f.card, CardFromStream(f.stream));
   for (const std::string& report : {f.report1, f.report2}) {
     ASSERT_FALSE(report.empty());
-    EXPECT_EQ(Records(report)[0], TitleLine());
+    EXPECT_EQ(Records(report)[0], TitleLine("ABC0501.DRF"));
   }
   EXPECT_EQ(Count(f.report1, " 2 Horses;  ****** AVERAGES FOLLOW ******\r\n"), 1u);
   EXPECT_EQ(Count(f.report1, " Today's Race Length =  6.0 Furlongs\r\n"), 2u);
@@ -356,7 +330,7 @@ TEST(HostileInput, FullScenarioForReference) {
 
 TEST(HostileInput, EndOfInputAfterEveryAnswerKeepsTheFilesWritten) {
   const std::vector<std::string> segments = Segments();
-  const std::string scratch_head = DetailHeading() + "\r\n";
+  const std::string scratch_head = kDetailHeading + "\r\n";
   std::string race1_scratch;
   for (size_t k = 0; k < kAnswers.size(); ++k) {
     SCOPED_TRACE("answers given: " + std::to_string(k));
@@ -437,18 +411,19 @@ TEST_F(HostileDrf, EmptyFile) {
   EXPECT_EQ(ReadBytes(Path("PGFILE")), "");
   EXPECT_TRUE(FileExists(Path("ABC0501.INP")));
   EXPECT_EQ(ReadBytes(Path("ABC0501.INP")), "");
-  EXPECT_EQ(ReadBytes(Path("TMPFILE")), DetailHeading() + "\r\n");
+  EXPECT_EQ(ReadBytes(Path("TMPFILE")), kDetailHeading + "\r\n");
 }
 
 TEST_F(HostileDrf, CutOffInsideTheSecondRecord) {
-  // BRAVO's record ends inside field 700: its card stream stops after the beaten lengths L2,
-  // inside card record 3.
+  // BRAVO's record ends inside a field between the beaten lengths L2 and L3: its card stream
+  // stops after the beaten lengths L2, inside card record 3.
   std::vector<DrfHorse> card = SmallCard();
   std::vector<std::string> bravo = DrfFields(card[1]);
-  std::string drf =
-      DrfRecord(card[0]) +
-      JoinDrfFields(std::vector<std::string>(bravo.begin(), bravo.begin() + 699), ",") +
-      bravo[699].substr(0, 1);
+  std::string drf = DrfRecord(card[0]) +
+                    JoinDrfFields(std::vector<std::string>(
+                                      bravo.begin(), bravo.begin() + kAfterSecondCallLengths - 1),
+                                  ",") +
+                    bravo[kAfterSecondCallLengths - 1].substr(0, 1);
   ProgramRun run = Run(drf, "ABC0501.DRF\n2\nR\n\nN\n\n\n\n\nN\n");
   const std::vector<std::string> s = Segments(2);
   // The scan ends inside horse 2: no third progress line. TRANS drops the incomplete horse.
@@ -481,11 +456,13 @@ TEST_F(HostileDrf, FieldsOf2000Bytes) {
                            charlie = DrfFields(card[2]);
   std::string long_text;
   while (long_text.size() < 1998) long_text += "long, ";
-  alpha[1434] = "\"" + long_text.substr(0, 1998) + "\"";
-  bravo[44] = "\"BRAVO" + std::string(1993, ' ') + "\"";
-  charlie[99] = std::string(2000, '7');
-  ASSERT_EQ(alpha[1434].size(), 2000u);
-  ASSERT_EQ(bravo[44].size(), 2000u);
+  std::string& last = alpha[drf::kFieldCount - 1];
+  std::string& name = bravo[drf::kHorseName - 1];
+  last = "\"" + long_text.substr(0, 1998) + "\"";
+  name = "\"BRAVO" + std::string(1993, ' ') + "\"";
+  charlie[drf::kLifetimeRecords - 1] = std::string(2000, '7');
+  ASSERT_EQ(last.size(), 2000u);
+  ASSERT_EQ(name.size(), 2000u);
   ProgramRun run = Run(JoinDrfFields(alpha) + JoinDrfFields(bravo) + JoinDrfFields(charlie),
                        Answers(kAnswers.size()));
   EXPECT_EQ(run.status, 0) << run.errors;
@@ -494,14 +471,14 @@ TEST_F(HostileDrf, FieldsOf2000Bytes) {
 }
 
 TEST_F(HostileDrf, MissingCommaShiftsTheRestOfTheRecordAndTakesTheNextRecord) {
-  // ALPHA's fields 700 and 701 run together: every item from the beaten lengths L3 on is read
-  // one field late (line 2's value for line 1, line 3's empty field for line 2), and the last
-  // skip of the horse ends after the first comma of BRAVO's record, so the scan goes on after
+  // Two of ALPHA's fields between L2 and L3 run together: every item from the beaten lengths L3 on
+  // is read one field late (line 2's value for line 1, line 3's empty field for line 2), and the
+  // last skip of the horse ends after the first comma of BRAVO's record, so the scan goes on after
   // the line end of that record: BRAVO is not read, CHARLIE is horse 2.
   std::vector<DrfHorse> card = SmallCard();
   std::vector<std::string> alpha = DrfFields(card[0]);
-  alpha[699] += alpha[700];
-  alpha.erase(alpha.begin() + 700);
+  alpha[kAfterSecondCallLengths - 1] += alpha[kAfterSecondCallLengths];
+  alpha.erase(alpha.begin() + kAfterSecondCallLengths);
   ProgramRun run =
       Run(JoinDrfFields(alpha) + DrfRecord(card[1]) + DrfRecord(card[2]), Answers(kAnswers.size()));
   EXPECT_EQ(run.status, 0) << run.errors;
@@ -644,7 +621,7 @@ TEST_F(HostileFiles, RaceFileFieldsNotNumbersAndAShortRecord) {
       "  " + std::string(" 1") + " " + "ALPHA     " + " 22.40" + " " + " 45.60" + " " + " 70.80" +
       " " + " 2.00" + " " + " 1.50" + " " + "  .50" + " " + "CD  " + "  " + "D" + "  " + "FT" +
       "  6.0" + " " + kComment + " " + "19.190" + " " + "18.300" + " " + " 52.20" + " % " + "  0";
-  const std::vector<std::string> scratch = {DetailHeading(),
+  const std::vector<std::string> scratch = {kDetailHeading,
                                             "ALW 40000       ",
                                             alpha,
                                             "",
@@ -696,7 +673,7 @@ struct PaceFailure {
 TEST_F(HostileFiles, RaceAndDataFilesMissingOrTooShort) {
   const std::string race =
       RaceFile("  6.0", "ALW 40000       ", {CleanRaceLine(" 1", "ALPHA     ", "  85")});
-  const std::string heading = DetailHeading() + "\r\n";
+  const std::string heading = kDetailHeading + "\r\n";
   const std::string with_class = heading + "ALW 40000       \r\n";
   const std::vector<PaceFailure> cases = {
       {"race file missing",

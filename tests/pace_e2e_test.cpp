@@ -6,26 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/program_run.h"
+#include "tests/e2e_fixtures.h"
 
+namespace tests {
 namespace {
 
 // Answers that bring the Shell to PACE: the DRF file name (base name ABC0501), NPP, entry P.
 const char kToPace[] = "ABC0501.DRF\n2\nP\n";
 const char kCommentOne[] = " 1-WO- 45-   drew clear  ";
 const char kCommentTwo[] = " 1-SB-  7-   closed well ";
-
-std::string Blanks(int n) { return std::string(n, ' '); }
-
-// A screen text at column 20 as shown: the carriage-control character is not, so 18 blanks.
-std::string Col20(const std::string& text) { return Blanks(18) + text; }
-
-std::string RaceFile(const std::string& length, const std::string& race_class,
-                     const std::vector<std::string>& lines) {
-  std::string bytes = length + "\r\n" + race_class + "\r\n";
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
 
 // Line records of the race file, column by column.
 const std::string kLineAlpha =
@@ -38,42 +27,15 @@ const std::string kTwoHorseRace = RaceFile("  6.0", "ALW 40000       ", {kLineAl
 // Reference velocity 15.5 + 0.5 x 6 = 18.5.
 const char kPaceDat[] = "  .000\r\n  .000\r\n15.500\r\n  .500\r\n";
 
-std::string Copied(const std::string& record) { return " " + record + Blanks(139 - record.size()); }
-
-std::string TitleLine() {
-  std::string title = "    Pace Figures and Rankings for DRF File ABC0501.DRF ";
-  return title + Blanks(103 - title.size());
-}
-
-std::string DetailHeading() {
-  return std::string(" Post") + " " + "Horse  " + "    " + " T1  " + "   " + "T2  " + "  " +
-         " T3  " + "  " + "L1  " + " " + " L2  " + " " + " L3   " + "Trk" + "  " + "S" + "  " +
-         "Cd" + " " + "RLgth" + "     " + "Comment" + Blanks(15) + " EP " + " " + "   SP " + "   " +
-         "% Early" + " " + "BRIS";
-}
-
-std::string SegmentHeading() {
-  return std::string(" Post") + " " + "  Horse  " + "   " + "S1" + "    " + "S2" + "    " + "S3" +
-         "  " + "R1" + " " + " R2" + " " + " R3" + "  " + "Trk" + " " + "S" + " " + "Cd" + "  " +
-         "Lgth." + Blanks(8) + "Comment" + Blanks(11) + "Time " + "  " + " BL " + "  " + "Early" +
-         "  " + "Sus't'd" + "  " + "% Early" + " " + "BRIS";
-}
-
-std::vector<std::string> AveragesHeadings(const std::string& horses) {
-  return {" ", " " + horses + " Horses;  ****** AVERAGES FOLLOW ******", " ",
-          Blanks(61) + "Early" + Blanks(7) + "Sustained",
-          std::string(" Post") + " " + "Races" + " " + "  Horse " + Blanks(6) + "S1" + Blanks(6) +
-              "S2" + Blanks(6) + "S3" + "   " + "R1" + " " + " R2" + " " + " R3" + "    " +
-              "Speed" + "  " + "Rank" + "  " + "Speed" + "   " + "Rank" + "  " + "BRIS" + "  " +
-              "  % Early"};
+std::vector<std::string> AveragesHeadings(int horses) {
+  return {" ", CountLine(horses), " ", kAveragesGroupHeading, kAveragesHeading};
 }
 
 std::vector<std::string> SegmentHeadings(const std::string& race_class,
                                          const std::string& data_file) {
-  return {" ", " Today's Race Length =  6.0 Furlongs",
-          " Class Is: " + race_class + Blanks(6) + " ; Data File Is: " + data_file +
-              Blanks(25 - data_file.size()),
-          SegmentHeading()};
+  return {" ", RaceLengthLine("6.0"),
+          " Class Is: " + race_class + Blanks(6) + " ; Data File Is: " + Left(25, data_file),
+          kSegmentHeading};
 }
 
 void Append(std::vector<std::string>& lines, const std::vector<std::string>& more) {
@@ -83,7 +45,7 @@ void Append(std::vector<std::string>& lines, const std::vector<std::string>& mor
 // The scratch report file of the two-horse race: heading, class, ALPHA's detail line, the empty
 // record before the next horse, BRAVO's detail line.
 std::vector<std::string> TwoHorseScratch() {
-  return {DetailHeading(), "ALW 40000       ",
+  return {kDetailHeading, "ALW 40000       ",
           std::string("  ") + " 1" + " " + "ALPHA     " + " 22.40" + " " + " 45.60" + " " +
               " 70.80" + " " + " 2.00" + " " + " 1.50" + " " + "  .50" + " " + "CD  " + "  " + "D" +
               "  " + "FT" + "  6.0" + " " + kCommentOne + " " + "19.190" + " " + "18.300" + " " +
@@ -100,7 +62,7 @@ std::vector<std::string> TwoHorseScratch() {
 // and its early pace 1320 / (880 / 18.5 + HT2 - HT1) = 18.37; its S3A is S3 + AC2 x 220 x -2.5 / 2
 // = 17.81. Time = 440 / S1 + 440 / S2 + 440 / S3A; BL = (72.78 - 70.89) x 5.
 std::vector<std::string> TwoHorseReport() {
-  std::vector<std::string> lines{TitleLine()};
+  std::vector<std::string> lines{TitleLine("ABC0501.DRF")};
   for (const std::string& record : TwoHorseScratch()) lines.push_back(Copied(record));
   Append(lines, SegmentHeadings("ALW 40000       ", "PACE.DAT"));
   Append(lines, {std::string(" ") + " 1" + "  " + "ALPHA     " + " 19.36" + " 19.02" + " 17.58" +
@@ -111,7 +73,7 @@ std::vector<std::string> TwoHorseReport() {
                      " " + " 2" + "  " + " 2" + "  " + " 1" + " " + "SAR " + " " + "T" + " " +
                      "GD" + " " + " 8.5" + " " + kCommentTwo + " " + " 72.78" + " " + " 9.41" +
                      " " + " 18.37" + " " + " 17.96" + "   " + " 50.78" + " %" + " " + " 90"});
-  Append(lines, AveragesHeadings(" 2"));
+  Append(lines, AveragesHeadings(2));
   // Projected speed at 6 furlongs: 4/6 x EPA + 2/6 x S3A; ALPHA 18.65 before BRAVO 18.18.
   Append(lines, {std::string("  ") + " 1" + "   " + " 1" + "   " + "ALPHA     " + " " + " 19.36" +
                      "  " + " 19.02" + "  " + " 17.58" + "  " + " 1" + "  " + " 1" + "  " + " 2" +
@@ -125,12 +87,6 @@ std::vector<std::string> TwoHorseReport() {
   return lines;
 }
 
-std::string AsDosFile(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
-
 // The printer's bytes: the carriage control of each line (all blank) becomes CR LF between
 // lines; the page-eject line ends the race, and closing the device ends its line.
 std::string AsPrinterBytes(const std::vector<std::string>& lines) {
@@ -142,17 +98,17 @@ std::string AsPrinterBytes(const std::vector<std::string>& lines) {
 class PaceRun : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = tests::ScratchDirectory(std::string("pace_") +
-                                   testing::UnitTest::GetInstance()->current_test_info()->name());
-    tests::WriteBytes(dir_ + "/PACE.DAT", kPaceDat);
+    dir_ = ScratchDirectory(std::string("pace_") +
+                            testing::UnitTest::GetInstance()->current_test_info()->name());
+    WriteBytes(dir_ + "/PACE.DAT", kPaceDat);
   }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  tests::ProgramRun Run(const std::string& pace_answers,
-                        const std::map<std::string, std::string>& environment = {}) {
-    return tests::RunProgram(HANDICAP_EXE, dir_, kToPace + pace_answers, environment);
+  ProgramRun Run(const std::string& pace_answers,
+                 const std::map<std::string, std::string>& environment = {}) {
+    return RunProgram(HANDICAP_EXE, dir_, kToPace + pace_answers, environment);
   }
   // The screen after the Shell's menu answer.
-  static std::string PaceScreen(const tests::ProgramRun& run) {
+  static std::string PaceScreen(const ProgramRun& run) {
     const std::string menu = "Enter Your Choice (R,T or P)?";
     size_t at = run.screen.find(menu);
     return at == std::string::npos ? "" : run.screen.substr(at + menu.size());
@@ -162,10 +118,10 @@ class PaceRun : public testing::Test {
 };
 
 TEST_F(PaceRun, TwoHorseRaceOnADosFile) {
-  tests::WriteBytes(Path("ABCR1.TMP"), kTwoHorseRace);
-  tests::ProgramRun run = Run("\n\n\nN\n");
+  WriteBytes(Path("ABCR1.TMP"), kTwoHorseRace);
+  ProgramRun run = Run("\n\n\nN\n");
   ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(tests::ReadBytes(Path("ABCR1.PRN")), AsDosFile(TwoHorseReport()));
+  EXPECT_EQ(ReadBytes(Path("ABCR1.PRN")), AsDosFile(TwoHorseReport()));
   std::string want = "\r\n" + Col20(" PACE - Pace Figures of a Race") + "\r\n\r\n\r\n" +
                      Col20(" Handicap Race No.  1; File ABCR1.TMP   ? (Y/N) Y") + "\r\n\r\n" +
                      Col20(" Route Printer Output to a DOS File (Y/N)? Y") + "\r\n" +
@@ -176,18 +132,17 @@ TEST_F(PaceRun, TwoHorseRaceOnADosFile) {
                      Col20(" More Races (Y/N)? Y") + "\r\n";
   EXPECT_EQ(PaceScreen(run), want);
   // The scratch report file stays: heading, class, detail lines of ALPHA, empty, BRAVO.
-  EXPECT_EQ(tests::ReadBytes(Path("TMPFILE")), AsDosFile(TwoHorseScratch()));
-  EXPECT_EQ(tests::ReadBytes(Path("junk")), "ABCR1.TMP   ");
+  EXPECT_EQ(ReadBytes(Path("TMPFILE")), AsDosFile(TwoHorseScratch()));
+  EXPECT_EQ(ReadBytes(Path("junk")), "ABCR1.TMP   ");
 }
 
 TEST_F(PaceRun, PrinterRouteSendsCarriageControlAndThePageEject) {
-  tests::WriteBytes(Path("ABCR1.TMP"), kTwoHorseRace);
-  tests::WriteBytes(Path("printer.out"), "earlier job");
-  tests::ProgramRun run = Run("\nn\n\nN\n", {{"LPT1", Path("printer.out")}});
+  WriteBytes(Path("ABCR1.TMP"), kTwoHorseRace);
+  WriteBytes(Path("printer.out"), "earlier job");
+  ProgramRun run = Run("\nn\n\nN\n", {{"LPT1", Path("printer.out")}});
   ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(tests::ReadBytes(Path("printer.out")),
-            "earlier job" + AsPrinterBytes(TwoHorseReport()));
-  EXPECT_FALSE(tests::FileExists(Path("ABCR1.PRN")));
+  EXPECT_EQ(ReadBytes(Path("printer.out")), "earlier job" + AsPrinterBytes(TwoHorseReport()));
+  EXPECT_FALSE(FileExists(Path("ABCR1.PRN")));
   EXPECT_EQ(PaceScreen(run).find("Your Output"), std::string::npos);
   EXPECT_NE(PaceScreen(run).find(Col20(" File ABCR1.TMP    Finished") + "\r\n\r\n" +
                                  Col20(" More Races (Y/N)? Y")),
@@ -195,8 +150,8 @@ TEST_F(PaceRun, PrinterRouteSendsCarriageControlAndThePageEject) {
 }
 
 TEST_F(PaceRun, RefusedTwiceThenATypedFileName) {
-  tests::WriteBytes(Path("XYZ.TMP"), kTwoHorseRace);
-  tests::ProgramRun run = Run("N\n5\nN\nXYZ.TMP\n\n\n\n");
+  WriteBytes(Path("XYZ.TMP"), kTwoHorseRace);
+  ProgramRun run = Run("N\n5\nN\nXYZ.TMP\n\n\n\n");
   EXPECT_EQ(run.status, 1);  // the input ends at the proposal of race 6
   EXPECT_EQ(run.errors, "handicap: end of input\n");
   std::string want = Col20(" Handicap Race No.  1; File ABCR1.TMP   ? (Y/N) Y") + "\r\n" +
@@ -211,26 +166,26 @@ TEST_F(PaceRun, RefusedTwiceThenATypedFileName) {
   EXPECT_TRUE(
       PaceScreen(run).ends_with(Col20(" More Races (Y/N)? Y") + "\r\n\r\n" +
                                 Col20(" Handicap Race No.  6; File ABCR6.TMP   ? (Y/N) Y")));
-  EXPECT_EQ(tests::ReadBytes(Path("XYZ.PRN")), AsDosFile(TwoHorseReport()));
+  EXPECT_EQ(ReadBytes(Path("XYZ.PRN")), AsDosFile(TwoHorseReport()));
 }
 
 TEST_F(PaceRun, RaceTwelveAfterANumberThatIsNot) {
-  tests::WriteBytes(Path("ABCR12.TMP"), kTwoHorseRace);
-  tests::ProgramRun run = Run("n\nx\n12\n\n\n\nN\n");
+  WriteBytes(Path("ABCR12.TMP"), kTwoHorseRace);
+  ProgramRun run = Run("n\nx\n12\n\n\n\nN\n");
   ASSERT_EQ(run.status, 0) << run.errors;
   std::string want = Col20(" Enter Race Number = ") + Col20(" Please Enter a Number") + "\r\n" +
                      Col20(" Enter Race Number = ") + "\r\n" +
                      Col20(" Handicap Race No. 12; File ABCR12.TMP  ? (Y/N) Y") + "\r\n";
   EXPECT_NE(PaceScreen(run).find(want), std::string::npos) << PaceScreen(run);
-  EXPECT_EQ(tests::ReadBytes(Path("ABCR12.PRN")), AsDosFile(TwoHorseReport()));
+  EXPECT_EQ(ReadBytes(Path("ABCR12.PRN")), AsDosFile(TwoHorseReport()));
 }
 
 TEST_F(PaceRun, NoAtEveryQuestion) {
   // "no" refuses the race file; at the route it selects the DOS file, at the data file it keeps
   // PACE.DAT, at "More Races" it goes on. The number asked in race 1 sends the refusal in race 2
   // straight to the file-name prompt.
-  tests::WriteBytes(Path("ABCR1.TMP"), kTwoHorseRace);
-  tests::ProgramRun run = Run("no\n1\n\nno\nno\nno\nN\nABCR1.TMP\n\n\nN\n");
+  WriteBytes(Path("ABCR1.TMP"), kTwoHorseRace);
+  ProgramRun run = Run("no\n1\n\nno\nno\nno\nN\nABCR1.TMP\n\n\nN\n");
   ASSERT_EQ(run.status, 0) << run.errors;
   std::string screen = PaceScreen(run);
   EXPECT_NE(screen.find(Col20(" Handicap Race No.  1; File ABCR1.TMP   ? (Y/N) Y") + "\r\n" +
@@ -240,27 +195,28 @@ TEST_F(PaceRun, NoAtEveryQuestion) {
                         Col20(" I Give Up! Enter a File Name = ")),
             std::string::npos)
       << screen;
-  EXPECT_EQ(tests::ReadBytes(Path("ABCR1.PRN")), AsDosFile(TwoHorseReport()));
+  EXPECT_EQ(ReadBytes(Path("ABCR1.PRN")), AsDosFile(TwoHorseReport()));
 }
 
 TEST_F(PaceRun, RaceWithoutLinesAndAnAlternateDataFile) {
-  tests::WriteBytes(Path("ABCR1.TMP"), RaceFile("  6.0", "MDN SP WT       ", {}));
-  tests::WriteBytes(Path("MY.DAT"), kPaceDat);
-  tests::ProgramRun run = Run("\n\nN\nMY.DAT\nN\n");
+  WriteBytes(Path("ABCR1.TMP"), RaceFile("  6.0", "MDN SP WT       ", {}));
+  WriteBytes(Path("MY.DAT"), kPaceDat);
+  ProgramRun run = Run("\n\nN\nMY.DAT\nN\n");
   ASSERT_EQ(run.status, 0) << run.errors;
-  std::vector<std::string> want{TitleLine(), Copied(DetailHeading()), Copied("MDN SP WT       ")};
+  std::vector<std::string> want{TitleLine("ABC0501.DRF"), Copied(kDetailHeading),
+                                Copied("MDN SP WT       ")};
   Append(want, SegmentHeadings("MDN SP WT       ", "MY.DAT"));
-  Append(want, AveragesHeadings(" 0"));
+  Append(want, AveragesHeadings(0));
   Append(want, {" ", " Today's Race Length =  6.0 Furlongs"});
-  EXPECT_EQ(tests::ReadBytes(Path("ABCR1.PRN")), AsDosFile(want));
+  EXPECT_EQ(ReadBytes(Path("ABCR1.PRN")), AsDosFile(want));
   EXPECT_NE(PaceScreen(run).find(Col20(" Use Std. Data File PACE.DAT (Y/N)? Y") + "\r\n" +
                                  Col20(" Enter Alternate Data File Name?") + "\r\n"),
             std::string::npos);
 }
 
 TEST_F(PaceRun, RaceFileOfOneRecordIsTooShort) {
-  tests::WriteBytes(Path("ABCR1.TMP"), "  6.0\r\n");
-  tests::ProgramRun run = Run("\n\n");
+  WriteBytes(Path("ABCR1.TMP"), "  6.0\r\n");
+  ProgramRun run = Run("\n\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.screen.ends_with(Col20(" Route Printer Output to a DOS File (Y/N)? Y") +
                                    Col20(" File ABCR1.TMP Is Too Short") + "\r\n\r\n"))
@@ -268,3 +224,4 @@ TEST_F(PaceRun, RaceFileOfOneRecordIsTooShort) {
 }
 
 }  // namespace
+}  // namespace tests

@@ -3,13 +3,12 @@
 
 #include <string>
 
-#include "tests/program_run.h"
+#include "tests/e2e_fixtures.h"
 
 namespace tests {
 namespace {
 
-const std::string kIndent(19, ' ');  // a text at column 20 shows from screen column 19
-const std::string kPrompt = "\r\n" + kIndent + "Are You Using a Laser Printer? (Y/N) Y";
+const std::string kPrompt = At20(" Are You Using a Laser Printer? (Y/N) Y");
 const std::string kDotMatrixBytes = "\x1b\x0f\r\n";
 const std::string kLaserBytes =
     "\x1b%-12345X\r\n"
@@ -29,9 +28,9 @@ TEST(Prnsetup, EachAnswerSendsItsSetUpAndSaysSo) {
     EXPECT_EQ(run.status, 0) << c.answer;
     EXPECT_EQ(ReadBytes(dir + "/printer.out"), c.dot_matrix ? kDotMatrixBytes : kLaserBytes)
         << "'" << c.answer << "'";
-    EXPECT_EQ(run.screen, kPrompt + "\r\n" + kIndent +
-                              (c.dot_matrix ? "Your Dot Matrix Printer Is Ready"
-                                            : "Your Laser Printer Is Ready") +
+    EXPECT_EQ(run.screen, kPrompt + "\r\n" +
+                              Col20(c.dot_matrix ? " Your Dot Matrix Printer Is Ready"
+                                                 : " Your Laser Printer Is Ready") +
                               "\r\n")
         << "'" << c.answer << "'";
   }
@@ -50,7 +49,8 @@ TEST(Prnsetup, APrinterThatCannotBeOpenedOrWrittenIsReported) {
     std::string dir = ScratchDirectory("prnsetup_no_printer");
     ProgramRun run = RunProgram(PRNSETUP_EXE, dir, "y\n", {{"LPT1", target}});
     EXPECT_EQ(run.status, 1) << target;
-    EXPECT_EQ(run.screen, kPrompt + kIndent + "Cannot Open Printer " + target + "\r\n\r\n")
+    EXPECT_EQ(run.screen,
+              kPrompt + Col20(" Cannot Open Printer " + std::string(target)) + "\r\n\r\n")
         << target;
   }
 }

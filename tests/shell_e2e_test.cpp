@@ -5,31 +5,22 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/program_run.h"
+#include "tests/e2e_fixtures.h"
 
 namespace tests {
 namespace {
 
-const std::string kIndent(19, ' ');  // a text placed at column 20 shows from screen column 19
-
-std::string Line(const std::string& text) { return "\r\n" + kIndent + text; }
-
-const std::string kStart = Line("QELT Shell - Pace Handicapping of a Day's Card") +
-                           Line("Enter The Full Name of the *.DRF File That") +
-                           Line("You Downloaded from BRIS =  ");
+const std::string kStart = At20(" QELT Shell - Pace Handicapping of a Day's Card") +
+                           At20(" Enter The Full Name of the *.DRF File That") +
+                           At20(" You Downloaded from BRIS =  ");
 // After an answer no line is open: the empty line before the prompt sends nothing.
-const std::string kNppPrompt = Line("Enter No. of Past Performances (1 to 4) = ");
-const std::string kMenu = Line("Choose 'R' To Begin With READCDF With") +
-                          Line("New DRF File Followed by TRANS and PACE") + "\r\n" +
-                          Line("Choose 'T' To Skip READCDF and Do Only") + Line("TRANS and PACE") +
-                          "\r\n" + Line("Choose 'P' To Skip READCDF and TRANS, Do Only PACE") +
-                          "\r\n" + Line("You May Abort QELT Shell at any Time With Ctrl-Break") +
-                          "\r\n" + "\r\n" + Line("Enter Your Choice (R,T or P)?");
-const std::string kMenuRefused = Line("Valid Responses are R T or P") + "\r\n" +
-                                 Line("********* Try Again ********") + "\r\n" + kMenu;
+const std::string kNppPrompt = At20(" Enter No. of Past Performances (1 to 4) = ");
+const std::string kMenu = ShellMenu();
+const std::string kMenuRefused = At20(" Valid Responses are R T or P") + "\r\n" +
+                                 At20(" ********* Try Again ********") + "\r\n" + kMenu;
 // Entry R on a DRF file that is not there: READCDF's banner, the message, the closing empty line.
 const std::string kReadcdfCannotOpen =
-    Line("READCDF - Reading the DRF File") + Line("Cannot Open File NONE.DRF") + "\r\n" + "\r\n";
+    At20(" READCDF - Reading the DRF File") + At20(" Cannot Open File NONE.DRF") + "\r\n" + "\r\n";
 
 ProgramRun RunHandicap(const std::string& name, const std::string& answers) {
   return RunProgram(HANDICAP_EXE, ScratchDirectory(name), answers);
@@ -63,8 +54,9 @@ TEST(ShellDialogue, EntriesTAndPStartTheirFirstModule) {
                           "You may translate the entire card or a single race." + "\r\n" + "\r\n" +
                           std::string(18, ' ') + "Translate the entire card? (Y/N) Y");
   ProgramRun p = RunHandicap("shell_entry_p", "ABC0501.DRF\n4\nP\n");
-  EXPECT_EQ(p.screen, kStart + kNppPrompt + kMenu + Line("PACE - Pace Figures of a Race") + "\r\n" +
-                          "\r\n" + Line("Handicap Race No.  1; File ABCR1.TMP   ? (Y/N) Y"));
+  EXPECT_EQ(p.screen, kStart + kNppPrompt + kMenu + At20(" PACE - Pace Figures of a Race") +
+                          "\r\n" + "\r\n" +
+                          At20(" Handicap Race No.  1; File ABCR1.TMP   ? (Y/N) Y"));
 }
 
 TEST(ShellDialogue, NppOutsideOneToFourIsRefused) {
@@ -72,7 +64,7 @@ TEST(ShellDialogue, NppOutsideOneToFourIsRefused) {
     const char* answer;
     bool accepted;
   };
-  const std::string refused = Line("Valid Responses are 1, 2, 3 or 4") + "\r\n" + kNppPrompt;
+  const std::string refused = At20(" Valid Responses are 1, 2, 3 or 4") + "\r\n" + kNppPrompt;
   for (const Case& c : {Case{"2", true}, Case{" 2", true}, Case{"2  ", true}, Case{"4", true},
                         Case{"12", false}, Case{"1234", false}, Case{"0", false}, Case{"", false},
                         Case{"-1", false}, Case{"X", false}, Case{"5", false}}) {
@@ -86,9 +78,9 @@ TEST(ShellDialogue, NppOutsideOneToFourIsRefused) {
 TEST(ShellDialogue, ANameBeginningWithADotIsRefused) {
   std::string dir = ScratchDirectory("shell_dot");
   ProgramRun run = RunProgram(HANDICAP_EXE, dir, ".LONGER.NAME.DRF\nAB.DRF\n");
-  EXPECT_EQ(run.screen, kStart + Line("The File Name Must Not Begin With a Dot") +
-                            Line("Enter The Full Name of the *.DRF File That") +
-                            Line("You Downloaded from BRIS =  ") + kNppPrompt);
+  EXPECT_EQ(run.screen, kStart + At20(" The File Name Must Not Begin With a Dot") +
+                            At20(" Enter The Full Name of the *.DRF File That") +
+                            At20(" You Downloaded from BRIS =  ") + kNppPrompt);
   EXPECT_EQ(ReadBytes(dir + "/junk"), "AB.DRF" + std::string(19, ' '));
   EXPECT_EQ(ReadBytes(dir + "/FNTEMP"), "AB");
 }
@@ -127,7 +119,7 @@ TEST(ShellDialogue, ScratchFilesThatCannotBeWrittenEndTheRun) {
   std::filesystem::create_directory(dir + "/FNTEMP");
   ProgramRun run = RunProgram(HANDICAP_EXE, dir, "ABC0501.DRF\n");
   // After an answer no line is open: the message follows the prompt directly.
-  EXPECT_EQ(run.screen, kStart + kIndent + "Cannot Write File FNTEMP" + "\r\n\r\n");
+  EXPECT_EQ(run.screen, kStart + Col20(" Cannot Write File FNTEMP") + "\r\n\r\n");
   EXPECT_EQ(run.status, 1);
 }
 

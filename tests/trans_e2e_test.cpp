@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/program_run.h"
+#include "tests/e2e_fixtures.h"
 
 namespace tests {
 namespace {
@@ -24,13 +24,6 @@ struct Horse {
   std::string race, post, distance, surface, type, age_sex, purse, claiming, name;
   std::vector<PastPerformance> lines;
 };
-
-std::string Right(const std::string& text, size_t width) {
-  return std::string(width - text.size(), ' ') + text;
-}
-std::string Left(const std::string& text, size_t width) {
-  return text + std::string(width - text.size(), ' ');
-}
 
 // Where line 1 of a per-line group stands, and the width of one entry.
 struct Group {
@@ -62,7 +55,7 @@ void Place(CardRecords& records, int record, int column, const std::string& text
 
 void PlaceLine(CardRecords& records, const Group& group, int line, const std::string& text) {
   int column = group.first_column + group.width * (line - 1);
-  Place(records, group.record, column, Right(text, group.width));
+  Place(records, group.record, column, Right(group.width, text));
 }
 
 std::string CardFile(int npp, const std::vector<Horse>& horses) {
@@ -71,28 +64,28 @@ std::string CardFile(int npp, const std::vector<Horse>& horses) {
   for (const Horse& horse : horses) {
     CardRecords records;
     records.fill(std::string(176, ' '));
-    Place(records, 1, 1, Right(horse.race, 2));
-    Place(records, 1, 3, Right(horse.post, 2));
-    Place(records, 1, 5, Right(horse.distance, 6));
+    Place(records, 1, 1, Right(2, horse.race));
+    Place(records, 1, 3, Right(2, horse.post));
+    Place(records, 1, 5, Right(6, horse.distance));
     Place(records, 1, 11, " " + horse.surface + " ");
-    Place(records, 1, 14, Left(horse.type, 3));
-    Place(records, 1, 17, Left(horse.age_sex, 4));
-    Place(records, 1, 21, Right(horse.purse, 9));
-    Place(records, 1, 30, Right(horse.claiming, 8));
-    Place(records, 1, 39, Left(horse.name, 10));
+    Place(records, 1, 14, Left(3, horse.type));
+    Place(records, 1, 17, Left(4, horse.age_sex));
+    Place(records, 1, 21, Right(9, horse.purse));
+    Place(records, 1, 30, Right(8, horse.claiming));
+    Place(records, 1, 39, Left(10, horse.name));
     for (int i = 1; i <= static_cast<int>(horse.lines.size()); ++i) {
       const PastPerformance& pp = horse.lines[i - 1];
       // Comment numbers: 5 columns for line 1, then 6 for each later line.
       int number_column = i == 1 ? 49 : 54 + 6 * (i - 2);
-      Place(records, 1, number_column, Right(pp.comment_number, i == 1 ? 5 : 6));
+      Place(records, 1, number_column, Right(i == 1 ? 5 : 6, pp.comment_number));
       PlaceLine(records, c.track, i, pp.track);
       Place(records, c.condition.record, c.condition.first_column + 2 * (i - 1),
-            Left(pp.condition, 2));
+            Left(2, pp.condition));
       PlaceLine(records, c.distance, i, pp.distance);
       PlaceLine(records, c.surface, i, pp.surface);
       PlaceLine(records, c.remark, i, pp.remark);
       if (npp == 3 && i == 3) {
-        Place(records, 3, 1, Right(pp.words, 16));  // the comment words of line 3 stand in record 3
+        Place(records, 3, 1, Right(16, pp.words));  // the comment words of line 3 stand in record 3
       } else {
         PlaceLine(records, c.words, i, pp.words);
       }
@@ -211,20 +204,13 @@ const std::string kRace3File =
 // --- Screen expectations. ---
 
 // A line at record column 20 when a line is open: its line end, then 18 blanks and the text.
-std::string At20(const std::string& text) { return "\r\n" + std::string(18, ' ') + text; }
 
 // The Shell from its banner to the menu prompt (the answers are not echoed).
 std::string ShellThroughMenu() {
   return At20(" QELT Shell - Pace Handicapping of a Day's Card") +
          At20(" Enter The Full Name of the *.DRF File That") +
          At20(" You Downloaded from BRIS =  ") +
-         At20(" Enter No. of Past Performances (1 to 4) = ") +
-         At20(" Choose 'R' To Begin With READCDF With") +
-         At20(" New DRF File Followed by TRANS and PACE") + "\r\n" +
-         At20(" Choose 'T' To Skip READCDF and Do Only") + At20(" TRANS and PACE") + "\r\n" +
-         At20(" Choose 'P' To Skip READCDF and TRANS, Do Only PACE") + "\r\n" +
-         At20(" You May Abort QELT Shell at any Time With Ctrl-Break") + "\r\n" + "\r\n" +
-         At20(" Enter Your Choice (R,T or P)?");
+         At20(" Enter No. of Past Performances (1 to 4) = ") + ShellMenu();
 }
 
 // TRANS's opening up to the card-file banner.

@@ -19,15 +19,26 @@ summary goes to standard error.
 import argparse
 import csv
 import decimal
+import pathlib
+import re
 import sys
 
-LINES_PER_RECORD = 10
-DISTANCE_FIELD = 316  # yards; a leading minus marks an about distance
-TWO_FURLONG_FIELD = 876
-FOUR_FURLONG_FIELD = 896
-SIX_FURLONG_FIELD = 916
-EIGHT_FURLONG_FIELD = 936
-TEN_FURLONG_FIELD = 946
+
+def drf_fields():
+    """The DRF field numbers, from their one definition in readcdf/drf_format.h."""
+    header = pathlib.Path(__file__).resolve().parent.parent / "readcdf" / "drf_format.h"
+    return {name: int(value)
+            for name, value in re.findall(r"constexpr int (k\w+) = (\d+);", header.read_text())}
+
+
+FIELDS = drf_fields()
+LINES_PER_RECORD = FIELDS["kLinesPerRun"]
+DISTANCE_FIELD = FIELDS["kPastDistance"]  # yards; a leading minus marks an about distance
+TWO_FURLONG_FIELD = FIELDS["kTime2f"]
+FOUR_FURLONG_FIELD = FIELDS["kTime4f"]
+SIX_FURLONG_FIELD = FIELDS["kTime6f"]
+EIGHT_FURLONG_FIELD = FIELDS["kTime8f"]
+TEN_FURLONG_FIELD = FIELDS["kTime10f"]
 
 
 def field(record, number, line):
@@ -110,6 +121,7 @@ def main():
     print(f"{len(points)} lines, race lengths {min(x for x, _ in points)} to "
           f"{max(x for x, _ in points)} furlongs: velocity = {intercept:.4f} + "
           f"{slope:.4f} x RLgth yards per second", file=sys.stderr)
+    print(f"reference intercept {intercept:.3f}, reference slope {slope:.3f}", file=sys.stderr)
 
     text = "".join(pace_dat_value(v) + "\r\n" for v in (0.0, 0.0, intercept, slope))
     if args.output:
