@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the project twice, plainly and with AddressSanitizer and UndefinedBehaviorSanitizer, and
-# runs every test in both builds; then runs each fuzz target for a short time when clang is there.
-# Exits non-zero when anything fails.
+# Builds the project twice, plainly and with AddressSanitizer and UndefinedBehaviorSanitizer,
+# warnings as errors, and runs every test in both builds: the unit and end-to-end tests, and a
+# replay of every fuzz seed and kept regression input. Deterministic: it does not fuzz (that is
+# tools/run_fuzzers.sh). Exits non-zero when anything fails or when no test was found.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -9,14 +10,10 @@ jobs=$(nproc)
 run_build() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake -S . -B "$dir" -DHANDICAP_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
 }
 
 run_build build -DHANDICAP_SANITIZE=OFF
 run_build build-sanitize -DHANDICAP_SANITIZE=ON
-
-if [ -x tools/run_fuzzers.sh ]; then
-  tools/run_fuzzers.sh "${FUZZ_SECONDS:-60}"
-fi

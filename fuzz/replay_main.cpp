@@ -1,6 +1,7 @@
 // Replays fuzz inputs without the fuzzing engine: every file named on the command line, or every
 // file in every directory named, goes through the target once. Used by the tests to keep each
-// crash the fuzzers found (and the seed inputs) as a regression case in every build.
+// crash the fuzzers found (and the seed inputs) as a regression case in every build. A name that
+// is neither a file nor a directory, or a directory without a file, fails the replay.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -26,13 +27,19 @@ int main(int argc, char** argv) {
   int inputs = 0;
   for (int i = 1; i < argc; ++i) {
     std::filesystem::path path(argv[i]);
+    int replayed = 0;
     if (std::filesystem::is_directory(path)) {
       for (const auto& entry : std::filesystem::directory_iterator(path)) {
-        if (entry.is_regular_file()) inputs += Replay(entry.path());
+        if (entry.is_regular_file()) replayed += Replay(entry.path());
       }
-    } else if (std::filesystem::exists(path)) {
-      inputs += Replay(path);
+    } else if (std::filesystem::is_regular_file(path)) {
+      replayed += Replay(path);
     }
+    if (replayed == 0) {
+      std::fprintf(stderr, "replay: no input in %s\n", argv[i]);
+      return 1;
+    }
+    inputs += replayed;
   }
   std::printf("replayed %d inputs\n", inputs);
   return 0;

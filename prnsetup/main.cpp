@@ -1,11 +1,30 @@
-// `prnsetup`: prepares the printer on LPT1 for the handicapping report. No arguments.
+// `prnsetup`: prepares the printer on LPT1 for the handicapping report. The dialogue runs on the
+// console; the only arguments are --help and --version.
 #include <csignal>
 #include <cstdio>
 
+#include "console/command_line.h"
 #include "console/console.h"
 #include "prnsetup/printer_setup.h"
 
-int main() {
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: prnsetup [--help | --version]\n"
+    "\n"
+    "Prepares the printer for the handicap reports: asks on the terminal whether it is a laser\n"
+    "printer (an empty answer means yes) and sends it a compact font, a PCL font selection for a\n"
+    "laser printer or condensed print for a dot-matrix printer. It writes no file.\n"
+    "\n"
+    "Printer: LPT1, which the environment variable LPT1 names: a device or file path (appended\n"
+    "to), or '|command' to pipe the bytes to a command such as '|lp -o raw'; unset, /dev/lp0.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (auto status = console::HandleArguments(argc, argv, {"prnsetup", HANDICAP_VERSION, kUsage})) {
+    return *status;
+  }
   std::signal(SIGPIPE, SIG_IGN);  // a printer command that exits early is a printer failure
   console::StdoutSink screen;
   console::Console console(screen, stdin, console::EndRunOnEndOfInput("prnsetup"));

@@ -22,7 +22,8 @@ std::string ScratchDirectory(const std::string& name) {
 
 ProgramRun RunProgram(const std::string& program, const std::string& directory,
                       const std::string& answers,
-                      const std::map<std::string, std::string>& environment) {
+                      const std::map<std::string, std::string>& environment,
+                      const std::vector<std::string>& arguments) {
   std::string in = directory + "/.answers", out = directory + "/.screen",
               err = directory + "/.errors";
   WriteBytes(in, answers);
@@ -42,7 +43,11 @@ ProgramRun RunProgram(const std::string& program, const std::string& directory,
       _exit(126);
     }
     alarm(20);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   int wait_status = 0;

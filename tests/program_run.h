@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tests {
 
@@ -21,7 +22,8 @@ std::string ScratchDirectory(const std::string& name);
 // environment (a value of "" removes the variable). The run is killed after 20 seconds.
 ProgramRun RunProgram(const std::string& program, const std::string& directory,
                       const std::string& answers,
-                      const std::map<std::string, std::string>& environment = {});
+                      const std::map<std::string, std::string>& environment = {},
+                      const std::vector<std::string>& arguments = {});
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
