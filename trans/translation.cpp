@@ -40,6 +40,7 @@ HorseReader::HorseReader(NextRecord next, int npp, std::optional<int16_t> single
 bool HorseReader::FindHorseOfRace(std::string& first_record) {
   for (;;) {
     if (!next_(first_record)) return false;
+    ++card_index_;
     std::optional<int16_t> number = reader_.RaceNumber(first_record);
     if (!number) return false;
     if (*number == *single_race_) return true;
@@ -58,6 +59,8 @@ bool HorseReader::Next(HorseRecord& horse) {
     if (!FindHorseOfRace(record)) return false;
     reader_.Read(1, record, horse);
     first = 2;
+  } else {
+    ++card_index_;
   }
   for (int r = first; r <= readcdf::kRecordsPerHorse; ++r) {
     if (!next_(record)) return false;
@@ -108,6 +111,7 @@ std::vector<TranslatedRace> TranslateCard(const NextRecord& card, int npp,
     TranslatedRace& race = races.back();
     const HorseEdit horse_edit = edit ? edit(horse) : HorseEdit();
     TranslatedHorse& taken = race.horses.emplace_back();
+    taken.card_index = reader.card_index();
     taken.scratched = horse_edit.scratched;
     for (LineRecord& line : LineRecords(horse, reader.npp(), horse_edit)) {
       taken.written_lines.push_back(line.line_number);

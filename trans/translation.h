@@ -30,6 +30,8 @@ class HorseReader {
   bool Next(HorseRecord& horse);
 
   int npp() const { return reader_.npp(); }
+  // The place of the horse last read among the card's horses (four records each), from 1.
+  int card_index() const { return card_index_; }
 
  private:
   bool FindHorseOfRace(std::string& first_record);
@@ -37,6 +39,7 @@ class HorseReader {
   NextRecord next_;
   CardReader reader_;
   std::optional<int16_t> single_race_;
+  int card_index_ = 0;
 };
 
 // Where races begin: in entire-card mode at every change of race number (the race in hand is 0
@@ -85,6 +88,7 @@ std::vector<LineRecord> LineRecords(const HorseRecord& horse, int npp, const Hor
 // in card order.
 struct TranslatedHorse {
   HorseRecord horse;
+  int card_index = 0;  // its place among the card's horses, from 1
   bool scratched = false;
   std::vector<int> written_lines;  // the line numbers whose records the race file holds
 };

@@ -167,6 +167,8 @@ TEST(TranslateCard, EachRaceFromItsFirstHorseWithTheLinesItsHorsesWrite) {
   };
   std::vector<TranslatedRace> races = TranslateCard(Records(card), 2, std::nullopt, scratch_post_2);
   ASSERT_EQ(races.size(), 3u);
+  EXPECT_EQ(races[0].horses[0].card_index, 2);
+  EXPECT_EQ(races[2].horses[0].card_index, 5);
   EXPECT_EQ(races[0].race_number, 1);
   EXPECT_EQ(races[1].race_number, 2);
   EXPECT_EQ(races[2].race_number, 1);
@@ -184,6 +186,7 @@ TEST(TranslateCard, EachRaceFromItsFirstHorseWithTheLinesItsHorsesWrite) {
   races = TranslateCard(Records(card), 2, 1, nullptr);
   ASSERT_EQ(races.size(), 1u);
   EXPECT_EQ(races[0].horses.size(), 3u);
+  EXPECT_EQ(races[0].horses[2].card_index, 5);  // the horses of other races are counted too
   EXPECT_EQ(races[0].records.size(), 5u);
   EXPECT_EQ(races[0].records[4].substr(0, 16), "   3  HORSE  1 3");
 }

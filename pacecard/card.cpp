@@ -1,0 +1,195 @@
+// One card through the engine, in memory (see card.h).
+#include "pacecard/card.h"
+
+#include <algorithm>
+
+#include "console/fields.h"
+#include "console/line_device.h"
+#include "pace/report.h"
+#include "platform/base_name.h"
+#include "platform/dos_name.h"
+#include "platform/files.h"
+#include "readcdf/byte_stream.h"
+#include "readcdf/card_format.h"
+#include "readcdf/card_writer.h"
+#include "readcdf/drf_format.h"
+#include "readcdf/drf_scanner.h"
+
+namespace pacecard {
+namespace {
+
+// The DRF file's bytes for the scanner, each block also handed to the vendor-field reader, so the
+// file is read once. Knows where the scanner stands in the file.
+class DrfSource : public readcdf::ByteSource {
+ public:
+  DrfSource(platform::RawFileReader& file, readcdf::DrfFieldReader& fields)
+      : file_(file), fields_(fields) {}
+
+  uint64_t position() const { return block_offset_ + static_cast<uint64_t>(next_ - block_); }
+
+ private:
+  bool Refill() override {
+    block_offset_ += block_size_;
+    block_size_ = file_.Read(block_, sizeof block_);
+    fields_.Feed(std::string_view(block_, block_size_));
+    next_ = block_;
+    end_ = block_ + block_size_;
+    return block_size_ > 0;
+  }
+
+  platform::RawFileReader& file_;
+  readcdf::DrfFieldReader& fields_;
+  char block_[64 * 1024];
+  uint64_t block_offset_ = 0;  // of the block in the file
+  size_t block_size_ = 0;
+};
+
+// Records as a text file holds them and gives them back: written with CR LF, read back a line at a
+// time, so a record holding a line feed of its own comes back as the dialogue reads it.
+std::vector<std::string> ThroughTextFile(const std::vector<std::string>& records) {
+  std::string text;
+  for (const std::string& record : records) text += record + "\r\n";
+  std::vector<std::string> lines;
+  platform::TextLines reader(text);
+  for (std::string_view line; reader.Next(line);) lines.emplace_back(line);
+  return lines;
+}
+
+trans::NextRecord RecordsOf(const std::vector<std::string>& records) {
+  return [&records, next = size_t{0}](std::string& record) mutable {
+    if (next == records.size()) return false;
+    record = records[next++];
+    return true;
+  };
+}
+
+// Where each horse the scanner began stood: its position in the DRF file and in the card stream.
+struct HorseStart {
+  uint64_t file_position;
+  size_t stream_size;
+};
+
+// The DRF record each complete horse of the card was read from, in card order, and the notes on
+// records whose form is not the expected one or that no horse was read from.
+void MatchHorsesToRecords(const std::vector<HorseStart>& starts, size_t stream_size, int npp,
+                          const std::vector<readcdf::VendorRecord>& records,
+                          std::vector<int>& horses, std::vector<RecordNote>& notes) {
+  const size_t block = static_cast<size_t>(readcdf::HorseBlockLength(npp));
+  std::vector<bool> read(records.size(), false);
+  for (size_t k = 0; k < starts.size(); ++k) {
+    const size_t end = k + 1 < starts.size() ? starts[k + 1].stream_size : stream_size;
+    if (end - starts[k].stream_size != block) break;  // cut off by the end of the file
+    // The first horse starts the file; every later one starts after the line feed that ends the
+    // record where the steps of the one before stopped.
+    size_t r = 0;
+    if (k > 0) {
+      auto ends_after = std::lower_bound(
+          records.begin(), records.end(), starts[k].file_position,
+          [](const readcdf::VendorRecord& record, uint64_t at) { return record.end < at; });
+      r = static_cast<size_t>(ends_after - records.begin()) + 1;
+    }
+    horses.push_back(r < records.size() ? static_cast<int>(r) : -1);
+    if (r < records.size()) read[r] = true;
+  }
+  for (size_t r = 0; r < records.size(); ++r) {
+    if (records[r].field_count != readcdf::drf::kFieldCount || !read[r]) {
+      notes.push_back({records[r].line, records[r].field_count, !read[r]});
+    }
+  }
+}
+
+}  // namespace
+
+CardResult WorkCard(const CardRequest& request, const RaceProgress& progress) {
+  CardResult card;
+  const int npp = readcdf::LayoutNpp(request.npp);
+
+  // READCDF: the scan into the card stream, then the card's records.
+  readcdf::DrfFieldReader fields;
+  readcdf::StringOutput stream;
+  std::vector<HorseStart> starts;
+  {
+    platform::RawFileReader drf(request.path);
+    DrfSource source(drf, fields);
+    readcdf::ScanDrf(source, stream, npp, [&](int) {
+      starts.push_back({source.position(), stream.bytes().size()});
+    });
+    fields.Finish();
+  }
+  card.records = fields.records();
+  std::vector<int> vendor_of_horse;
+  MatchHorsesToRecords(starts, stream.bytes().size(), npp, card.records, vendor_of_horse,
+                       card.notes);
+  console::RecordList card_records;
+  {
+    readcdf::StringSource stream_bytes(stream.bytes());
+    readcdf::WriteCardRecords(stream_bytes, card_records, npp);
+  }
+  const std::vector<std::string> card_file = ThroughTextFile(card_records.records());
+
+  // Every horse of the card, for the names of races and posts.
+  {
+    trans::HorseReader reader(RecordsOf(card_file), npp, std::nullopt);
+    for (trans::HorseRecord horse; reader.Next(horse);) {
+      card.horses.emplace_back(horse.race_number, horse.post_position);
+    }
+  }
+
+  // TRANS: the race files, of the whole card or of each race asked for.
+  const trans::EditOf edit = [&request](const trans::HorseRecord& horse) {
+    auto found = request.edits.find({horse.race_number, horse.post_position});
+    return found == request.edits.end() ? trans::HorseEdit() : found->second;
+  };
+  std::vector<trans::TranslatedRace> races;
+  if (request.races.empty()) {
+    races = trans::TranslateCard(RecordsOf(card_file), npp, std::nullopt, edit);
+  } else {
+    for (int16_t number : request.races) {
+      for (trans::TranslatedRace& race :
+           trans::TranslateCard(RecordsOf(card_file), npp, number, edit)) {
+        races.push_back(std::move(race));
+      }
+    }
+  }
+
+  // PACE: each race file analysed and its report written, named as the dialogue names them.
+  const std::string base_name = platform::BaseNameOf(request.drf_file_name);
+  const pace::ReportHeader header{request.drf_file_name, request.data_file_name};
+  int done = 0;
+  for (const trans::TranslatedRace& race : races) {
+    RaceResult result;
+    result.race_number = race.race_number;
+    const std::string race_file_name = trans::ProposedRaceFileName(base_name, race.race_number);
+    result.report_file_name =
+        platform::FileNameFromBase(platform::BaseNameOf(race_file_name), ".PRN");
+    std::vector<std::string> records = ThroughTextFile(race.records);
+    const trans::NextRecord next = RecordsOf(records);
+    result.header = trans::ReadRaceFileHeader(next, platform::TrimTrailingBlanks(race_file_name));
+    std::vector<std::string> lines;
+    for (std::string record; next(record);) lines.push_back(std::move(record));
+    result.analysis =
+        pace::AnalyseRace(lines, request.data, result.header.race_length, result.header.race_class);
+    result.report = pace::ReportLines(result.analysis, header);
+    for (const trans::TranslatedHorse& taken : race.horses) {
+      HorseResult& horse = result.horses.emplace_back();
+      horse.horse = taken.horse;
+      horse.scratched = taken.scratched;
+      horse.written_lines = taken.written_lines;
+      const size_t index = static_cast<size_t>(taken.card_index) - 1;
+      if (index < vendor_of_horse.size()) horse.record = vendor_of_horse[index];
+    }
+    // A race number that comes back replaces its race file, and so its report.
+    auto same_file = std::find_if(card.races.begin(), card.races.end(), [&](const RaceResult& r) {
+      return r.report_file_name == result.report_file_name;
+    });
+    if (same_file != card.races.end()) {
+      *same_file = std::move(result);
+    } else {
+      card.races.push_back(std::move(result));
+    }
+    if (progress) progress(++done, static_cast<int>(races.size()));
+  }
+  return card;
+}
+
+}  // namespace pacecard

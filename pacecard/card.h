@@ -1,0 +1,74 @@
+// One card worked through the engine in memory, as the dialogue's entry R works it on disk: the
+// DRF file scanned into the card's records, the races translated into race files (every race, or
+// the races asked for, each as the dialogue's single-race translation), each race analysed and its
+// report written out, and beside it the vendor's own fields of every horse. Nothing is written:
+// the faces write what this returns.
+#ifndef PACECARD_CARD_H_
+#define PACECARD_CARD_H_
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pace/analysis.h"
+#include "pace/pace_data.h"
+#include "readcdf/drf_fields.h"
+#include "trans/horse_record.h"
+#include "trans/race_file_format.h"
+#include "trans/translation.h"
+
+namespace pacecard {
+
+struct CardRequest {
+  std::string path;           // the DRF file to read
+  std::string drf_file_name;  // its name as the dialogue would be given it, 25 characters
+  int npp = 4;
+  std::vector<int16_t> races;                                     // empty: the whole card
+  std::map<std::pair<int16_t, int16_t>, trans::HorseEdit> edits;  // by race and post
+  pace::PaceData data;
+  std::string data_file_name;  // as the report names it, 25 characters
+};
+
+struct HorseResult {
+  trans::HorseRecord horse;  // as the card gives it: race, post, the name's 10 characters
+  int record = -1;           // its DRF record, in CardResult::records; -1 when none is known
+  bool scratched = false;
+  std::vector<int> written_lines;  // the numbers (1 = the most recent) of its lines in the race
+};
+
+struct RaceResult {
+  int16_t race_number = 0;
+  std::string report_file_name;  // XXXRn.PRN, as the dialogue names it
+  trans::RaceFileHeader header;  // today's race length and class, as the race file holds them
+  pace::RaceAnalysis analysis;
+  std::vector<std::string> report;  // the report's lines, carriage-control character first
+  std::vector<HorseResult> horses;  // in card order; their written lines make the analysis' lines
+};
+
+// What the card's DRF records say of themselves: a record whose field count is not the expected
+// one, or that the dialogue's reading passes over.
+struct RecordNote {
+  int line = 0;
+  int field_count = 0;
+  bool skipped = false;  // no horse was read from it
+};
+
+struct CardResult {
+  std::vector<readcdf::VendorRecord> records;  // every DRF record of the file
+  std::vector<RaceResult> races;
+  std::vector<std::pair<int16_t, int16_t>> horses;  // race and post of every horse of the card
+  std::vector<RecordNote> notes;
+};
+
+// Called as each race is done, with its count among the races.
+using RaceProgress = std::function<void(int done, int races)>;
+
+// A DRF file that cannot be opened ends the card (platform::RunFailure).
+CardResult WorkCard(const CardRequest& request, const RaceProgress& progress);
+
+}  // namespace pacecard
+
+#endif  // PACECARD_CARD_H_

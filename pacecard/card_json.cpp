@@ -1,0 +1,112 @@
+// card.json (see card_json.h).
+#include "pacecard/card_json.h"
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "pacecard/columns.h"
+#include "pacecard/text.h"
+
+namespace pacecard {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Value(const Cell& cell) {
+  switch (cell.kind) {
+    case Cell::Kind::kText:
+      return cell.text;
+    case Cell::Kind::kInteger:
+      return cell.integer;
+    case Cell::Kind::kFigure:
+      // The digits of the spreadsheet, so that both give the same number.
+      return std::strtod(FigureText(cell.figure).c_str(), nullptr);
+    case Cell::Kind::kVendorNumber:
+      return std::strtod(cell.text.c_str(), nullptr);
+    case Cell::Kind::kNothing:
+      break;
+  }
+  return nullptr;
+}
+
+template <typename Row>
+Json Rows(const std::string& card_name, const std::vector<Column<Row>>& columns,
+          const std::vector<Row>& rows) {
+  Json out = Json::array();
+  for (const Row& row : rows) {
+    Json object = Json::object();
+    for (const Column<Row>& column : columns)
+      object[column.name] = Value(column.value(card_name, row));
+    out.push_back(std::move(object));
+  }
+  return out;
+}
+
+Json Number(const std::string& vendor_text) {
+  return Value(Cell::VendorNumber(CleanText(vendor_text)));
+}
+
+// The vendor's fields of the race: those of its first horse whose record is known.
+const readcdf::VendorRecord* RaceRecord(const CardResult& card, const RaceResult& race) {
+  for (const HorseResult& horse : race.horses) {
+    if (horse.record >= 0) return &card.records[static_cast<size_t>(horse.record)];
+  }
+  return nullptr;
+}
+
+std::string WithoutTrailingBlanks(std::string_view text) {
+  return Latin1ToUtf8(text.substr(0, text.find_last_not_of(' ') + 1));
+}
+
+}  // namespace
+
+std::string CardJson(const std::string& card_name, const std::string& file_name,
+                     const std::string& data_file_name, const CardResult& card) {
+  Json root = Json::object();
+  const readcdf::VendorRecord* first = card.records.empty() ? nullptr : &card.records.front();
+  std::string date = first ? CleanText(first->date) : "";
+  if (date.size() == 8) date = date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6);
+  root["card"] = {{"name", card_name},
+                  {"file", file_name},
+                  {"track", first ? Json(CleanText(first->track)) : Json(nullptr)},
+                  {"date", first ? Json(date) : Json(nullptr)}};
+  Json races = Json::array();
+  for (const RaceResult& race : card.races) {
+    Json r = Json::object();
+    r["race"] = race.race_number;
+    const readcdf::VendorRecord* vendor = RaceRecord(card, race);
+    if (vendor != nullptr) {
+      const Json yards = Number(vendor->distance);
+      if (yards.is_number()) {
+        const double magnitude = std::abs(yards.get<double>());
+        r["distance_yards"] = static_cast<long long>(magnitude);
+        r["distance_furlongs"] = magnitude / 220;
+        r["about_distance"] = yards.get<double>() < 0;
+      }
+      r["surface"] = CleanText(vendor->surface);
+      r["race_type"] = CleanText(vendor->race_type);
+      r["class_text"] = CleanText(vendor->classification);
+      r["purse"] = Number(vendor->purse);
+    }
+    r["race_length"] = Value(Cell::Figure(race.header.race_length));
+    r["race_class"] = WithoutTrailingBlanks(race.header.race_class);
+    const pace::PaceData& data = race.analysis.data;
+    r["data_file"] = {{"name", WithoutTrailingBlanks(data_file_name)},
+                      {"values",
+                       {Value(Cell::Figure(data.value1)), Value(Cell::Figure(data.value2)),
+                        Value(Cell::Figure(data.reference_intercept)),
+                        Value(Cell::Figure(data.reference_slope))}}};
+    r["reference_velocity"] = Value(Cell::Figure(race.analysis.reference_velocity));
+    r["horses"] = Rows(card_name, HorseColumns(), HorseRows(card, race));
+    r["lines"] = Rows(card_name, LineColumns(), LineRows(card, race));
+    r["segment_order"] = race.analysis.segment_order;
+    Json posts = Json::array();
+    for (size_t h : race.analysis.averages_order) posts.push_back(h + 1);
+    r["averages_order"] = std::move(posts);
+    races.push_back(std::move(r));
+  }
+  root["races"] = std::move(races);
+  return root.dump(1) + "\n";
+}
+
+}  // namespace pacecard

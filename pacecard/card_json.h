@@ -1,0 +1,21 @@
+// card.json: the whole analysis of a card. The card (name, file, track, date); each race with its
+// number, distance in yards and furlongs, surface, race type, class text and purse as the vendor
+// gives them, today's length and class as the report shows them, the data file and its values;
+// its horses and lines with the names and values of horses.csv and lines.csv (a figure that could
+// not be computed is null), and the orders of the segment table (indexes into the lines) and of
+// the averages table (post positions).
+#ifndef PACECARD_CARD_JSON_H_
+#define PACECARD_CARD_JSON_H_
+
+#include <string>
+
+#include "pacecard/card.h"
+
+namespace pacecard {
+
+std::string CardJson(const std::string& card_name, const std::string& file_name,
+                     const std::string& data_file_name, const CardResult& card);
+
+}  // namespace pacecard
+
+#endif  // PACECARD_CARD_JSON_H_

@@ -1,0 +1,242 @@
+// `pacecard`: the pace handicapping chain on any number of DRF files without a question. Each card
+// goes through the same engine as the dialogue, in memory, and its reports, spreadsheets, JSON and
+// pages are written into DIR/NAME/. See pacecard --help.
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/fields.h"
+#include "console/line_device.h"
+#include "pace/pace_data.h"
+#include "pace/report_format.h"
+#include "pacecard/card.h"
+#include "pacecard/options.h"
+#include "pacecard/output.h"
+#include "pacecard/progress.h"
+#include "platform/dos_name.h"
+#include "platform/printer.h"
+#include "platform/run_failure.h"
+#include "platform/run_settings.h"
+#include "readcdf/drf_format.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kStandardDataFile[] = "PACE.DAT";
+
+// The standard data file: the current directory's, else the sample installed beside the program
+// or under the install prefix, else the source tree's for a build that is not installed.
+std::string StandardDataFile() {
+  const std::string here = platform::ResolveExisting(kStandardDataFile);
+  if (fs::is_regular_file(here)) return here;
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  std::vector<fs::path> places;
+  if (!error) places.push_back(program.parent_path().parent_path() / "share/handicap/PACE.DAT");
+  places.push_back(fs::path(HANDICAP_DATA_DIR) / "PACE.DAT");
+  places.push_back(fs::path(HANDICAP_SOURCE_DIR) / "pace/PACE.DAT");
+  for (const fs::path& place : places) {
+    if (fs::is_regular_file(place)) return place.string();
+  }
+  return kStandardDataFile;
+}
+
+// At most this many messages on the records of a card, then their count.
+constexpr size_t kRecordMessages = 10;
+
+// What the messages of a card say of its records.
+std::vector<std::string> RecordMessages(const std::string& file,
+                                        const std::vector<pacecard::RecordNote>& notes) {
+  std::vector<std::string> messages;
+  for (const pacecard::RecordNote& note : notes) {
+    if (messages.size() == kRecordMessages) {
+      messages.push_back(file + ": " + std::to_string(notes.size() - kRecordMessages) +
+                         " more records like these");
+      break;
+    }
+    std::string message = file + " line " + std::to_string(note.line) + ": ";
+    if (note.field_count != readcdf::drf::kFieldCount) {
+      message += std::to_string(note.field_count) +
+                 (note.field_count == 1 ? " field, not " : " fields, not ") +
+                 std::to_string(readcdf::drf::kFieldCount) + "; ";
+    }
+    message += note.skipped ? "the horse was skipped, as handicap skips it"
+                            : "the horse was read as handicap reads it, by field positions";
+    messages.push_back(message);
+  }
+  return messages;
+}
+
+struct CardJob {
+  std::string path;
+  std::string name;
+  std::string file_name;
+  pacecard::CardResult result;
+  bool worked = false;
+  std::vector<std::string> messages;
+  bool failed = false;
+};
+
+// The races and posts named by the options that the card does not have.
+std::string NotOnTheCard(const pacecard::Options& options, const pacecard::CardResult& card) {
+  std::set<int16_t> races;
+  std::set<std::pair<int16_t, int16_t>> horses(card.horses.begin(), card.horses.end());
+  for (const auto& [race, post] : card.horses) races.insert(race);
+  for (int16_t race : options.races) {
+    if (!races.count(race)) return "--race " + std::to_string(race) + ": no such race on the card";
+  }
+  for (const auto& [horse, edit] : options.edits) {
+    if (!races.count(horse.first)) {
+      return "race " + std::to_string(horse.first) + " is not on the card";
+    }
+    if (!horses.count(horse)) {
+      return "race " + std::to_string(horse.first) + " has no horse with post " +
+             std::to_string(horse.second);
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  pacecard::ParsedOptions parsed = pacecard::ParseOptions(argc, argv, HANDICAP_VERSION);
+  if (!parsed.options) return parsed.exit_status;
+  const pacecard::Options& options = *parsed.options;
+  std::signal(SIGPIPE, SIG_IGN);  // a printer command that exits early is a printer failure
+
+  // The data file, read once: every race of every card uses its values.
+  const std::string data_path = options.pace_dat ? *options.pace_dat : StandardDataFile();
+  const std::string data_file_name = console::FormatText(
+      options.pace_dat ? *options.pace_dat : kStandardDataFile, pace::kDataFileNameWidth);
+  pace::PaceData data;
+  try {
+    data = pace::ReadPaceData(data_path);
+  } catch (const platform::RunFailure& failure) {
+    return pacecard::UsageError("data file " + data_path + ":" + failure.what());
+  }
+
+  std::vector<CardJob> jobs;
+  std::map<std::string, std::string> names;
+  for (const std::string& path : options.cards) {
+    CardJob job;
+    job.path = path;
+    job.file_name = fs::path(path).filename().string();
+    job.name = fs::path(path).stem().string();
+    if (job.name.empty()) return pacecard::UsageError(path + ": not a card's file name");
+    if (names.count(job.name)) {
+      return pacecard::UsageError(path + " and " + names[job.name] + " both write into " +
+                                  job.name + "/");
+    }
+    names[job.name] = path;
+    jobs.push_back(std::move(job));
+  }
+
+  auto request_of = [&](const CardJob& job) {
+    pacecard::CardRequest request;
+    request.path = job.path;
+    request.drf_file_name = console::FormatText(job.file_name, platform::kDrfFileNameWidth);
+    request.npp = options.npp;
+    request.races = options.races;
+    request.edits = options.edits;
+    request.data = data;
+    request.data_file_name = data_file_name;
+    return request;
+  };
+  std::vector<std::string> card_names;
+  for (const CardJob& job : jobs) card_names.push_back(job.name);
+  pacecard::Progress progress(card_names, options.quiet);
+
+  // Works a card: its engine run (unless done already), then its files.
+  auto work = [&](size_t index) {
+    CardJob& job = jobs[index];
+    try {
+      if (!job.worked) {
+        job.result = pacecard::WorkCard(
+            request_of(job), [&](int done, int races) { progress.RaceDone(index, done, races); });
+        job.worked = true;
+      }
+      job.messages = RecordMessages(job.path, job.result.notes);
+      job.failed = !job.messages.empty();
+      pacecard::WriteCardFiles({(fs::path(options.output) / job.name).string(), job.name,
+                                job.file_name, data_file_name, options.formats},
+                               job.result);
+      size_t horses = 0;
+      for (const pacecard::RaceResult& race : job.result.races) horses += race.horses.size();
+      progress.CardDone(index, std::to_string(job.result.races.size()) + " races, " +
+                                   std::to_string(horses) + " horses");
+    } catch (const platform::RunFailure& failure) {
+      job.messages.push_back(job.path + ":" + failure.what());
+      job.failed = true;
+      progress.CardDone(index, "failed");
+    } catch (const std::exception& failure) {
+      job.messages.push_back(job.path + ": " + failure.what());
+      job.failed = true;
+      progress.CardDone(index, "failed");
+    }
+  };
+
+  // The races and posts named must be on the card before anything is written.
+  if (!options.races.empty() || !options.edits.empty()) {
+    CardJob& job = jobs.front();
+    try {
+      job.result = pacecard::WorkCard(request_of(job), nullptr);
+      job.worked = true;
+    } catch (const platform::RunFailure& failure) {
+      std::fprintf(stderr, "pacecard: %s:%s\n", job.path.c_str(), failure.what());
+      return 1;
+    }
+    const std::string error = NotOnTheCard(options, job.result);
+    if (!error.empty()) return pacecard::UsageError(job.path + ": " + error);
+  }
+
+  std::atomic<size_t> next{0};
+  const size_t workers = std::min(jobs.size(), static_cast<size_t>(options.jobs));
+  std::vector<std::thread> threads;
+  for (size_t w = 1; w < workers; ++w) {
+    threads.emplace_back([&] {
+      for (size_t i; (i = next++) < jobs.size();) work(i);
+    });
+  }
+  for (size_t i; (i = next++) < jobs.size();) work(i);
+  for (std::thread& thread : threads) thread.join();
+
+  int status = 0;
+  for (const CardJob& job : jobs) {
+    for (const std::string& message : job.messages) {
+      std::fprintf(stderr, "pacecard: %s\n", message.c_str());
+    }
+    if (job.failed) status = 1;
+  }
+
+  // The printer: each race's report as the dialogue's printer route sends it, card after card.
+  if (options.print) {
+    for (const CardJob& job : jobs) {
+      if (!job.worked) continue;
+      for (const pacecard::RaceResult& race : job.result.races) {
+        try {
+          platform::Printer printer;
+          console::LineDevice device(printer);
+          for (const std::string& line : race.report) device.WriteLine(line);
+          device.WriteLine("1");
+          device.Close();
+          printer.Close();
+        } catch (const platform::RunFailure& failure) {
+          std::fprintf(stderr, "pacecard: %s:%s\n", job.path.c_str(), failure.what());
+          return 1;
+        }
+      }
+    }
+  }
+  return status;
+}

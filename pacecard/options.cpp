@@ -1,0 +1,149 @@
+// pacecard's command line (see options.h).
+#include "pacecard/options.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <thread>
+
+namespace pacecard {
+namespace {
+
+// A whole number in `text`, within [low, high]; nullopt otherwise.
+std::optional<int> NumberIn(std::string_view text, int low, int high) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
+      value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (size_t start = 0;;) {
+    const size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+constexpr int kLargestNumber = 99;  // of a race or a post
+
+// R:P[,P...] into the edits; an error message when the value is not of that form.
+std::optional<std::string> AddScratches(std::string_view value, Options& options) {
+  const std::vector<std::string_view> parts = Split(value, ':');
+  const std::optional<int> race =
+      parts.size() == 2 ? NumberIn(parts[0], 0, kLargestNumber) : std::nullopt;
+  if (!race) return "--scratch " + std::string(value) + ": expected RACE:POST[,POST...]";
+  for (std::string_view post_text : Split(parts[1], ',')) {
+    const std::optional<int> post = NumberIn(post_text, 0, kLargestNumber);
+    if (!post) return "--scratch " + std::string(value) + ": expected RACE:POST[,POST...]";
+    options.edits[{static_cast<int16_t>(*race), static_cast<int16_t>(*post)}].scratched = true;
+  }
+  return std::nullopt;
+}
+
+// R:P:L[,L...] into the edits.
+std::optional<std::string> AddDeletions(std::string_view value, Options& options) {
+  const std::string error =
+      "--delete " + std::string(value) + ": expected RACE:POST:LINE[,LINE...], lines 1 to 4";
+  const std::vector<std::string_view> parts = Split(value, ':');
+  if (parts.size() != 3) return error;
+  const std::optional<int> race = NumberIn(parts[0], 0, kLargestNumber);
+  const std::optional<int> post = NumberIn(parts[1], 0, kLargestNumber);
+  if (!race || !post) return error;
+  trans::HorseEdit& edit =
+      options.edits[{static_cast<int16_t>(*race), static_cast<int16_t>(*post)}];
+  for (std::string_view line_text : Split(parts[2], ',')) {
+    const std::optional<int> line = NumberIn(line_text, 1, trans::kMaxLines);
+    if (!line) return error;
+    edit.deleted[*line - 1] = true;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "pacecard: %s\nRun 'pacecard --help' for the options.\n", message.c_str());
+  return 2;
+}
+
+ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
+  Options options;
+  options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::string format_list = "prn,csv,json,html";
+  std::vector<int> races;
+  std::vector<std::string> scratches, deletions;
+
+  CLI::App app(
+      "Runs the pace handicapping chain on DRF files without a question and writes, per card, "
+      "the reports the dialogue would write (XXXRn.PRN), every figure as CSV (lines.csv, "
+      "horses.csv), the whole analysis as JSON (card.json) and HTML pages.",
+      "pacecard");
+  app.add_option("cards", options.cards, "The DRF files (CARD.DRF ...)")->required();
+  app.add_option("-n,--npp", options.npp, "Past performance lines per horse, 1 to 4 (default 4)")
+      ->check(CLI::Range(1, 4));
+  app.add_option("-o,--output", options.output,
+                 "Where the cards' folders go (default: the current directory); card X/NAME.DRF "
+                 "writes into DIR/NAME/");
+  app.add_option("-d,--pace-dat", options.pace_dat,
+                 "The data file (default: PACE.DAT of the current directory, else the installed "
+                 "sample)");
+  app.add_option("-r,--race", races, "Only race N; may be repeated")->check(CLI::Range(0, 99));
+  app.add_option("-s,--scratch", scratches,
+                 "R:P[,P...]: scratch the horses of race R with post positions P; may be repeated");
+  app.add_option("-x,--delete", deletions,
+                 "R:P:L[,L...]: delete past lines L (1 to 4, 1 the most recent) of the horse of "
+                 "race R with post P; may be repeated");
+  app.add_option("-f,--format", format_list,
+                 "Any of prn, csv, json, html, comma-separated (default: all of them)");
+  app.add_option("-j,--jobs", options.jobs,
+                 "Cards worked on at once (default: the number of processors)")
+      ->check(CLI::Range(1, 1024));
+  app.add_flag("-p,--print", options.print, "Also send each race's report to the printer (LPT1)");
+  app.add_flag("-q,--quiet", options.quiet, "No progress");
+  app.set_version_flag("--version", "pacecard " + version);
+  app.footer(
+      "--race, --scratch and --delete name races and posts of one card: with any of them, give "
+      "exactly one card. The printer is LPT1: the environment variable LPT1 names a device or file "
+      "path, or '|command'; unset, /dev/lp0.");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), stdout);
+    return {std::nullopt, 0};
+  } catch (const CLI::CallForVersion&) {
+    std::printf("pacecard %s\n", version.c_str());
+    return {std::nullopt, 0};
+  } catch (const CLI::ParseError& error) {
+    return {std::nullopt, UsageError(error.what())};
+  }
+
+  for (int race : races) options.races.push_back(static_cast<int16_t>(race));
+  for (const std::string& value : scratches) {
+    if (auto error = AddScratches(value, options)) return {std::nullopt, UsageError(*error)};
+  }
+  for (const std::string& value : deletions) {
+    if (auto error = AddDeletions(value, options)) return {std::nullopt, UsageError(*error)};
+  }
+  for (std::string_view format : Split(format_list, ',')) {
+    if (format != "prn" && format != "csv" && format != "json" && format != "html") {
+      return {std::nullopt, UsageError("--format: unknown format '" + std::string(format) +
+                                       "' (prn, csv, json or html)")};
+    }
+    options.formats.insert(std::string(format));
+  }
+  if ((!options.races.empty() || !options.edits.empty()) && options.cards.size() != 1) {
+    return {std::nullopt,
+            UsageError("--race, --scratch and --delete name races of one card: give exactly one")};
+  }
+  return {std::move(options), 0};
+}
+
+}  // namespace pacecard

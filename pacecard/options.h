@@ -1,0 +1,46 @@
+// pacecard's command line: the cards, and in place of the dialogue's answers the number of past
+// performance lines, the races, the scratches and deletions, the data file; where the output goes
+// and in which formats. Parsing checks every value that needs no card; the races and posts named
+// are checked against the card later, before any work.
+#ifndef PACECARD_OPTIONS_H_
+#define PACECARD_OPTIONS_H_
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "trans/translation.h"
+
+namespace pacecard {
+
+struct Options {
+  std::vector<std::string> cards;
+  int npp = 4;
+  std::string output = ".";
+  std::optional<std::string> pace_dat;  // as given
+  std::vector<int16_t> races;
+  std::map<std::pair<int16_t, int16_t>, trans::HorseEdit> edits;  // by race and post
+  std::set<std::string> formats;                                  // of prn, csv, json, html
+  int jobs = 1;
+  bool print = false;
+  bool quiet = false;
+};
+
+// The options, or the exit status when the command line ends the program: 0 after --help or
+// --version (printed on standard output), 2 after a usage error (printed on standard error).
+struct ParsedOptions {
+  std::optional<Options> options;
+  int exit_status = 0;
+};
+ParsedOptions ParseOptions(int argc, char** argv, const std::string& version);
+
+// Prints a usage error on standard error; returns the exit status 2.
+int UsageError(const std::string& message);
+
+}  // namespace pacecard
+
+#endif  // PACECARD_OPTIONS_H_

@@ -1,0 +1,31 @@
+// Writing a card's files into its folder DIR/NAME/, created when missing: the reports, the
+// spreadsheets, card.json and the pages, each replaced when it exists. Nothing is removed.
+#ifndef PACECARD_OUTPUT_H_
+#define PACECARD_OUTPUT_H_
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pacecard/card.h"
+
+namespace pacecard {
+
+struct CardOutput {
+  std::string folder;          // DIR/NAME
+  std::string name;            // NAME
+  std::string file_name;       // the DRF file's name, without its folder
+  std::string data_file_name;  // as the report names it, 25 characters
+  std::set<std::string> formats;
+};
+
+// A file that cannot be written, or a folder that cannot be made, ends the card with a message
+// naming it (std::runtime_error).
+void WriteCardFiles(const CardOutput& output, const CardResult& card);
+
+// The bytes of a report as the dialogue's DOS-file route stores it: every line, then CR LF.
+std::string ReportFileBytes(const std::vector<std::string>& report);
+
+}  // namespace pacecard
+
+#endif  // PACECARD_OUTPUT_H_
