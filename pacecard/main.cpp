@@ -167,10 +167,13 @@ int main(int argc, char** argv) {
         job.worked = true;
       }
       job.messages = RecordMessages(job.path, job.result.notes);
+      for (const std::string& failure :
+           pacecard::WriteCardFiles({(fs::path(options.output) / job.name).string(), job.name,
+                                     job.file_name, data_file_name, options.formats},
+                                    job.result)) {
+        job.messages.push_back(job.path + ": " + failure);
+      }
       job.failed = !job.messages.empty();
-      pacecard::WriteCardFiles({(fs::path(options.output) / job.name).string(), job.name,
-                                job.file_name, data_file_name, options.formats},
-                               job.result);
       size_t horses = 0;
       for (const pacecard::RaceResult& race : job.result.races) horses += race.horses.size();
       progress.CardDone(index, std::to_string(job.result.races.size()) + " races, " +

@@ -94,12 +94,22 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
   app.add_option("-d,--pace-dat", options.pace_dat,
                  "The data file (default: PACE.DAT of the current directory, else the installed "
                  "sample)");
-  app.add_option("-r,--race", races, "Only race N; may be repeated")->check(CLI::Range(0, 99));
+  app.add_option("-r,--race", races, "Only race N; may be repeated")
+      ->check(CLI::Range(0, 99))
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("-s,--scratch", scratches,
-                 "R:P[,P...]: scratch the horses of race R with post positions P; may be repeated");
+                 "R:P[,P...]: scratch the horses of race R with post positions P; may be repeated")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("-x,--delete", deletions,
                  "R:P:L[,L...]: delete past lines L (1 to 4, 1 the most recent) of the horse of "
-                 "race R with post P; may be repeated");
+                 "race R with post P; may be repeated")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("-f,--format", format_list,
                  "Any of prn, csv, json, html, comma-separated (default: all of them)");
   app.add_option("-j,--jobs", options.jobs,

@@ -19,9 +19,9 @@ struct CardOutput {
   std::set<std::string> formats;
 };
 
-// A file that cannot be written, or a folder that cannot be made, ends the card with a message
-// naming it (std::runtime_error).
-void WriteCardFiles(const CardOutput& output, const CardResult& card);
+// Returns a message for each file that could not be written, naming it; the others are written.
+// A folder that cannot be made is one message, and nothing is written.
+std::vector<std::string> WriteCardFiles(const CardOutput& output, const CardResult& card);
 
 // The bytes of a report as the dialogue's DOS-file route stores it: every line, then CR LF.
 std::string ReportFileBytes(const std::vector<std::string>& report);

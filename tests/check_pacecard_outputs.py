@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""pacecard's spreadsheets and JSON against its reports, read with Python's own csv and json.
+
+Runs pacecard on a card into a scratch folder, then checks that lines.csv and horses.csv have the
+documented header rows, that card.json holds the same rows with the same values, and that every
+figure the reports print is the spreadsheet's value rounded as the report rounds it: the 32-bit
+value rounded half away from zero to the field's decimals, no zero before the point below 1, and
+asterisks when it does not fit (an empty cell: a figure that could not be computed).
+
+Usage: check_pacecard_outputs.py PACECARD CARD.DRF PACE.DAT
+"""
+
+import csv
+import decimal
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+LINES_HEADER = ("card,race,post,horse,line,track,surface,condition,rlgth,t1,t2,t3,l1,l2,l3,bris,"
+                "ep,sp,pct_early,s1,s2,s3,s3a,epa,spa,r1,r2,r3,time,bl")
+HORSES_HEADER = ("card,race,post,program,horse,status,morning_line,run_style,quirin,prime_power,"
+                 "lines,avg_s1,avg_s2,avg_s3a,avg_epa,avg_spa,r_s1,r_s2,r_s3a,r_epa,r_spa,"
+                 "avg_bris,pct_early,proj_speed,proj_rank")
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def float32(text):
+    """The 32-bit value a figure's text reads back to, exactly."""
+    return struct.unpack("f", struct.pack("f", float(text)))[0]
+
+
+def fixed(text, width, decimals):
+    """A figure as the report writes it in `width` columns with `decimals` decimals."""
+    if text == "":
+        return "*" * width
+    exact = decimal.Decimal(float32(text))
+    rounded = exact.copy_abs().quantize(decimal.Decimal(1).scaleb(-decimals),
+                                        rounding=decimal.ROUND_HALF_UP)
+    digits = f"{rounded:.{decimals}f}"
+    if digits.startswith("0") and decimals > 0:
+        digits = digits[1:]
+    if exact < 0 and rounded != 0:
+        digits = "-" + digits
+    return digits.rjust(width) if len(digits) <= width else "*" * width
+
+
+def integer(text, width):
+    return text.rjust(width) if len(text) <= width else "*" * width
+
+
+def columns(line, first, width):
+    """Columns `first` to `first + width - 1` of a report line, counted from 1."""
+    return line[first - 1:first - 1 + width]
+
+
+def same_value(csv_text, json_value):
+    if csv_text == "":
+        return json_value is None
+    if isinstance(json_value, str):
+        return csv_text == json_value
+    return json_value is not None and float32(csv_text) == float32(repr(json_value))
+
+
+def main():
+    pacecard, card, pace_dat = sys.argv[1:4]
+    work = tempfile.mkdtemp()
+    try:
+        shutil.copy(card, work)
+        shutil.copy(pace_dat, os.path.join(work, "PACE.DAT"))
+        name = os.path.splitext(os.path.basename(card))[0]
+        subprocess.run([pacecard, "-q", "-f", "prn,csv,json", "-o", "out",
+                        os.path.basename(card)], cwd=work, check=True)
+        folder = os.path.join(work, "out", name)
+        with open(os.path.join(folder, "lines.csv"), newline="", encoding="utf-8") as f:
+            check(f.readline().rstrip("\n") == LINES_HEADER, "lines.csv header")
+            f.seek(0)
+            lines = list(csv.DictReader(f))
+        with open(os.path.join(folder, "horses.csv"), newline="", encoding="utf-8") as f:
+            check(f.readline().rstrip("\n") == HORSES_HEADER, "horses.csv header")
+            f.seek(0)
+            horses = list(csv.DictReader(f))
+        with open(os.path.join(folder, "card.json"), encoding="utf-8") as f:
+            card_json = json.load(f)
+        check(card_json["card"]["name"] == name, "card.json name")
+
+        json_lines = [row for race in card_json["races"] for row in race["lines"]]
+        json_horses = [row for race in card_json["races"] for row in race["horses"]]
+        check(len(json_lines) == len(lines) > 0, "as many lines in card.json as in lines.csv")
+        check(len(json_horses) == len(horses) > 0, "as many horses in card.json as in horses.csv")
+        for rows, json_rows in ((lines, json_lines), (horses, json_horses)):
+            for row, json_row in zip(rows, json_rows):
+                check(list(row) == list(json_row), "the same names in card.json")
+                for key, text in row.items():
+                    check(same_value(text, json_row[key]),
+                          f"card.json {key} {json_row[key]!r} against {text!r}")
+
+        printed = 0
+        for race in card_json["races"]:
+            number = race["race"]
+            race_lines = [row for row in lines if int(row["race"]) == number]
+            race_horses = {int(row["post"]): row for row in horses
+                           if int(row["race"]) == number and row["status"] == "starter"}
+            with open(os.path.join(folder, f"{name[:3]}R{number}.PRN"), newline="",
+                      encoding="latin-1") as f:
+                report = f.read().split("\r\n")[:-1]
+            # The detail lines, copied after a blank (a report column is the record's column + 1),
+            # up to the segment table's empty line; the copied empty records separate horses.
+            end = report.index(" ", 3)
+            details = [line for line in report[3:end] if line.strip()]
+            check(len(details) == len(race_lines), f"race {number}: a detail line per line")
+            for line, row in zip(details, race_lines):
+                for key, first, width, decimals in (("t1", 16, 6, 2), ("t2", 23, 6, 2),
+                                                    ("t3", 30, 6, 2), ("l1", 37, 5, 2),
+                                                    ("l2", 43, 5, 2), ("l3", 49, 5, 2),
+                                                    ("rlgth", 66, 5, 1), ("ep", 98, 6, 3),
+                                                    ("sp", 105, 6, 3), ("pct_early", 112, 6, 2)):
+                    check(columns(line, first + 1, width) == fixed(row[key], width, decimals),
+                          f"race {number} detail {key}: {columns(line, first + 1, width)!r} "
+                          f"against {row[key]}")
+                    printed += 1
+                check(columns(line, 4, 2) == integer(row["post"], 2), "detail post")
+                check(columns(line, 122, 3) == integer(row["bris"], 3), "detail BRIS")
+            # The segment table, in its order.
+            heading = next(i for i, line in enumerate(report) if line.startswith(" Post   Horse"))
+            segment = report[heading + 1:heading + 1 + len(race_lines)]
+            for line, index in zip(segment, race["segment_order"]):
+                row = race_lines[index]
+                for key, first, width, decimals in (("s1", 16, 6, 2), ("s2", 22, 6, 2),
+                                                    ("s3a", 28, 6, 2), ("rlgth", 56, 4, 1),
+                                                    ("time", 87, 6, 2), ("bl", 94, 5, 2),
+                                                    ("epa", 100, 6, 2), ("spa", 107, 6, 2)):
+                    check(columns(line, first, width) == fixed(row[key], width, decimals),
+                          f"race {number} segment {key}: {columns(line, first, width)!r} "
+                          f"against {row[key]}")
+                    printed += 1
+                for key, first in (("r1", 35), ("r2", 39), ("r3", 43)):
+                    check(columns(line, first, 2) == integer(row[key], 2), f"segment {key}")
+            # The averages table: a line per post, starters compared with horses.csv.
+            heading = next(i for i, line in enumerate(report) if line.startswith(" Post Races"))
+            for line in report[heading + 1:]:
+                if not line.strip():
+                    break
+                row = race_horses.get(int(columns(line, 3, 2)))
+                if row is None:
+                    continue
+                for key, first, width, decimals in (("avg_s1", 24, 6, 2), ("avg_s2", 32, 6, 2),
+                                                    ("avg_s3a", 40, 6, 2), ("avg_epa", 61, 6, 2),
+                                                    ("avg_spa", 74, 6, 2),
+                                                    ("pct_early", 96, 6, 2)):
+                    check(columns(line, first, width) == fixed(row[key], width, decimals),
+                          f"race {number} averages {key}: {columns(line, first, width)!r} "
+                          f"against {row[key]}")
+                    printed += 1
+                for key, first, width in (("lines", 8, 2), ("r_s1", 48, 2), ("r_s2", 52, 2),
+                                          ("r_s3a", 56, 2), ("r_epa", 69, 2), ("r_spa", 83, 2),
+                                          ("avg_bris", 89, 3)):
+                    check(columns(line, first, width) == integer(row[key], width),
+                          f"race {number} averages {key}")
+        check(printed > 1000, f"only {printed} figures compared")
+    finally:
+        shutil.rmtree(work)
+    for failure in failures[:20]:
+        print(failure, file=sys.stderr)
+    print(f"{len(failures)} differences", file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,312 @@
+// pacecard through the built program: its reports against the dialogue's, byte for byte, for the
+// same card, lines per horse, races, scratches, deletions and data file; the same output whatever
+// the number of jobs; and every error a user can meet, with its message and exit status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "readcdf/drf_format.h"
+#include "tests/e2e_fixtures.h"
+
+namespace tests {
+namespace {
+
+namespace fs = std::filesystem;
+namespace drf = readcdf::drf;
+
+const std::string kSampleCard = std::string(SOURCE_DIR) + "/sample/SMP1231.DRF";
+const std::string kPaceDat = std::string(SOURCE_DIR) + "/pace/PACE.DAT";
+const fs::path kRealCards = fs::path(SOURCE_DIR) / ".." / "shared" / "drf";
+
+// Every file under `folder`, by its path relative to it.
+std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  if (!fs::is_directory(folder)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) {
+      files[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path().string());
+    }
+  }
+  return files;
+}
+
+// The reports among the files of a folder.
+std::map<std::string, std::string> Reports(const std::map<std::string, std::string>& files) {
+  std::map<std::string, std::string> reports;
+  for (const auto& [name, bytes] : files) {
+    if (name.ends_with(".PRN")) reports[name] = bytes;
+  }
+  return reports;
+}
+
+struct CardHorse {
+  int race, post;
+};
+
+// The horses of a DRF file in file order, by their race and post fields.
+std::vector<CardHorse> HorsesOf(const std::string& drf) {
+  std::vector<CardHorse> horses;
+  for (const std::string& line : CrLfLines(drf)) {
+    std::vector<std::string> fields = SplitDrfFields(line);
+    if (fields.size() < static_cast<size_t>(drf::kPostPosition)) continue;
+    horses.push_back(
+        {std::stoi(fields[drf::kRaceNumber - 1]), std::stoi(fields[drf::kPostPosition - 1])});
+  }
+  return horses;
+}
+
+// What the dialogue is told, and what pacecard is told for the same run.
+struct Scenario {
+  int npp = 4;
+  int race = 0;                                                 // 0: the whole card
+  std::map<std::pair<int, int>, std::vector<int>> deletions{};  // lines, by race and post
+  std::set<std::pair<int, int>> scratches{};
+  std::string data_file{};  // "": PACE.DAT
+};
+
+// The answers of `handicap` for entry R on `card` (its file name `name`): every race (or the
+// one race) translated, each race file accepted, the edits answered horse by horse, every race
+// reported on the DOS-file route.
+std::string DialogueAnswers(const std::string& name, const std::string& drf, const Scenario& s) {
+  std::vector<CardHorse> horses = HorsesOf(drf);
+  const bool edit = !s.deletions.empty() || !s.scratches.empty();
+  std::string answers = name + "\n" + std::to_string(s.npp) + "\nR\n";
+  answers += s.race == 0 ? "\n" : "N\n" + std::to_string(s.race) + "\n";
+  answers += edit ? "\n" : "N\n";
+  std::vector<int> races;
+  int in_hand = 0;
+  for (const CardHorse& horse : horses) {
+    if (s.race != 0 && horse.race != s.race) continue;
+    const bool begins = s.race != 0 ? races.empty() : horse.race != in_hand;
+    if (begins) {
+      in_hand = horse.race;
+      races.push_back(horse.race);
+      answers += "\n";  // the race file's name accepted
+    }
+    if (!edit) continue;
+    const std::pair<int, int> key{horse.race, horse.post};
+    if (s.scratches.count(key)) {
+      answers += "Y\n9\n";
+    } else if (s.deletions.count(key)) {
+      answers += "Y\n";
+      const std::vector<int>& lines = s.deletions.at(key);
+      for (size_t i = 0; i < lines.size(); ++i) {
+        answers += std::to_string(lines[i]) + "\n" + (i + 1 < lines.size() ? "Y\n" : "N\n");
+      }
+    } else {
+      answers += "N\n";
+    }
+  }
+  // PACE proposes race 1 first: the one race is named by its number.
+  for (size_t i = 0; i < races.size(); ++i) {
+    if (s.race != 0) answers += "N\n" + std::to_string(s.race) + "\n";
+    answers += "\n\n";  // the proposed race file, the DOS-file route
+    answers += s.data_file.empty() ? "\n" : "N\n" + s.data_file + "\n";
+    answers += i + 1 < races.size() ? "\n" : "N\n";
+  }
+  return answers;
+}
+
+std::vector<std::string> PacecardArguments(const std::string& name, const Scenario& s) {
+  std::vector<std::string> arguments{"-q", "-n", std::to_string(s.npp), "-o", "out", name};
+  if (s.race != 0) arguments.insert(arguments.end(), {"-r", std::to_string(s.race)});
+  for (const auto& [horse, lines] : s.deletions) {
+    std::string value = std::to_string(horse.first) + ":" + std::to_string(horse.second) + ":";
+    for (size_t i = 0; i < lines.size(); ++i) value += (i ? "," : "") + std::to_string(lines[i]);
+    arguments.insert(arguments.end(), {"-x", value});
+  }
+  for (const auto& [race, post] : s.scratches) {
+    arguments.insert(arguments.end(), {"-s", std::to_string(race) + ":" + std::to_string(post)});
+  }
+  if (!s.data_file.empty()) arguments.insert(arguments.end(), {"-d", s.data_file});
+  return arguments;
+}
+
+// Runs the dialogue and pacecard on the card in folders of their own, and compares the reports.
+void ExpectTheDialoguesReports(const std::string& card, const Scenario& s,
+                               const std::string& what) {
+  const std::string name = fs::path(card).filename().string();
+  const std::string stem = fs::path(card).stem().string();
+  const std::string drf = ReadBytes(card);
+  const std::string alternate = "  .000\r\n  .000\r\n21.000\r\n -.300\r\n";
+
+  const std::string dialogue = ScratchDirectory("pacecard_dialogue");
+  const std::string batch = ScratchDirectory("pacecard_batch");
+  for (const std::string& dir : {dialogue, batch}) {
+    WriteBytes(dir + "/" + name, drf);
+    WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+    if (!s.data_file.empty()) WriteBytes(dir + "/" + s.data_file, alternate);
+  }
+  ProgramRun run = RunProgram(HANDICAP_EXE, dialogue, DialogueAnswers(name, drf, s));
+  ASSERT_EQ(run.status, 0) << what << "\n" << run.screen.substr(run.screen.size() - 400);
+  ProgramRun made = RunProgram(PACECARD_EXE, batch, "", {}, PacecardArguments(name, s));
+  ASSERT_EQ(made.status, 0) << what << ": " << made.errors;
+
+  std::map<std::string, std::string> want = Reports(FilesUnder(dialogue));
+  std::map<std::string, std::string> got = Reports(FilesUnder(fs::path(batch) / "out" / stem));
+  ASSERT_FALSE(want.empty()) << what;
+  EXPECT_EQ(got.size(), want.size()) << what;
+  for (const auto& [file, bytes] : want) {
+    EXPECT_TRUE(got.count(file) && got[file] == bytes) << what << ": " << file;
+  }
+  // No scratch file of the dialogue's: the folder holds the card, the data files and the output.
+  for (const char* scratch : {"PGFILE", "TMPFILE", "junk", "FNTEMP"}) {
+    EXPECT_FALSE(FileExists(batch + "/" + scratch)) << what << ": " << scratch;
+  }
+  EXPECT_EQ(ReadBytes(batch + "/" + name), drf) << "the card is only read";
+}
+
+TEST(Pacecard, ReportsOfTheSampleCardAreTheDialogues) {
+  for (int npp = 1; npp <= 4; ++npp) {
+    ExpectTheDialoguesReports(kSampleCard, {.npp = npp}, "NPP " + std::to_string(npp));
+  }
+  const std::map<std::pair<int, int>, std::vector<int>> deletions{{{1, 2}, {1, 3}}, {{4, 5}, {2}}};
+  const std::set<std::pair<int, int>> scratches{{1, 1}, {3, 4}};
+  ExpectTheDialoguesReports(kSampleCard, {.scratches = scratches}, "scratches");
+  ExpectTheDialoguesReports(kSampleCard, {.npp = 3, .deletions = deletions}, "deletions");
+  ExpectTheDialoguesReports(kSampleCard, {.deletions = deletions, .scratches = scratches},
+                            "scratches and deletions");
+  ExpectTheDialoguesReports(kSampleCard, {.race = 4}, "race 4");
+  ExpectTheDialoguesReports(kSampleCard, {.npp = 2, .race = 1, .scratches = {{1, 1}}},
+                            "race 1 with a scratch");
+  ExpectTheDialoguesReports(kSampleCard, {.data_file = "ALT.DAT"}, "another data file");
+}
+
+TEST(Pacecard, ReportsOfTheRealCardsAreTheDialogues) {
+  if (!fs::is_directory(kRealCards)) GTEST_SKIP() << "no DRF folder at " << kRealCards;
+  int cards = 0;
+  for (const auto& entry : fs::directory_iterator(kRealCards)) {
+    if (entry.path().extension() != ".DRF") continue;
+    ++cards;
+    const std::string card = entry.path().string();
+    for (int npp = 1; npp <= 4; ++npp) {
+      ExpectTheDialoguesReports(card, {.npp = npp}, card + " NPP " + std::to_string(npp));
+    }
+    const std::vector<CardHorse> horses = HorsesOf(ReadBytes(card));
+    ASSERT_GE(horses.size(), 3u);
+    const std::pair<int, int> first{horses[0].race, horses[0].post};
+    const std::pair<int, int> third{horses[2].race, horses[2].post};
+    ExpectTheDialoguesReports(card, {.deletions = {{third, {1, 2}}}, .scratches = {first}},
+                              card + " edited");
+    ExpectTheDialoguesReports(card, {.npp = 3, .race = horses.back().race}, card + " last race");
+    ExpectTheDialoguesReports(card, {.data_file = "ALT.DAT"}, card + " another data file");
+  }
+  if (cards == 0) GTEST_SKIP() << "no DRF file in " << kRealCards;
+}
+
+TEST(Pacecard, TheOutputIsTheSameForAnyNumberOfJobs) {
+  const std::string dir = ScratchDirectory("pacecard_jobs");
+  std::vector<std::string> names;
+  for (const char* name : {"AAA0101.DRF", "BBB0101.DRF", "CCC0101.DRF", "DDD0101.DRF"}) {
+    WriteBytes(dir + "/" + name, ReadBytes(kSampleCard));
+    names.push_back(name);
+  }
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  std::map<std::string, std::map<std::string, std::string>> outputs;
+  for (const char* jobs : {"1", "8"}) {
+    std::vector<std::string> arguments{"-j", jobs, "-o", std::string("out") + jobs};
+    arguments.insert(arguments.end(), names.begin(), names.end());
+    ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {}, arguments);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    // Without a terminal, one line per finished card, in card order.
+    EXPECT_EQ(run.errors,
+              "AAA0101: 6 races, 47 horses\nBBB0101: 6 races, 47 horses\n"
+              "CCC0101: 6 races, 47 horses\nDDD0101: 6 races, 47 horses\n");
+    outputs[jobs] = FilesUnder(fs::path(dir) / (std::string("out") + jobs));
+  }
+  EXPECT_EQ(outputs["1"].size(), 4u * (6 + 3));  // reports, CSV and JSON per card
+  EXPECT_EQ(outputs["1"], outputs["8"]);
+}
+
+struct Refusal {
+  std::vector<std::string> arguments;
+  std::string message;  // what the first line of standard error says
+};
+
+TEST(Pacecard, ABadOptionOrValueIsAUsageErrorBeforeAnyWork) {
+  const std::string dir = ScratchDirectory("pacecard_usage");
+  WriteBytes(dir + "/SMP1231.DRF", ReadBytes(kSampleCard));
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  fs::create_directories(dir + "/other");
+  WriteBytes(dir + "/other/SMP1231.DRF", ReadBytes(kSampleCard));
+  const std::string card = "SMP1231.DRF";
+  for (const Refusal& r : std::vector<Refusal>{
+           {{"--npp", "5", card}, "--npp: Value 5 not in range 1 to 4"},
+           {{"--scratch", "3", card}, "--scratch 3: expected RACE:POST[,POST...]"},
+           {{"--delete", "2:3:7", card},
+            "--delete 2:3:7: expected RACE:POST:LINE[,LINE...], lines 1 to 4"},
+           {{"--race", "9", card}, "SMP1231.DRF: --race 9: no such race on the card"},
+           {{"--scratch", "1:15", card}, "SMP1231.DRF: race 1 has no horse with post 15"},
+           {{"--delete", "8:1:1", card}, "SMP1231.DRF: race 8 is not on the card"},
+           {{"--race", "1", card, card + "X"},
+            "--race, --scratch and --delete name races of one card: give exactly one"},
+           {{"-f", "prn,pdf", card}, "--format: unknown format 'pdf' (prn, csv, json or html)"},
+           {{card, "other/SMP1231.DRF"},
+            "other/SMP1231.DRF and SMP1231.DRF both write into SMP1231/"},
+           {{"-d", "NO.DAT", card}, "data file NO.DAT: Cannot Open File NO.DAT"},
+           {{"--jobs", "0", card}, "--jobs: Value 0 not in range 1 to 1024"},
+           {{}, "cards is required"},
+       }) {
+    std::vector<std::string> arguments{"-o", "out"};
+    arguments.insert(arguments.end(), r.arguments.begin(), r.arguments.end());
+    ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {}, arguments);
+    EXPECT_EQ(run.status, 2) << r.message;
+    EXPECT_EQ(run.errors.substr(0, run.errors.find('\n')), "pacecard: " + r.message);
+    EXPECT_NE(run.errors.find("pacecard --help"), std::string::npos) << r.message;
+    EXPECT_FALSE(FileExists(dir + "/out")) << r.message << ": work was done";
+  }
+}
+
+TEST(Pacecard, HelpAndVersion) {
+  const std::string dir = ScratchDirectory("pacecard_help");
+  ProgramRun help = RunProgram(PACECARD_EXE, dir, "", {}, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.screen.find("--scratch"), std::string::npos);
+  ProgramRun version = RunProgram(PACECARD_EXE, dir, "", {}, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.screen, std::string("pacecard ") + PROJECT_VERSION + "\n");
+}
+
+TEST(Pacecard, BadInputGetsAMessageAndTheOtherCardsAreStillDone) {
+  const std::string dir = ScratchDirectory("pacecard_bad_input");
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  const std::string sample = ReadBytes(kSampleCard);
+  WriteBytes(dir + "/GOOD.DRF", sample);
+  // A record with a comma missing: the horse after it is passed over by the reading.
+  std::vector<std::string> lines = CrLfLines(sample);
+  std::vector<std::string> fields = SplitDrfFields(lines[1]);
+  std::string short_record = lines[1];
+  short_record.erase(short_record.rfind(','), 1);
+  std::string bad;
+  for (size_t i = 0; i < lines.size(); ++i) bad += (i == 1 ? short_record : lines[i]) + "\r\n";
+  WriteBytes(dir + "/SHORT.DRF", bad);
+  // A file in place of a card's folder, and a folder in place of a report.
+  WriteBytes(dir + "/FOLDER.DRF", sample);
+  fs::create_directories(dir + "/out");
+  WriteBytes(dir + "/out/FOLDER", "a file");
+  WriteBytes(dir + "/REPORT.DRF", sample);
+  fs::create_directories(dir + "/out/REPORT/REPR1.PRN");
+
+  ProgramRun run = RunProgram(
+      PACECARD_EXE, dir, "", {},
+      {"-q", "-o", "out", "MISSING.DRF", "SHORT.DRF", "FOLDER.DRF", "REPORT.DRF", "GOOD.DRF"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(FileExists(dir + "/out/GOOD/GOOR1.PRN"));
+  EXPECT_TRUE(FileExists(dir + "/out/SHORT/SHOR1.PRN"));
+  EXPECT_TRUE(FileExists(dir + "/out/REPORT/REPR2.PRN")) << "the card's other files are written";
+  EXPECT_EQ(
+      run.errors,
+      "pacecard: MISSING.DRF: Cannot Open File MISSING.DRF\n"
+      "pacecard: SHORT.DRF line 2: 1434 fields, not 1435; the horse was read as handicap "
+      "reads it, by field positions\n"
+      "pacecard: SHORT.DRF line 3: the horse was skipped, as handicap skips it\n"
+      "pacecard: FOLDER.DRF: cannot make the folder out/FOLDER: a file of that name is there\n"
+      "pacecard: REPORT.DRF: cannot write out/REPORT/REPR1.PRN\n");
+}
+
+}  // namespace
+}  // namespace tests
