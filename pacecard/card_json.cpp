@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pacecard/columns.h"
+#include "pacecard/race_facts.h"
 #include "pacecard/text.h"
 
 namespace pacecard {
@@ -42,18 +43,6 @@ Json Rows(const std::string& card_name, const std::vector<Column<Row>>& columns,
   return out;
 }
 
-Json Number(const std::string& vendor_text) {
-  return Value(Cell::VendorNumber(CleanText(vendor_text)));
-}
-
-// The vendor's fields of the race: those of its first horse whose record is known.
-const readcdf::VendorRecord* RaceRecord(const CardResult& card, const RaceResult& race) {
-  for (const HorseResult& horse : race.horses) {
-    if (horse.record >= 0) return &card.records[static_cast<size_t>(horse.record)];
-  }
-  return nullptr;
-}
-
 std::string WithoutTrailingBlanks(std::string_view text) {
   return Latin1ToUtf8(text.substr(0, text.find_last_not_of(' ') + 1));
 }
@@ -63,31 +52,22 @@ std::string WithoutTrailingBlanks(std::string_view text) {
 std::string CardJson(const std::string& card_name, const std::string& file_name,
                      const std::string& data_file_name, const CardResult& card) {
   Json root = Json::object();
-  const readcdf::VendorRecord* first = card.records.empty() ? nullptr : &card.records.front();
-  std::string date = first ? CleanText(first->date) : "";
-  if (date.size() == 8) date = date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6);
-  root["card"] = {{"name", card_name},
-                  {"file", file_name},
-                  {"track", first ? Json(CleanText(first->track)) : Json(nullptr)},
-                  {"date", first ? Json(date) : Json(nullptr)}};
+  const CardFacts facts = CardFactsOf(card);
+  root["card"] = {
+      {"name", card_name}, {"file", file_name}, {"track", facts.track}, {"date", facts.date}};
   Json races = Json::array();
   for (const RaceResult& race : card.races) {
     Json r = Json::object();
     r["race"] = race.race_number;
-    const readcdf::VendorRecord* vendor = RaceRecord(card, race);
-    if (vendor != nullptr) {
-      const Json yards = Number(vendor->distance);
-      if (yards.is_number()) {
-        const double magnitude = std::abs(yards.get<double>());
-        r["distance_yards"] = static_cast<long long>(magnitude);
-        r["distance_furlongs"] = magnitude / 220;
-        r["about_distance"] = yards.get<double>() < 0;
-      }
-      r["surface"] = CleanText(vendor->surface);
-      r["race_type"] = CleanText(vendor->race_type);
-      r["class_text"] = CleanText(vendor->classification);
-      r["purse"] = Number(vendor->purse);
-    }
+    const RaceFacts facts = FactsOf(card, race);
+    r["distance_yards"] = facts.yards ? Json(*facts.yards) : Json(nullptr);
+    r["distance_furlongs"] =
+        facts.yards ? Json(static_cast<double>(*facts.yards) / 220) : Json(nullptr);
+    r["about_distance"] = facts.about;
+    r["surface"] = facts.surface;
+    r["race_type"] = facts.race_type;
+    r["class_text"] = facts.class_text;
+    r["purse"] = facts.purse ? Json(*facts.purse) : Json(nullptr);
     r["race_length"] = Value(Cell::Figure(race.header.race_length));
     r["race_class"] = WithoutTrailingBlanks(race.header.race_class);
     const pace::PaceData& data = race.analysis.data;

@@ -214,6 +214,21 @@ int main(int argc, char** argv) {
   for (size_t i; (i = next++) < jobs.size();) work(i);
   for (std::thread& thread : threads) thread.join();
 
+  // A run of several cards: one page that opens the day.
+  if (jobs.size() > 1 && options.formats.count("html")) {
+    std::vector<pacecard::CardOutput> outputs;
+    std::vector<const pacecard::CardResult*> results;
+    for (const CardJob& job : jobs) {
+      if (!job.worked) continue;
+      outputs.push_back({"", job.name, job.file_name, data_file_name, options.formats});
+      results.push_back(&job.result);
+    }
+    for (const std::string& failure : pacecard::WriteCardsPage(options.output, outputs, results)) {
+      jobs.back().messages.push_back(failure);
+      jobs.back().failed = true;
+    }
+  }
+
   int status = 0;
   for (const CardJob& job : jobs) {
     for (const std::string& message : job.messages) {

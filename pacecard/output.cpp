@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "pacecard/card_json.h"
+#include "pacecard/pages.h"
 #include "pacecard/tables.h"
 #include "platform/files.h"
 #include "platform/run_failure.h"
@@ -24,6 +25,20 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes,
 }
 
 }  // namespace
+
+std::vector<std::string> WriteCardsPage(const std::string& folder,
+                                        const std::vector<CardOutput>& cards,
+                                        const std::vector<const CardResult*>& results) {
+  std::vector<std::string> failures;
+  std::vector<PageCard> pages;
+  for (size_t i = 0; i < cards.size(); ++i) {
+    pages.push_back({cards[i].name, cards[i].data_file_name, results[i]});
+  }
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  WriteFile(std::filesystem::path(folder) / "index.html", CardsPage(pages), failures);
+  return failures;
+}
 
 std::string ReportFileBytes(const std::vector<std::string>& report) {
   std::string bytes;
@@ -60,6 +75,13 @@ std::vector<std::string> WriteCardFiles(const CardOutput& output, const CardResu
   if (output.formats.count("json")) {
     WriteFile(folder / "card.json",
               CardJson(output.name, output.file_name, output.data_file_name, card), failures);
+  }
+  if (output.formats.count("html")) {
+    const PageCard page{output.name, output.data_file_name, &card};
+    for (const RaceResult& race : card.races) {
+      WriteFile(folder / RacePageName(race), RacePage(page, race), failures);
+    }
+    WriteFile(folder / "index.html", CardPage(page), failures);
   }
   return failures;
 }

@@ -23,6 +23,11 @@ struct CardOutput {
 // A folder that cannot be made is one message, and nothing is written.
 std::vector<std::string> WriteCardFiles(const CardOutput& output, const CardResult& card);
 
+// DIR/index.html, the page of a run of several cards; a message when it cannot be written.
+std::vector<std::string> WriteCardsPage(const std::string& folder,
+                                        const std::vector<CardOutput>& cards,
+                                        const std::vector<const CardResult*>& results);
+
 // The bytes of a report as the dialogue's DOS-file route stores it: every line, then CR LF.
 std::string ReportFileBytes(const std::vector<std::string>& report);
 

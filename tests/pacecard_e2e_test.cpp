@@ -218,7 +218,8 @@ TEST(Pacecard, TheOutputIsTheSameForAnyNumberOfJobs) {
               "CCC0101: 6 races, 47 horses\nDDD0101: 6 races, 47 horses\n");
     outputs[jobs] = FilesUnder(fs::path(dir) / (std::string("out") + jobs));
   }
-  EXPECT_EQ(outputs["1"].size(), 4u * (6 + 3));  // reports, CSV and JSON per card
+  // Per card its reports, CSV, JSON and pages; and the page of the cards.
+  EXPECT_EQ(outputs["1"].size(), 4u * (6 + 3 + 7) + 1);
   EXPECT_EQ(outputs["1"], outputs["8"]);
 }
 

@@ -1,0 +1,21 @@
+// Small helpers of pacecard's pages: a text made safe for HTML, and numbers as the pages show them.
+#ifndef PACECARD_HTML_H_
+#define PACECARD_HTML_H_
+
+#include <string>
+#include <string_view>
+
+namespace pacecard {
+
+// `text` (UTF-8) with &, <, >, " and ' escaped, for element content and quoted attributes.
+std::string Escape(std::string_view text);
+
+// A path for a link: the bytes other than letters, digits and - . _ ~ percent-encoded.
+std::string UrlPath(std::string_view path);
+
+// A value with `decimals` decimals, as a chart's coordinate or label ("18.25").
+std::string Fixed(double value, int decimals);
+
+}  // namespace pacecard
+
+#endif  // PACECARD_HTML_H_
