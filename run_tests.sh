@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the project twice, plainly and with AddressSanitizer and UndefinedBehaviorSanitizer,
-# warnings as errors, and runs every test in both builds: the unit and end-to-end tests, and a
-# replay of every fuzz seed and kept regression input. Deterministic: it does not fuzz (that is
-# tools/run_fuzzers.sh). Exits non-zero when anything fails or when no test was found.
+# Installs what is missing (tools/install_build_tools.sh), then builds the project twice, plainly
+# and with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors, and runs every test
+# in both builds: the unit and end-to-end tests, and a replay of every fuzz seed and kept
+# regression input. Deterministic: it does not fuzz (that is tools/run_fuzzers.sh). Exits non-zero
+# when anything fails or when no test was found.
 set -euo pipefail
 cd "$(dirname "$0")"
+tools/install_build_tools.sh
 jobs=$(nproc)
 
 run_build() {

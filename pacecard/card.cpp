@@ -128,7 +128,7 @@ CardResult WorkCard(const CardRequest& request, const RaceProgress& progress) {
   const std::vector<std::string> card_file = ThroughTextFile(card_records.records());
 
   // Every horse of the card, for the names of races and posts.
-  {
+  if (request.list_horses) {
     trans::HorseReader reader(RecordsOf(card_file), npp, std::nullopt);
     for (trans::HorseRecord horse; reader.Next(horse);) {
       card.horses.emplace_back(horse.race_number, horse.post_position);

@@ -30,6 +30,7 @@ struct CardRequest {
   std::map<std::pair<int16_t, int16_t>, trans::HorseEdit> edits;  // by race and post
   pace::PaceData data;
   std::string data_file_name;  // as the report names it, 25 characters
+  bool list_horses = false;    // whether CardResult::horses is wanted
 };
 
 struct HorseResult {
@@ -59,7 +60,8 @@ struct RecordNote {
 struct CardResult {
   std::vector<readcdf::VendorRecord> records;  // every DRF record of the file
   std::vector<RaceResult> races;
-  std::vector<std::pair<int16_t, int16_t>> horses;  // race and post of every horse of the card
+  // Race and post of every horse of the card, when the request asks for them.
+  std::vector<std::pair<int16_t, int16_t>> horses;
   std::vector<RecordNote> notes;
 };
 

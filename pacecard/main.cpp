@@ -151,6 +151,7 @@ int main(int argc, char** argv) {
     request.edits = options.edits;
     request.data = data;
     request.data_file_name = data_file_name;
+    request.list_horses = !options.races.empty() || !options.edits.empty();
     return request;
   };
   std::vector<std::string> card_names;
