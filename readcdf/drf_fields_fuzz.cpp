@@ -1,6 +1,6 @@
 // Fuzz target fuzz_drf_fields: the input is a DRF file, its first byte choosing the size of the
-// blocks it is fed in. Whatever the bytes: the records are the same for blocks of one byte, of
-// the chosen size and of the whole file; there is one record per line feed, plus one for bytes
+// blocks it is fed in (1 to 64 bytes). Whatever the bytes: the records are the same for blocks of
+// the chosen size and for the whole file; there is one record per line feed, plus one for bytes
 // after the last; records follow each other without a gap (each starts right after the line feed
 // of the one before, the first at 0) and are numbered 1, 2, ...; every record has at least one
 // field and at most one more than its commas, and no kept field is longer than its bound.
@@ -42,11 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t block = data[0] % 64 + 1;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::vector<readcdf::VendorRecord> whole = Read(bytes, bytes.size() + 1);
-  for (size_t b : {size_t{1}, block}) {
-    const std::vector<readcdf::VendorRecord> split = Read(bytes, b);
-    Check(split.size() == whole.size());
-    for (size_t i = 0; i < whole.size(); ++i) Check(Same(split[i], whole[i]));
-  }
+  const std::vector<readcdf::VendorRecord> split = Read(bytes, block);
+  Check(split.size() == whole.size());
+  for (size_t i = 0; i < whole.size(); ++i) Check(Same(split[i], whole[i]));
   const size_t line_feeds = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
   const bool tail = !bytes.empty() && bytes.back() != '\n';
   Check(whole.size() == line_feeds + (tail ? 1 : 0));

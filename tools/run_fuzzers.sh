@@ -1,59 +1,67 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in
-# build-fuzz/. Each target first runs its kept crash inputs (fuzz/regressions/) whole, then fuzzes
-# for a bounded time on inputs of up to 4 KB, starting from its seeds (fuzz/corpus/) and the kept
-# inputs of that size, in a scratch directory (also its TMPDIR) removed after. A crash, a hang
-# (10 s) or a sanitizer report fails the run; its input is left in build-fuzz/crashes/ to be kept
-# in fuzz/regressions/.
-# Usage: tools/run_fuzzers.sh [seconds per target]   (default 60)
+# The fuzzing campaign: builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) in build-fuzz/, replays every kept input of fuzz/regressions/ whole,
+# then fuzzes every target at once for SECONDS, each with several workers (libFuzzer's fork mode),
+# starting from its seeds in fuzz/corpus/. Afterwards each target's grown corpus is merged with
+# its seeds, minimised, into fuzz/corpus/NAME. A crash, a hang (10 s) or a sanitizer report is a
+# finding: its input is left in build-fuzz/crashes/ to be kept in fuzz/regressions/NAME, and the
+# script exits non-zero. Prints, per target, the executions, the corpus and the findings.
+# Usage: tools/run_fuzzers.sh SECONDS
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
-if ! command -v clang++ >/dev/null; then
-  echo "clang++ not found: fuzz targets skipped" >&2
-  exit 0
-fi
+seconds=${1:?usage: tools/run_fuzzers.sh SECONDS}
+command -v clang++ >/dev/null || { echo "run_fuzzers: clang++ is missing" >&2; exit 1; }
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DHANDICAP_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$(nproc)"
-mkdir -p build-fuzz/crashes
+cmake --build build-fuzz -j "$(nproc)" >/dev/null
+rm -rf build-fuzz/crashes build-fuzz/work
+mkdir -p build-fuzz/crashes build-fuzz/work
+
+# Workers per target, by how slow one execution is; the largest input each may grow to (a DRF
+# record is some 5,500 bytes, so the DRF targets get room for two).
+declare -A workers=([fuzz_card_reader]=4 [fuzz_race_file_reader]=3 [fuzz_drf_fields]=3
+                    [fuzz_pace_data]=2 [fuzz_drf_scanner]=2)
+declare -A max_len=([fuzz_drf_scanner]=12288 [fuzz_drf_fields]=12288)
+
+targets=$(find build-fuzz -maxdepth 2 -type f -name 'fuzz_*' -perm -u+x | sort)
 status=0
-for target in $(find build-fuzz -maxdepth 2 -type f -name 'fuzz_*' -perm -u+x | sort); do
+for target in $targets; do
   name=$(basename "$target")
-  work=build-fuzz/corpus/$name
-  rm -rf "$work"
-  mkdir -p "$work"
-  if [ -d "fuzz/corpus/$name" ]; then cp -r "fuzz/corpus/$name/." "$work/"; fi
-  # Kept inputs above the fuzzing size would set every mutation to that size: replayed only.
   if [ -d "fuzz/regressions/$name" ]; then
-    find "fuzz/regressions/$name" -type f -size -4097c -exec cp {} "$work/" \;
-  fi
-  scratch=$(mktemp -d)
-  log=build-fuzz/$name.log
-  : >"$log"
-  # Every kept crash input whole, whatever its size: each must now pass within the time limit.
-  regressions=()
-  if [ -d "fuzz/regressions/$name" ]; then
-    while IFS= read -r -d '' file; do regressions+=("$PWD/$file"); done \
-      < <(find "fuzz/regressions/$name" -type f -print0 | sort -z)
-  fi
-  if [ ${#regressions[@]} -gt 0 ]; then
-    echo "replaying ${#regressions[@]} kept inputs of $name"
-    if ! (cd "$scratch" && TMPDIR="$scratch" "$OLDPWD/$target" -timeout=10 -rss_limit_mb=2048 \
-            "${regressions[@]}" >>"$OLDPWD/$log" 2>&1); then
-      echo "$name FAILED on a kept input: see $log" >&2
-      tail -n 30 "$log" >&2
+    if ! "$target" -timeout=10 -rss_limit_mb=2048 fuzz/regressions/"$name"/* \
+        >"build-fuzz/$name.replay.log" 2>&1; then
+      echo "$name FAILED on a kept input: see build-fuzz/$name.replay.log" >&2
       status=1
     fi
   fi
-  echo "fuzzing $name for ${seconds}s"
-  if ! (cd "$scratch" && TMPDIR="$scratch" "$OLDPWD/$target" -max_total_time="$seconds" \
-          -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-          -artifact_prefix="$OLDPWD/build-fuzz/crashes/$name-" "$OLDPWD/$work" \
-          >>"$OLDPWD/$log" 2>&1); then
-    echo "$name FAILED: see $log" >&2
-    tail -n 30 "$log" >&2
-    status=1
-  fi
-  rm -rf "$scratch"
+done
+
+for target in $targets; do
+  name=$(basename "$target")
+  work=$PWD/build-fuzz/work/$name
+  mkdir -p "$work"
+  cp -r "fuzz/corpus/$name/." "$work/"
+  # Each target runs in a scratch directory of its own, also its TMPDIR.
+  scratch=$(mktemp -d)
+  (cd "$scratch" && TMPDIR="$scratch" "$OLDPWD/$target" -fork="${workers[$name]:-2}" \
+      -ignore_crashes=1 -max_total_time="$seconds" -max_len="${max_len[$name]:-4096}" \
+      -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$OLDPWD/build-fuzz/crashes/$name-" \
+      "$work" >"$OLDPWD/build-fuzz/$name.log" 2>&1; rm -rf "$scratch") &
+done
+wait
+
+printf '%-24s %14s %10s %9s\n' target executions corpus findings
+for target in $targets; do
+  name=$(basename "$target")
+  work=build-fuzz/work/$name
+  merged=build-fuzz/work/$name.merged
+  rm -rf "$merged" && mkdir -p "$merged"
+  "$target" -merge=1 -timeout=10 -rss_limit_mb=2048 -max_len="${max_len[$name]:-4096}" \
+    "$merged" "fuzz/corpus/$name" "$work" >"build-fuzz/$name.merge.log" 2>&1
+  rm -rf "fuzz/corpus/$name" && mv "$merged" "fuzz/corpus/$name"
+  executions=$(grep -oE '^#[0-9]+' "build-fuzz/$name.log" | tail -n 1 | tr -d '#')
+  findings=$(find build-fuzz/crashes -name "$name-*" | wc -l)
+  [ "$findings" -eq 0 ] || status=1
+  printf '%-24s %14s %10s %9s\n' "$name" "${executions:-0}" "$(ls "fuzz/corpus/$name" | wc -l)" \
+    "$findings"
 done
 exit $status
