@@ -10,7 +10,11 @@ Progress::Progress(std::vector<std::string> names, bool quiet)
       quiet_(quiet),
       terminal_(isatty(STDERR_FILENO) == 1),
       line_of_(names_.size(), -1),
-      finished_(names_.size()) {}
+      finished_(names_.size()) {
+  if (quiet_ || !terminal_) return;
+  // A line per card from the start, in card order, whatever order the cards are done in.
+  for (size_t card = 0; card < names_.size(); ++card) Show(card, names_[card] + ": waiting");
+}
 
 void Progress::Show(size_t card, const std::string& text) {
   if (line_of_[card] < 0) {

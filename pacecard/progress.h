@@ -1,6 +1,7 @@
-// Progress on standard error. On a terminal each card has a line, rewritten as its races are done
-// ("SAX1228: race 3 of 11"); elsewhere one line per finished card, in card order whatever order
-// the cards finish in. Safe to call from the threads that work the cards.
+// Progress on standard error. On a terminal each card has a line from the start, in card order,
+// rewritten as its races are done ("SAX1228: race 3 of 11"); elsewhere one line per finished
+// card, in card order whatever order the cards finish in. Safe to call from the threads that work
+// the cards.
 #ifndef PACECARD_PROGRESS_H_
 #define PACECARD_PROGRESS_H_
 

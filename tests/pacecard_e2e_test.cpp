@@ -223,6 +223,26 @@ TEST(Pacecard, TheOutputIsTheSameForAnyNumberOfJobs) {
   EXPECT_EQ(outputs["1"], outputs["8"]);
 }
 
+TEST(Pacecard, PrintsTheBytesOfTheDialoguesPrinterRoute) {
+  const std::string dir = ScratchDirectory("pacecard_print");
+  WriteBytes(dir + "/SMP1231.DRF", ReadBytes(kSampleCard));
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  const int races = 6;
+  std::string answers = "SMP1231.DRF\n4\nR\n\nN\n" + std::string(races, '\n');
+  for (int race = 1; race <= races; ++race) answers += race < races ? "\nn\n\n\n" : "\nn\n\nN\n";
+  ProgramRun dialogue = RunProgram(HANDICAP_EXE, dir, answers, {{"LPT1", dir + "/dialogue.lpt"}});
+  ASSERT_EQ(dialogue.status, 0) << dialogue.errors;
+  ProgramRun batch = RunProgram(PACECARD_EXE, dir, "", {{"LPT1", dir + "/pacecard.lpt"}},
+                                {"-q", "-p", "-f", "prn", "-o", "out", "SMP1231.DRF"});
+  ASSERT_EQ(batch.status, 0) << batch.errors;
+  const std::string printed = ReadBytes(dir + "/dialogue.lpt");
+  EXPECT_EQ(ReadBytes(dir + "/pacecard.lpt"), printed);
+  // Six reports, each ended by its page eject.
+  size_t ejects = 0;
+  for (size_t at = 0; (at = printed.find("\r\n\f\b \r", at)) != std::string::npos; ++at) ++ejects;
+  EXPECT_EQ(ejects, 6u);
+}
+
 struct Refusal {
   std::vector<std::string> arguments;
   std::string message;  // what the first line of standard error says
