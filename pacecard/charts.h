@@ -3,8 +3,9 @@
 // vendor's run style, labelled with its post and name, dashed lines at the race's medians, the
 // three best by projected race speed standing out) and "Segment velocities" (each horse's average
 // S1, S2 and S3A as a line across the three segments, the first four by projected speed strong,
-// the rest faint). Every point of the first chart is an element of class "horse" with its post in
-// data-post; texts are escaped.
+// each with a colour and a dash of its own and labelled with its rank, the rest faint). Every
+// point of the first chart is an element of class "horse" with its post in data-post; texts are
+// escaped.
 #ifndef PACECARD_CHARTS_H_
 #define PACECARD_CHARTS_H_
 
@@ -21,11 +22,13 @@ struct ChartHorse {
   float epa = 0, spa = 0, s1 = 0, s2 = 0, s3a = 0;
 };
 
-// The run styles' colours and names, in legend order; the last is for none.
+// The run styles' colours and names, in legend order; the last is for none (drawn as a ring of
+// its colour). `ink` is the colour of a text on `colour`.
 struct RunStyle {
   const char* code;
   const char* name;
   const char* colour;
+  const char* ink;
 };
 const std::vector<RunStyle>& RunStyles();
 const RunStyle& RunStyleOf(const std::string& code);

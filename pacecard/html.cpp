@@ -2,14 +2,19 @@
 #include "pacecard/html.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace pacecard {
 
 std::string Escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  AppendEscaped(out, text);
+  return out;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
   for (char c : text) {
     switch (c) {
       case '&':
@@ -31,7 +36,6 @@ std::string Escape(std::string_view text) {
         out += c;
     }
   }
-  return out;
 }
 
 std::string UrlPath(std::string_view path) {
@@ -52,9 +56,11 @@ std::string UrlPath(std::string_view path) {
 
 std::string Fixed(double value, int decimals) {
   if (!std::isfinite(value)) return "0";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string text = buffer;
+  char buffer[400];  // the longest double in fixed notation
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (error != std::errc()) return "0";
+  std::string text(buffer, end);
   if (text.starts_with("-") && text.find_first_not_of("-0.") == std::string::npos) {
     text.erase(0, 1);
   }

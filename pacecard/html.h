@@ -9,6 +9,8 @@ namespace pacecard {
 
 // `text` (UTF-8) with &, <, >, " and ' escaped, for element content and quoted attributes.
 std::string Escape(std::string_view text);
+// The same, appended to `out`.
+void AppendEscaped(std::string& out, std::string_view text);
 
 // A path for a link: the bytes other than letters, digits and - . _ ~ percent-encoded.
 std::string UrlPath(std::string_view path);

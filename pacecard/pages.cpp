@@ -1,6 +1,7 @@
 // The pages of a card (see pages.h).
 #include "pacecard/pages.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 
@@ -36,10 +37,14 @@ svg .tick { font-size: 11px; fill: var(--muted); }
 svg .axis-label { font-size: 12px; fill: var(--ink); }
 svg .median { stroke: #7b7d7d; stroke-width: 1.2; stroke-dasharray: 5 4; }
 svg .median-label { font-size: 10px; fill: #7b7d7d; }
+svg .leader { stroke: #6c7a7b; stroke-width: 1; }
 svg .horse circle { stroke: #fff; stroke-width: 1.5; }
+svg .horse circle.ring { stroke-width: 2; }
 svg .horse.best circle { stroke: #1c2833; stroke-width: 2.5; }
 svg .rank { font-size: 10px; font-weight: 700; fill: #fff; text-anchor: middle; }
-svg .label { font-size: 11px; fill: var(--ink); }
+svg .rank.on-white { fill: var(--ink); }
+svg .label { font-size: 11px; fill: var(--ink); paint-order: stroke; stroke: #fff;
+             stroke-width: 3px; stroke-linejoin: round; }
 svg .label.best { font-weight: 700; }
 svg .legend { font-size: 11px; fill: var(--ink); }
 svg .legend-best { fill: #fff; stroke: #1c2833; stroke-width: 2.5; }
@@ -49,13 +54,13 @@ svg .trace.strong polyline { stroke-width: 3; }
 .table-box { overflow-x: auto; border: 1px solid var(--line); border-radius: 4px; }
 table { border-collapse: collapse; font-size: 13px; white-space: nowrap; width: 100%; }
 th, td { padding: 3px 7px; text-align: right; border-bottom: 1px solid var(--line); }
-th { background: var(--band); font-weight: 600; position: sticky; top: 0; }
+th { background: var(--band); font-weight: 600; }
 td.text, th.text { text-align: left; }
 tbody tr:nth-child(even) { background: #fbfcfc; }
 tr.no-lines td { color: var(--muted); }
 tr.new-horse td { border-top: 2px solid #aab7b8; }
 .style { display: inline-block; min-width: 2.4em; padding: 0 4px; border-radius: 3px;
-         color: #fff; text-align: center; font-size: 0.85em; }
+         text-align: center; font-size: 0.85em; }
 .apart { color: var(--muted); margin: 6px 0; }
 footer { margin-top: 24px; color: var(--muted); font-size: 0.85em; }
 @media (max-width: 700px) {
@@ -63,18 +68,19 @@ footer { margin-top: 24px; color: var(--muted); font-size: 0.85em; }
   .charts figure { flex-basis: 100%; }
 }
 @media print {
-  @page { size: letter landscape; margin: 0.35in; }
-  body { padding: 0; font-size: 9pt; }
+  @page { size: letter landscape; margin: 0.3in; }
+  body { padding: 0; font-size: 9pt; line-height: 1.25; }
+  * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
   h1 { font-size: 13pt; }
   h2 { font-size: 10pt; margin: 6px 0 3px; }
   nav, footer { display: none; }
   .charts { flex-wrap: nowrap; gap: 10px; margin-top: 4px; }
   .charts figure { flex: 1 1 0; }
-  svg.chart { height: 2.95in; width: auto; max-width: 100%; margin: 0 auto; }
+  svg.chart { height: var(--chart-height, 3in); width: auto; max-width: 100%; }
   .table-box { overflow: visible; border: none; }
-  table { font-size: 7.5pt; width: auto; }
+  table { font-size: 7.5pt; line-height: 9pt; width: auto; }
+  table.races, table.cards { font-size: 9pt; line-height: 11pt; }
   th, td { padding: 1px 5px; }
-  th { position: static; }
   thead { display: table-header-group; }
   tr { break-inside: avoid; }
   .first-sheet { break-after: page; }
@@ -94,13 +100,48 @@ std::string Page(const std::string& title, const std::string& body) {
 std::string Shown(float value, int width, int decimals) {
   return std::string(Trimmed(console::FormatReal(value, width, decimals)));
 }
-std::string Shown(long value, int width) {
-  return std::string(Trimmed(console::FormatInt(value, width)));
-}
 
 std::string Td(const std::string& text, bool is_text = false) {
   return std::string(is_text ? "<td class=\"text\">" : "<td>") + text + "</td>";
 }
+
+// A row of a race page's table, written straight into the page: figures as the report prints
+// them, texts of the DRF file escaped.
+class Row {
+ public:
+  explicit Row(std::string& out, const char* open = "<tr>") : out_(out) { out_ += open; }
+  ~Row() { out_ += "</tr>"; }
+  Row(const Row&) = delete;
+  Row& operator=(const Row&) = delete;
+
+  Row& Figure(float value, int width, int decimals, const char* unit = "") {
+    return Cell(Trimmed(console::FormatReal(value, width, decimals)), unit);
+  }
+  Row& Integer(long value, int width) { return Cell(Trimmed(console::FormatInt(value, width))); }
+  Row& Text(std::string_view text) {
+    out_ += "<td class=\"text\">";
+    AppendEscaped(out_, text);
+    out_ += "</td>";
+    return *this;
+  }
+  // A cell of markup made here.
+  Row& Markup(std::string_view html, bool is_text) {
+    out_ += is_text ? "<td class=\"text\">" : "<td>";
+    out_ += html;
+    out_ += "</td>";
+    return *this;
+  }
+
+ private:
+  Row& Cell(std::string_view text, const char* unit = "") {
+    out_ += "<td>";
+    out_ += text;
+    out_ += unit;
+    out_ += "</td>";
+    return *this;
+  }
+  std::string& out_;
+};
 
 std::string HeadRow(std::initializer_list<std::pair<const char*, bool>> headings) {
   std::string row = "<thead><tr>";
@@ -168,8 +209,8 @@ Vendor VendorOf(const CardResult& card, const HorseResult& horse) {
 std::string StyleBadge(const Vendor& v) {
   const RunStyle& style = RunStyleOf(v.run_style);
   const std::string text = v.run_style.empty() ? "-" : v.run_style;
-  return "<span class=\"style\" style=\"background:" + std::string(style.colour) + "\">" +
-         Escape(text) + "</span>";
+  return "<span class=\"style\" style=\"background:" + std::string(style.colour) +
+         ";color:" + style.ink + "\">" + Escape(text) + "</span>";
 }
 
 // The race's horses by post: the first with lines, else the first of that post.
@@ -180,6 +221,16 @@ std::map<int, const HorseResult*> HorsesByPost(const RaceResult& race) {
     if (!added && it->second->written_lines.empty() && !h.written_lines.empty()) it->second = &h;
   }
   return by_post;
+}
+
+// The charts' height on paper: what the first sheet (7.9 inches high inside its margins, 568.8
+// points) leaves beside the header, the headings and captions (85 points with a margin of 24),
+// the averages table (11.25 points a row) and the notes below it (about 20 points a line), within
+// 2 inches and the 3.65 that the half width of the sheet allows.
+std::string PrintedChartHeight(size_t table_rows, double note_lines) {
+  const double points =
+      568.8 - 85 - 24 - 11.25 * static_cast<double>(table_rows + 1) - 20 * note_lines;
+  return Fixed(std::clamp(points / 72, 2.0, 3.65), 2) + "in";
 }
 
 std::string ShapeText(const PaceShape& shape) {
@@ -218,8 +269,25 @@ std::string RacePage(const PageCard& page, const RaceResult& race) {
   const std::string title = card_facts.track + " race " + std::to_string(race.race_number) + ", " +
                             MonthDay(card_facts.date);
 
-  std::string body = "<div class=\"first-sheet\">\n<header>\n<h1>" + Escape(card_facts.track) +
-                     " &middot; " + Escape(MonthDay(card_facts.date)) + " &middot; Race " +
+  // The horses listed apart, below the averages table.
+  std::string scratched, without_lines;
+  for (const HorseResult& h : race.horses) {
+    const std::string entry = std::to_string(h.horse.post_position) + " " + FullName(card, h);
+    if (h.scratched) {
+      scratched += (scratched.empty() ? "" : ", ") + entry;
+    } else if (h.written_lines.empty()) {
+      without_lines += (without_lines.empty() ? "" : ", ") + entry;
+    }
+  }
+  const double note_lines = (scratched.empty() ? 0 : 1 + scratched.size() / 140) +
+                            (without_lines.empty() ? 0 : 1 + without_lines.size() / 140);
+  scratched = Escape(scratched);
+  without_lines = Escape(without_lines);
+
+  std::string body = "<div class=\"first-sheet\" style=\"--chart-height:" +
+                     PrintedChartHeight(a.averages_order.size(), note_lines) +
+                     "\">\n<header>\n<h1>" + Escape(card_facts.track) + " &middot; " +
+                     Escape(MonthDay(card_facts.date)) + " &middot; Race " +
                      std::to_string(race.race_number) + "</h1>\n<p class=\"facts\">";
   std::vector<std::string> facts_shown;
   for (const std::string& fact : {Distance(facts), SurfaceName(facts.surface), facts.class_text,
@@ -288,41 +356,41 @@ std::string RacePage(const PageCard& page, const RaceResult& race) {
     std::string name = lines && found != by_post.end() ? FullName(card, *found->second) : "N/A";
     Vendor v;
     if (found != by_post.end()) v = VendorOf(card, *found->second);
-    body += std::string(lines ? "<tr>" : "<tr class=\"no-lines\">") + Td(Shown(post, 2)) +
-            Td(Shown(avg.races, 2)) + Td(Escape(name), true) + Td(StyleBadge(v), true) +
-            Td(v.quirin ? std::to_string(*v.quirin) : "") + Td(Shown(avg.s1, 6, 2)) +
-            Td(Shown(avg.s2, 6, 2)) + Td(Shown(avg.s3a, 6, 2)) + Td(Shown(avg.rank_s1, 2)) +
-            Td(Shown(avg.rank_s2, 2)) + Td(Shown(avg.rank_s3a, 2)) + Td(Shown(avg.epa, 6, 2)) +
-            Td(Shown(avg.rank_epa, 2)) + Td(Shown(avg.spa, 6, 2)) + Td(Shown(avg.rank_spa, 2)) +
-            Td(Shown(avg.bris, 3)) + Td(Shown(avg.percent_early, 6, 2) + " %") + "</tr>";
+    Row(body, lines ? "<tr>" : "<tr class=\"no-lines\">")
+        .Integer(post, 2)
+        .Integer(avg.races, 2)
+        .Text(name)
+        .Markup(StyleBadge(v), true)
+        .Markup(v.quirin ? std::to_string(*v.quirin) : "", false)
+        .Figure(avg.s1, 6, 2)
+        .Figure(avg.s2, 6, 2)
+        .Figure(avg.s3a, 6, 2)
+        .Integer(avg.rank_s1, 2)
+        .Integer(avg.rank_s2, 2)
+        .Integer(avg.rank_s3a, 2)
+        .Figure(avg.epa, 6, 2)
+        .Integer(avg.rank_epa, 2)
+        .Figure(avg.spa, 6, 2)
+        .Integer(avg.rank_spa, 2)
+        .Integer(avg.bris, 3)
+        .Figure(avg.percent_early, 6, 2, " %");
   }
   body += "</tbody></table></div>\n";
-  std::string scratched, without_lines;
-  for (const HorseResult& h : race.horses) {
-    const std::string entry =
-        Escape(std::to_string(h.horse.post_position) + " " + FullName(card, h));
-    if (h.scratched) {
-      scratched += (scratched.empty() ? "" : ", ") + entry;
-    } else if (h.written_lines.empty()) {
-      without_lines += (without_lines.empty() ? "" : ", ") + entry;
-    }
-  }
   if (!scratched.empty()) body += "<p class=\"apart scratched\">Scratched: " + scratched + "</p>\n";
   if (!without_lines.empty()) {
     body += "<p class=\"apart\">Without past performance lines: " + without_lines + "</p>\n";
   }
   body += "</section>\n</div>\n";
 
-  // The lines' horses, for their full names.
-  std::vector<const HorseResult*> horse_of_line(a.lines.size(), nullptr);
+  // The lines' horses' full names.
+  std::vector<std::string> line_name(a.lines.size());
   {
     size_t i = 0;
-    for (const LineRow& row : LineRows(card, race)) horse_of_line[i++] = row.horse;
+    for (const LineRow& row : LineRows(card, race)) {
+      if (i < line_name.size()) line_name[i++] = FullName(card, *row.horse);
+    }
+    for (; i < line_name.size(); ++i) line_name[i] = CleanText(a.lines[i].input.horse);
   }
-  auto line_name = [&](size_t i) {
-    return horse_of_line[i] != nullptr ? FullName(card, *horse_of_line[i])
-                                       : CleanText(a.lines[i].input.horse);
-  };
 
   body +=
       "<section class=\"segments-section\">\n<h2>Segment table: figures carried over to "
@@ -350,14 +418,26 @@ std::string RacePage(const PageCard& page, const RaceResult& race) {
       "<tbody>";
   for (size_t i : a.segment_order) {
     const pace::Line& l = a.lines[i];
-    body += "<tr>" + Td(Shown(l.input.post, 2)) + Td(Escape(line_name(i)), true) +
-            Td(Shown(l.s1a, 6, 2)) + Td(Shown(l.figures.s2, 6, 2)) + Td(Shown(l.s3a, 6, 2)) +
-            Td(Shown(l.r1, 2)) + Td(Shown(l.r2, 2)) + Td(Shown(l.r3, 2)) +
-            Td(Escape(CleanText(l.input.trk)), true) + Td(Escape(CleanText(l.input.s)), true) +
-            Td(Escape(CleanText(l.input.cd)), true) + Td(Shown(l.input.rlgth, 4, 1)) +
-            Td(Escape(CleanText(l.input.comment)), true) + Td(Shown(l.time, 6, 2)) +
-            Td(Shown(l.bl, 5, 2)) + Td(Shown(l.epa, 6, 2)) + Td(Shown(l.spa, 6, 2)) +
-            Td(Shown(l.pcte, 6, 2) + " %") + Td(Shown(l.input.bris, 3)) + "</tr>";
+    Row(body)
+        .Integer(l.input.post, 2)
+        .Text(line_name[i])
+        .Figure(l.s1a, 6, 2)
+        .Figure(l.figures.s2, 6, 2)
+        .Figure(l.s3a, 6, 2)
+        .Integer(l.r1, 2)
+        .Integer(l.r2, 2)
+        .Integer(l.r3, 2)
+        .Text(CleanText(l.input.trk))
+        .Text(CleanText(l.input.s))
+        .Text(CleanText(l.input.cd))
+        .Figure(l.input.rlgth, 4, 1)
+        .Text(CleanText(l.input.comment))
+        .Figure(l.time, 6, 2)
+        .Figure(l.bl, 5, 2)
+        .Figure(l.epa, 6, 2)
+        .Figure(l.spa, 6, 2)
+        .Figure(l.pcte, 6, 2, " %")
+        .Integer(l.input.bris, 3);
   }
   body += "</tbody></table></div>\n</section>\n";
 
@@ -384,16 +464,24 @@ std::string RacePage(const PageCard& page, const RaceResult& race) {
       "<tbody>";
   for (size_t i = 0; i < a.lines.size(); ++i) {
     const pace::Line& l = a.lines[i];
-    body += std::string(l.new_horse && i > 0 ? "<tr class=\"new-horse\">" : "<tr>") +
-            Td(Shown(l.input.post, 2)) + Td(Escape(line_name(i)), true) +
-            Td(Shown(l.input.t1, 6, 2)) + Td(Shown(l.input.t2, 6, 2)) +
-            Td(Shown(l.input.t3, 6, 2)) + Td(Shown(l.input.l1, 5, 2)) +
-            Td(Shown(l.input.l2, 5, 2)) + Td(Shown(l.input.l3, 5, 2)) +
-            Td(Escape(CleanText(l.input.trk)), true) + Td(Escape(CleanText(l.input.s)), true) +
-            Td(Escape(CleanText(l.input.cd)), true) + Td(Shown(l.input.rlgth, 5, 1)) +
-            Td(Escape(CleanText(l.input.comment)), true) + Td(Shown(l.figures.ep, 6, 3)) +
-            Td(Shown(l.figures.sp, 6, 3)) + Td(Shown(l.percent_early, 6, 2) + " %") +
-            Td(Shown(l.input.bris, 3)) + "</tr>";
+    Row(body, l.new_horse && i > 0 ? "<tr class=\"new-horse\">" : "<tr>")
+        .Integer(l.input.post, 2)
+        .Text(line_name[i])
+        .Figure(l.input.t1, 6, 2)
+        .Figure(l.input.t2, 6, 2)
+        .Figure(l.input.t3, 6, 2)
+        .Figure(l.input.l1, 5, 2)
+        .Figure(l.input.l2, 5, 2)
+        .Figure(l.input.l3, 5, 2)
+        .Text(CleanText(l.input.trk))
+        .Text(CleanText(l.input.s))
+        .Text(CleanText(l.input.cd))
+        .Figure(l.input.rlgth, 5, 1)
+        .Text(CleanText(l.input.comment))
+        .Figure(l.figures.ep, 6, 3)
+        .Figure(l.figures.sp, 6, 3)
+        .Figure(l.percent_early, 6, 2, " %")
+        .Integer(l.input.bris, 3);
   }
   body += "</tbody></table></div>\n</section>\n";
   return Page(title, body);
