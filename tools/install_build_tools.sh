@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever of the build tools is missing: g++, CMake,
 # GoogleTest, clang (for the fuzz targets), clang-format, CLI11 and nlohmann/json (for pacecard),
-# Python (for the PACE.DAT fit and the CSV check); and the CUPS spooler (cupsd, lpadmin, lp,
-# lpstat) that the printing test sends its jobs through. Does nothing when all are there.
+# Python (for the PACE.DAT fit and the CSV check); the CUPS spooler (cupsd, lpadmin, lp,
+# lpstat) that the printing test sends its jobs through; and Chromium with poppler-utils (pdfinfo,
+# pdftotext) that the test of pacecard's pages opens and prints them with. Does nothing when all
+# are there.
 set -euo pipefail
 missing=()
 command -v g++ >/dev/null || missing+=(g++)
@@ -19,21 +21,30 @@ spooler=()
 [ -x /usr/sbin/cupsd ] || spooler+=(cups-daemon)
 { [ -x /usr/sbin/lpadmin ] && command -v lp >/dev/null && command -v lpstat >/dev/null; } ||
   spooler+=(cups-client)
-if [ ${#missing[@]} -gt 0 ] || [ ${#spooler[@]} -gt 0 ]; then
+# The browser too goes in without its recommended packages (udev, upower, Mesa's drivers, a
+# notification daemon, the printer set-up dialog, fonts-liberation): headless with --disable-gpu
+# it draws with its own libraries, and fontconfig brings the DejaVu fonts the pages are set in.
+browser=()
+{ [ -n "${CHROMIUM:-}" ] || command -v chromium >/dev/null ||
+  command -v chromium-browser >/dev/null || command -v google-chrome >/dev/null; } ||
+  browser+=(chromium)
+{ command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null; } || browser+=(poppler-utils)
+optional=("${spooler[@]}" "${browser[@]}")
+if [ ${#missing[@]} -gt 0 ] || [ ${#optional[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then
     if [ ${#missing[@]} -gt 0 ]; then
-      echo "missing: ${missing[*]} ${spooler[*]} (install them with apt-get as root)" >&2
+      echo "missing: ${missing[*]} ${optional[*]} (install them with apt-get as root)" >&2
       exit 1
     fi
-    echo "missing: ${spooler[*]} (install them with apt-get as root; until then the printing" \
-      "test through the spooler is skipped)" >&2
+    echo "missing: ${optional[*]} (install them with apt-get as root; until then the printing" \
+      "test through the spooler or the test of the pages in a browser is skipped)" >&2
     exit 0
   fi
   apt-get update -q
   if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
   fi
-  if [ ${#spooler[@]} -gt 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${spooler[@]}"
+  if [ ${#optional[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${optional[@]}"
   fi
 fi

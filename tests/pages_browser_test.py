@@ -1,0 +1,606 @@
+#!/usr/bin/env python3
+"""pacecard's HTML pages opened in headless Chromium: what the DOM holds, how they print.
+
+Runs pacecard on the sample card, on it with a horse scratched, and on two generated cards in one
+run: one race of 20 horses with 4 lines each, and the sample's first race with markup characters
+in a horse's name and in the class text. Then, for every race page:
+
+- the DOM (--dump-dom): one element of class "horse" per horse with lines of the report's
+  averages table, with its post; the averages, segment and lines tables with one body row per
+  row of the report's tables, in their order, holding the values the report prints; the charts'
+  titles and axis labels;
+- the PDF (--print-to-pdf, read with pdfinfo and pdftotext): US Letter landscape; the first
+  sheet holds every row of the averages table and no detail line; the segment table and the
+  detail lines each begin a sheet, every row of them whole on some sheet, the heading row at the
+  top of every sheet they fill.
+
+Each card page's rows (distance, surface, class, purse, field, the three best by projected speed,
+the pace shape worked out here from the run styles and Quirin points) are checked against
+card.json, the page of the two cards against their track and date. The markup characters must
+be text in the DOM, never elements. Every page is also checked as a file: nothing fetched, no
+script, tags balanced, links to pages that are there. Screenshots at 1280 x 900 (and a phone's
+400 x 900) of a race page and of the card page are kept in ARTIFACTS.
+
+Without Chromium or poppler-utils the test is skipped (exit status 77), unless the environment
+variable CI is set: there it fails.
+
+Usage: pages_browser_test.py PACECARD SOURCE_DIR ARTIFACTS
+"""
+
+import concurrent.futures
+import html.parser
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+SKIP = 77
+VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source",
+        "track", "wbr"}
+HOSTILE_NAME = "<b>X&Y'Z</b>"
+HOSTILE_CLASS = "Md <i>Sp</i> & Wt"
+LABELS = ["Early pace against sustained pace", "Segment velocities",
+          "Average early pace EPA (yards per second)",
+          "Average sustained pace SPA (yards per second)", "Average velocity (yards per second)"]
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def find_tool(names, variable=None):
+    if variable and os.environ.get(variable):
+        path = os.environ[variable]
+        return path if shutil.which(path) else None
+    for name in names:
+        if shutil.which(name):
+            return shutil.which(name)
+    return None
+
+
+# --- The pages as a tree -------------------------------------------------------------------------
+
+class Node:
+    def __init__(self, tag, attrs, parent):
+        self.tag, self.attrs, self.parent, self.children = tag, dict(attrs), parent, []
+
+    def classes(self):
+        return (self.attrs.get("class") or "").split()
+
+    def text(self):
+        return "".join(c if isinstance(c, str) else c.text() for c in self.children)
+
+    def walk(self):
+        yield self
+        for c in self.children:
+            if isinstance(c, Node):
+                yield from c.walk()
+
+    def find_all(self, tag=None, cls=None):
+        return [n for n in self.walk()
+                if (tag is None or n.tag == tag) and (cls is None or cls in n.classes())]
+
+
+class TreeBuilder(html.parser.HTMLParser):
+    """A tree of the elements; `errors` lists end tags that close no open element in order."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.root = Node("#document", {}, None)
+        self.open = self.root
+        self.errors = []
+
+    def handle_starttag(self, tag, attrs):
+        node = Node(tag, attrs, self.open)
+        self.open.children.append(node)
+        if tag not in VOID:
+            self.open = node
+
+    def handle_startendtag(self, tag, attrs):
+        self.open.children.append(Node(tag, attrs, self.open))
+
+    def handle_endtag(self, tag):
+        if tag in VOID:
+            return
+        if self.open.tag != tag:
+            self.errors.append(f"</{tag}> closes <{self.open.tag}>")
+            node = self.open
+            while node is not None and node.tag != tag:
+                node = node.parent
+            if node is None:
+                return
+            self.open = node
+        self.open = self.open.parent
+
+    def handle_data(self, data):
+        self.open.children.append(data)
+
+
+def parse(text):
+    builder = TreeBuilder()
+    builder.feed(text)
+    builder.close()
+    if builder.open is not builder.root:
+        builder.errors.append(f"<{builder.open.tag}> never closed")
+    return builder.root, builder.errors
+
+
+def squeeze(text):
+    return " ".join(text.split())
+
+
+def body_rows(tree, cls):
+    """The cell texts of each body row of the table of class `cls`, or None without the table."""
+    tables = tree.find_all("table", cls)
+    if len(tables) != 1:
+        return None
+    rows = []
+    for body in tables[0].find_all("tbody"):
+        rows += [[squeeze(td.text()) for td in tr.find_all("td")] for tr in body.find_all("tr")]
+    return rows
+
+
+# --- The report's tables -------------------------------------------------------------------------
+
+def report_tables(path):
+    """The rows of the report's three tables, each as the whole line: detail lines, segment
+    table, averages; the averages also as (post, races)."""
+    with open(path, encoding="latin-1", newline="") as f:
+        lines = f.read().split("\r\n")
+    details, segments, averages = [], [], []
+    part = None
+    for line in lines:
+        if line.startswith("  Post Horse       T1"):
+            part = details
+        elif line.startswith(" Post   Horse     S1"):
+            part = segments
+        elif line.startswith(" Post Races   Horse"):
+            part = averages
+        elif line.startswith(" Today's Race Length") or "AVERAGES FOLLOW" in line:
+            part = None
+        elif part is not None and re.match(r"\s*\d+\s", line):
+            part.append(line)
+    posts = [(int(l.split()[0]), int(l.split()[1])) for l in averages]
+    return details, segments, averages, posts
+
+
+def same_row(report_line, cells):
+    """A page's row holds what the report's row prints: the same characters, blanks aside, with
+    the name cut to the report's 10 columns."""
+    return "".join(report_line.split()) == "".join("".join(cells).split())
+
+
+# --- Chromium ------------------------------------------------------------------------------------
+
+class Browser:
+    """Headless Chromium, one fresh profile a run. A run that leaves no output at all (no DOM, an
+    empty or missing file: Chromium did not get as far as the page, as happens on a loaded
+    machine) is made once more; what a page holds is never retried."""
+
+    def __init__(self, executable):
+        self.executable = executable
+
+    def run(self, args, path, made, timeout=90):
+        for attempt in (1, 2):
+            with tempfile.TemporaryDirectory(prefix="pages-profile-") as profile:
+                command = [self.executable, "--headless", "--disable-gpu", "--disable-quic",
+                           "--no-first-run", "--disable-background-networking",
+                           "--disable-component-update", "--disable-sync",
+                           f"--user-data-dir={profile}"]
+                if os.geteuid() == 0:
+                    command.append("--no-sandbox")
+                command += args + ["file://" + os.path.abspath(path)]
+                try:
+                    done = subprocess.run(command, stdout=subprocess.PIPE,
+                                          stderr=subprocess.PIPE, timeout=timeout, check=False)
+                    output = done.stdout
+                except subprocess.TimeoutExpired:
+                    output = b""
+            if made(output):
+                return output
+            print(f"note: Chromium left no output for {path} ({' '.join(args)}), "
+                  f"attempt {attempt}")
+        return output
+
+    def dom(self, path):
+        return self.run(["--dump-dom"], path, lambda out: out.strip()).decode("utf-8", "replace")
+
+    def pdf(self, path, pdf):
+        self.run(["--no-pdf-header-footer", "--print-to-pdf-no-header", f"--print-to-pdf={pdf}"],
+                 path, lambda _: os.path.exists(pdf) and os.path.getsize(pdf) > 0)
+        return os.path.exists(pdf) and os.path.getsize(pdf) > 0
+
+    def screenshot(self, path, png, size):
+        self.run(["--hide-scrollbars", f"--window-size={size}", f"--screenshot={png}"], path,
+                 lambda _: os.path.exists(png) and os.path.getsize(png) > 0)
+        return os.path.exists(png)
+
+
+def pdf_pages(pdf):
+    """The text of each sheet, pdftotext's layout, and the page size."""
+    info = subprocess.run(["pdfinfo", pdf], stdout=subprocess.PIPE, check=True).stdout.decode()
+    count = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+    size = re.search(r"^Page size:\s+([\d.]+) x ([\d.]+) pts", info, re.M)
+    pages = []
+    for page in range(1, count + 1):
+        text = subprocess.run(["pdftotext", "-f", str(page), "-l", str(page), "-layout", pdf, "-"],
+                              stdout=subprocess.PIPE, check=True).stdout.decode("utf-8", "replace")
+        pages.append([squeeze(l) for l in text.splitlines() if l.strip()])
+    return pages, (float(size.group(1)), float(size.group(2)))
+
+
+# --- The checks of one race page -----------------------------------------------------------------
+
+def check_file(path, folder):
+    """The page as written: self-contained, balanced, its links to pages that are there."""
+    name = os.path.relpath(path, folder)
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    check(text.startswith("<!DOCTYPE html>\n<html lang=\"en\">"), f"{name}: no HTML5 doctype")
+    check("<meta charset=\"utf-8\">" in text, f"{name}: no charset")
+    for forbidden in ("<script", " src=", "<link", "@import", "url(", "<iframe", "<img"):
+        check(forbidden not in text.lower(), f"{name}: holds {forbidden}")
+    check(not re.search(r"https?://(?!www\.w3\.org/2000/svg\")", text),
+          f"{name}: an address other than the SVG namespace")
+    tree, errors = parse(text)
+    check(not errors, f"{name}: tags not balanced: {errors[:3]}")
+    check(len(tree.find_all("title")) >= 1 and tree.find_all("html")[0].attrs.get("lang"),
+          f"{name}: no title or language")
+    for a in tree.find_all("a"):
+        target = os.path.join(os.path.dirname(path), a.attrs.get("href", ""))
+        check(os.path.isfile(target), f"{name}: link to {a.attrs.get('href')} that is not there")
+    return tree
+
+
+def check_race_dom(name, dom, report):
+    details, segments, averages, posts = report
+    tree, _ = parse(dom)
+    with_lines = sorted(post for post, races in posts if races > 0)
+    horses = tree.find_all(cls="horse")
+    check(sorted(int(h.attrs.get("data-post", "0")) for h in horses) == with_lines,
+          f"{name}: class horse on posts {[h.attrs.get('data-post') for h in horses]}, "
+          f"not the posts with lines {with_lines}")
+    check(all(h.tag == "g" and h.parent.tag == "svg" for h in horses),
+          f"{name}: an element of class horse outside the first chart's points")
+    check(sorted(post for post, _ in posts) == list(range(1, len(posts) + 1)),
+          f"{name}: the report's averages are not posts 1 to {len(posts)}")
+    tables = {}
+    for cls, want in (("averages", averages), ("segments", segments), ("lines", details)):
+        rows = body_rows(tree, cls)
+        tables[cls] = rows
+        if not check(rows is not None, f"{name}: no single table of class {cls}"):
+            continue
+        check(len(rows) == len(want), f"{name}: {cls}: {len(rows)} rows, the report {len(want)}")
+        for i, (row, line) in enumerate(zip(rows, want)):
+            # The page's name is whole, the report's cut to 10 columns; the averages add the
+            # vendor's run style and Quirin points after the name.
+            horse = 2 if cls == "averages" else 1
+            cells = row[:horse] + [row[horse][:10]] + row[horse + (3 if cls == "averages" else 1):]
+            if not check(same_row(line, cells), f"{name}: {cls} row {i + 1}: {row} against "
+                                                f"the report's {line.strip()!r}"):
+                break
+    texts = [squeeze(t.text()) for t in tree.find_all("text") + tree.find_all("figcaption")]
+    for label in LABELS:
+        check(label in texts, f"{name}: no label {label!r}")
+    return tree, tables
+
+
+def check_race_pdf(name, pages, size, tables, big):
+    check(size == (792.0, 612.0), f"{name}: printed on {size[0]} x {size[1]} points, not Letter "
+                                  "landscape")
+    rows = {cls: [" ".join(c for c in row if c) for row in tables[cls] or []]
+            for cls in ("averages", "segments", "lines")}
+    first = set(pages[0])
+    for row in rows["averages"]:
+        check(row in first, f"{name}: averages row {row!r} not whole on the first sheet")
+    check(not rows["lines"] or rows["lines"][0] not in first,
+          f"{name}: the first detail line is on the first sheet")
+    check(not any(l.startswith(("Segment table", "Past performance lines")) for l in first),
+          f"{name}: a later table begins on the first sheet")
+    if not big:
+        return
+    # The segment table and the detail lines each begin a sheet and run on whole rows, their
+    # heading at the top of every sheet.
+    starts = {}
+    for heading in ("Segment table", "Past performance lines"):
+        at = [i for i, page in enumerate(pages) if page and page[0].startswith(heading)]
+        if check(len(at) == 1, f"{name}: {heading} does not begin exactly one sheet"):
+            starts[heading] = at[0]
+    if len(starts) != 2:
+        return
+    segments_at, lines_at = starts["Segment table"], starts["Past performance lines"]
+    check(0 < segments_at < lines_at, f"{name}: the tables are not in order on their own sheets")
+    spans = (("segments", segments_at, lines_at, "Post Horse S1 S2 S3"),
+             ("lines", lines_at, len(pages), "Post Horse T1 T2 T3"))
+    for cls, begin, end, heading in spans:
+        found = [l for page in pages[begin:end] for l in page]
+        for row in rows[cls]:
+            if not check(row in found, f"{name}: {cls} row {row!r} not whole on its sheets"):
+                break
+        for i in range(begin, end):
+            top = pages[i][:2]
+            check(any(l.startswith(heading) for l in top),
+                  f"{name}: sheet {i + 1} does not begin with the {cls} heading row")
+
+
+# --- The cards -----------------------------------------------------------------------------------
+
+def split_fields(record):
+    """The comma-separated fields of a DRF record, quotes kept, commas inside quotes kept."""
+    fields, current, quoted = [], [], False
+    for ch in record:
+        if ch == '"':
+            quoted = not quoted
+        if ch == "," and not quoted:
+            fields.append("".join(current))
+            current = []
+        else:
+            current.append(ch)
+    fields.append("".join(current))
+    return fields
+
+
+def records(path):
+    with open(path, encoding="latin-1", newline="") as f:
+        return [r for r in f.read().replace("\r\n", "\n").split("\n") if r.strip()]
+
+
+def write_card(path, lines):
+    with open(path, "w", encoding="latin-1", newline="") as f:
+        f.write("".join(line + "\r\n" for line in lines))
+
+
+def big_race_card(sample, card_json, path):
+    """One race of 20 horses, each with 4 lines: the sample's horses with 4 lines, renumbered."""
+    with open(card_json) as f:
+        card = json.load(f)
+    full = {(h["race"], h["post"]) for r in card["races"] for h in r["horses"] if h["lines"] >= 4}
+    chosen = []
+    for record in records(sample):
+        fields = split_fields(record)
+        if (int(fields[2]), int(fields[3])) in full and len(chosen) < 20:
+            fields[2], fields[3] = " 1", f"{len(chosen) + 1:2d}"
+            chosen.append(",".join(fields))
+    if len(chosen) != 20:
+        raise SystemExit(f"the sample card has {len(chosen)} horses with 4 lines, not 20")
+    write_card(path, chosen)
+
+
+def hostile_card(sample, card_json, path):
+    """The sample's first race, its best horse by projected speed renamed HOSTILE_NAME and its
+    class text HOSTILE_CLASS."""
+    with open(card_json) as f:
+        race = json.load(f)["races"][0]
+    best = min((h for h in race["horses"] if h["proj_rank"]), key=lambda h: h["proj_rank"])
+    out = []
+    for record in records(sample):
+        fields = split_fields(record)
+        if int(fields[2]) != race["race"]:
+            continue
+        fields[10] = f'"{HOSTILE_CLASS}"'
+        if int(fields[3]) == best["post"]:
+            fields[44] = f'"{HOSTILE_NAME}"'
+        out.append(",".join(fields))
+    write_card(path, out)
+    return best["post"]
+
+
+def run_pacecard(pacecard, work, out, *arguments):
+    """Runs pacecard in `work`, where PACE.DAT is, on the cards among its arguments; the folder
+    of the last."""
+    done = subprocess.run([pacecard, "-q", "-o", out, *arguments], cwd=work,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
+    if done.returncode != 0:
+        raise SystemExit(f"pacecard {' '.join(arguments)}: exit status {done.returncode}: "
+                         f"{done.stderr.decode(errors='replace')}")
+    return os.path.join(out, os.path.splitext(os.path.basename(arguments[-1]))[0])
+
+
+def race_pages(folder):
+    names = [n for n in os.listdir(folder) if re.fullmatch(r"[A-Z0-9]+R\d+\.html", n)]
+    return sorted(names, key=lambda n: int(re.search(r"R(\d+)\.html$", n).group(1)))
+
+
+def pace_shape(starters):
+    """The pace shape of starters given as (run style, Quirin points or None)."""
+    points = [(style, -1 if quirin is None else quirin) for style, quirin in starters]
+    if (sum(1 for style, q in points if style in ("E", "E/P") and q >= 5) == 1 and
+            sum(1 for _, q in points if q >= 5) == 1):
+        return "lone speed"
+    if sum(1 for style, q in points if style == "E" and q >= 6) >= 2:
+        return "speed duel"
+    if not any(q >= 4 for _, q in points):
+        return "no speed"
+    return "honest"
+
+
+def float32(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def furlongs(yards, about):
+    text = f"{yards / 220:.2f}".rstrip("0").rstrip(".")
+    return ("about " if about else "") + text + " furlongs"
+
+
+SURFACES = {"D": "dirt", "T": "turf", "d": "inner dirt", "t": "inner turf"}
+MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August", "September",
+          "October", "November", "December"]
+
+
+def check_card_page(tree, card_json, pages):
+    """The card page's row of each race against card.json, the pace shape worked out here, and
+    its links to the race pages `pages`, in race order."""
+    with open(card_json) as f:
+        races = json.load(f)["races"]
+    want = []
+    for race in races:
+        horses = {h["post"]: h for h in race["horses"]}
+        starters = [h for h in race["horses"] if h["status"] != "scratched"]
+        best = [p for p in race["averages_order"] if horses[p]["lines"] > 0][:3]
+        epas = sorted((float32(h["avg_epa"]) for h in starters if h["lines"] > 0), reverse=True)
+        shape = pace_shape([(h["run_style"], h["quirin"]) for h in starters])
+        if len(epas) >= 2:
+            shape += f", early pace gap {float32(epas[0] - epas[1]):.2f} yards per second"
+        want.append([f"Race {race['race']}", furlongs(race["distance_yards"],
+                                                      race["about_distance"]),
+                     SURFACES.get(race["surface"], race["surface"]), race["class_text"],
+                     f"${race['purse']:,}", str(len(starters)),
+                     ", ".join(f"{p} {horses[p]['horse']}" for p in best), shape])
+    rows = body_rows(tree, "races") or []
+    check(len(rows) == len(want), f"card page: {len(rows)} races, card.json {len(want)}")
+    for got, expected in zip(rows, want):
+        check(got == expected, f"card page: {got} is not {expected}")
+    links = [a.attrs.get("href") for a in tree.find_all("a")]
+    check(links == pages, f"card page: links {links}, not the race pages {pages}")
+
+
+def check_card(browser, folder, work, big=False, only=None):
+    """The race pages of the card folder (all, or those named in `only`), in the DOM and in
+    print; the card page, in the DOM, against card.json."""
+    pages = only or race_pages(folder)
+    check(pages, f"{folder}: no race page")
+    check_file(os.path.join(folder, "index.html"), folder)
+    check_card_page(parse(browser.dom(os.path.join(folder, "index.html")))[0],
+                    os.path.join(folder, "card.json"), race_pages(folder))
+
+    def one(page):
+        path = os.path.join(folder, page)
+        report = report_tables(path[:-len(".html")] + ".PRN")
+        check_file(path, folder)
+        _, tables = check_race_dom(page, browser.dom(path), report)
+        pdf = os.path.join(work, os.path.basename(folder) + "-" + page + ".pdf")
+        if check(browser.pdf(path, pdf), f"{page}: no PDF"):
+            sheets, size = pdf_pages(pdf)
+            check_race_pdf(page, sheets, size, tables, big)
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        list(pool.map(one, pages))
+
+
+def check_hostile(browser, folder, post):
+    race = os.path.join(folder, race_pages(folder)[0])
+    card = os.path.join(folder, "index.html")
+    for path in (race, card):
+        name = os.path.basename(path)
+        with open(path, encoding="utf-8") as f:
+            check_file(path, folder)
+            raw = f.read()
+        check(HOSTILE_NAME not in raw and "<i>" not in raw,
+              f"{name}: the DRF file's markup is written as markup")
+        tree, _ = parse(browser.dom(path))
+        text = tree.text()
+        check(HOSTILE_NAME in text, f"{name}: the name {HOSTILE_NAME} is not in the text")
+        check(HOSTILE_CLASS in squeeze(text),
+              f"{name}: the class {HOSTILE_CLASS} is not in the text")
+        check(not tree.find_all("i"), f"{name}: an <i> element made from the class text")
+        check(not any(b.text() == "X&Y'Z" for b in tree.find_all("b")),
+              f"{name}: a <b> element made from the horse's name")
+    tree, _ = parse(browser.dom(race))
+    averages = body_rows(tree, "averages") or []
+    check(any(row[:1] == [str(post)] and row[2] == HOSTILE_NAME for row in averages),
+          f"averages: post {post} is not named {HOSTILE_NAME}")
+    labels = [squeeze(t.text()) for t in tree.find_all("text", "label")]
+    check(f"{post} {HOSTILE_NAME}" in labels, f"chart: no label {post} {HOSTILE_NAME}")
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def main():
+    pacecard, source, artifacts = (os.path.abspath(a) for a in sys.argv[1:4])
+    chromium = find_tool(["chromium", "chromium-browser", "google-chrome"], "CHROMIUM")
+    missing = [name for name, found in (("Chromium", chromium),
+                                        ("pdfinfo", shutil.which("pdfinfo")),
+                                        ("pdftotext", shutil.which("pdftotext"))) if not found]
+    if missing:
+        message = f"{', '.join(missing)} not found (set CHROMIUM or install chromium and " \
+                  "poppler-utils: tools/install_build_tools.sh)"
+        if os.environ.get("CI"):
+            print(f"FAIL: {message}; CI is set, so the browser test must run")
+            return 1
+        print(f"SKIP: {message}")
+        return SKIP
+    browser = Browser(chromium)
+    sample = os.path.join(source, "sample", "SMP1231.DRF")
+    work = tempfile.mkdtemp(prefix="pages-browser-")
+    try:
+        shutil.copy(os.path.join(source, "pace", "PACE.DAT"), work)
+        folder = run_pacecard(pacecard, work, os.path.join(work, "out"), sample)
+        check_card(browser, folder, work)
+
+        os.makedirs(artifacts, exist_ok=True)
+        shots = [(os.path.join(folder, "SMPR3.html"), "race-page.png", "1280,900"),
+                 (os.path.join(folder, "index.html"), "card-page.png", "1280,900"),
+                 (os.path.join(folder, "SMPR3.html"), "race-page-phone.png", "400,900")]
+        for page, png, size in shots:
+            target = os.path.join(artifacts, png)
+            if os.path.exists(target):
+                os.remove(target)
+            made = browser.screenshot(page, target, size)
+            want = tuple(int(v) for v in size.split(","))
+            check(made and png_size(target) == want, f"screenshot {png}: not a {size} PNG")
+
+        # A scratch: the field shrinks, the horse is listed apart and drawn nowhere.
+        scratched = run_pacecard(pacecard, work, os.path.join(work, "scratch"), "-s", "3:2", sample)
+        check_card(browser, scratched, work, only=["SMPR3.html"])
+        with open(os.path.join(scratched, "card.json")) as f:
+            race = next(r for r in json.load(f)["races"] if r["race"] == 3)
+        names = [f"{h['post']} {h['horse']}" for h in race["horses"] if h["status"] == "scratched"]
+        tree, _ = parse(browser.dom(os.path.join(scratched, "SMPR3.html")))
+        apart = [squeeze(p.text()) for p in tree.find_all("p", "scratched")]
+        check(names == ["2 " + race["horses"][1]["horse"]] and apart == ["Scratched: " + names[0]],
+              f"scratch: {apart} does not list {names}")
+
+        # Two cards in one run: the generated 20-horse race and the card with markup in it,
+        # with the page that lists them.
+        big = os.path.join(work, "BIG0101.DRF")
+        big_race_card(sample, os.path.join(folder, "card.json"), big)
+        hostile = os.path.join(work, "ESC0101.DRF")
+        post = hostile_card(sample, os.path.join(folder, "card.json"), hostile)
+        day = os.path.join(work, "day")
+        hostile_folder = run_pacecard(pacecard, work, day, big, hostile)
+        big_folder = os.path.join(day, "BIG0101")
+        check_file(os.path.join(day, "index.html"), day)
+        cards = parse(browser.dom(os.path.join(day, "index.html")))[0]
+        check([a.attrs.get("href") for a in cards.find_all("a")] ==
+              ["BIG0101/index.html", "ESC0101/index.html"],
+              "the day's page does not link both cards")
+        with open(os.path.join(folder, "card.json")) as f:
+            facts = json.load(f)["card"]
+        year, month, day_of_month = (int(v) for v in facts["date"].split("-"))
+        date = f"{MONTHS[month - 1]} {day_of_month}, {year}"
+        check(body_rows(cards, "cards") == [[name, facts["track"], date, "1"]
+                                            for name in ("BIG0101", "ESC0101")],
+              f"the day's page: {body_rows(cards, 'cards')}")
+        _, _, _, posts = report_tables(os.path.join(big_folder, "BIGR1.PRN"))
+        check(sorted(posts) == [(p, 4) for p in range(1, 21)],
+              f"the generated race is not 20 horses of 4 lines: {posts}")
+        check_card(browser, big_folder, work, big=True)
+
+        check_card(browser, hostile_folder, work)
+        check_hostile(browser, hostile_folder, post)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    for failure in failures:
+        print("FAIL:", failure)
+    if not failures:
+        print(f"pages checked in Chromium; screenshots in {artifacts}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
