@@ -95,7 +95,8 @@ class Pace {
     scratch.WriteLine(DetailHeadingLine());
 
     const std::string race_name = platform::TrimTrailingBlanks(race_file_name);
-    platform::TextFileReader race_file(race_name);
+    platform::TextFileReader race_file(race_name,
+                                       platform::ReadAtOnce(platform::ReadMode::kLargeBlock));
     const trans::NextRecord next_record = [&race_file](std::string& record) {
       return race_file.ReadLine(record);
     };

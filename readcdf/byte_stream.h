@@ -39,20 +39,20 @@ class ByteOutput {
   virtual void Write(std::string_view bytes) = 0;
 };
 
+// The bytes of a raw file, handed out from the file's own block.
 class RawFileSource : public ByteSource {
  public:
   explicit RawFileSource(platform::RawFileReader& file) : file_(file) {}
 
  private:
   bool Refill() override {
-    size_t size = file_.Read(block_, sizeof block_);
-    next_ = block_;
-    end_ = block_ + size;
-    return size > 0;
+    std::string_view block = file_.ReadBlock();
+    next_ = block.data();
+    end_ = block.data() + block.size();
+    return !block.empty();
   }
 
   platform::RawFileReader& file_;
-  char block_[4096];
 };
 
 class RawFileOutput : public ByteOutput {

@@ -24,7 +24,9 @@ void READCDF(console::Console& console, const platform::RunSettings& settings) {
   console.EmptyLine();
   console.At(kColumn, " READCDF - Reading the DRF File");
   {
-    platform::RawFileReader drf(platform::TrimTrailingBlanks(settings.drf_file_name));
+    // The DRF file's first block is read only after "PGFILE" is replaced, as the scan begins.
+    platform::RawFileReader drf(platform::TrimTrailingBlanks(settings.drf_file_name),
+                                {.block_size = platform::ReadMode::kLargeBlock});
     platform::RawFileWriter stream(kCardStreamName);
     RawFileSource drf_bytes(drf);
     RawFileOutput stream_bytes(stream);
@@ -34,7 +36,8 @@ void READCDF(console::Console& console, const platform::RunSettings& settings) {
     drf.Close();
     stream.Close();
   }
-  platform::RawFileReader stream(kCardStreamName);
+  platform::RawFileReader stream(kCardStreamName,
+                                 platform::ReadAtOnce(platform::ReadMode::kLargeBlock));
   platform::TextFileWriter card(platform::FileNameFromBase(settings.base_name, ".INP"));
   RawFileSource stream_bytes(stream);
   WriteCardRecords(stream_bytes, card, settings.npp);

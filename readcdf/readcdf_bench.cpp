@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   int npp = std::atoi(argv[2]);
   try {
     {
-      platform::RawFileReader drf(argv[1]);
+      platform::RawFileReader drf(argv[1], {.block_size = platform::ReadMode::kLargeBlock});
       platform::RawFileWriter stream("PGFILE");
       readcdf::RawFileSource drf_bytes(drf);
       readcdf::RawFileOutput stream_bytes(stream);
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
       });
       stream.Close();
     }
-    platform::RawFileReader stream("PGFILE");
+    platform::RawFileReader stream("PGFILE", platform::ReadAtOnce(platform::ReadMode::kLargeBlock));
     platform::TextFileWriter card("BENCH.INP");
     readcdf::RawFileSource stream_bytes(stream);
     readcdf::WriteCardRecords(stream_bytes, card, npp);
