@@ -1,43 +1,134 @@
-// Fixed-column number and text fields (see fields.h for the rules).
+// Fixed-column number and text fields (see fields.h for the rules). Numbers are formatted and
+// parsed in place, without building intermediate strings; results are those of the exact
+// definitions in the comments below.
 #include "console/fields.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
 namespace console {
 namespace {
 
-std::string Asterisks(int width) { return std::string(width > 0 ? width : 0, '*'); }
+// Powers of ten that are exact doubles, up to the largest FormatReal scales in double.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
+                                   1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+constexpr int kLargestDoubleScale = 12;
+// Powers of ten that are exact floats.
+constexpr float kFloatPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr int kLargestExactFloatPower = 10;
+constexpr uint64_t kLargestExactFloatInteger = uint64_t{1} << 24;
 
-std::string RightAligned(const std::string& digits, int width) {
-  if (static_cast<int>(digits.size()) > width) return Asterisks(width);
-  return std::string(width - digits.size(), ' ') + digits;
+void AppendAsterisks(std::string& out, int width) {
+  if (width > 0) out.append(static_cast<size_t>(width), '*');
+}
+
+// Writes the decimal digits of `value` ending just before `end`; returns where they begin.
+char* DigitsBefore(char* end, unsigned long long value) {
+  do {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  return end;
+}
+
+// Appends the `length` characters at `text`, right-aligned in `width` columns, or asterisks when
+// they do not fit.
+void AppendRightAligned(std::string& out, const char* text, int length, int width) {
+  if (length > width) {
+    AppendAsterisks(out, width);
+    return;
+  }
+  out.append(static_cast<size_t>(width - length), ' ');
+  out.append(text, static_cast<size_t>(length));
+}
+
+// The rounded units of |value| * 10^decimals (decimals > kLargestDoubleScale), as before in long
+// double: a float times a power of ten up to 10^9 is exact there. False when 10^18 or more.
+bool LongDoubleUnits(float value, int decimals, unsigned long long& units,
+                     unsigned long long& divisor) {
+  long double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  long double scaled = std::roundl(std::fabs(static_cast<long double>(value)) * scale);
+  if (scaled >= 1e18L) return false;
+  units = static_cast<unsigned long long>(scaled);
+  divisor = static_cast<unsigned long long>(scale);
+  return true;
 }
 
 }  // namespace
 
-std::string FormatInt(long value, int width) { return RightAligned(std::to_string(value), width); }
+void AppendInt(std::string& out, long value, int width) {
+  char buffer[24];
+  char* end = buffer + sizeof buffer;
+  unsigned long magnitude =
+      value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  char* begin = DigitsBefore(end, magnitude);
+  if (value < 0) *--begin = '-';
+  AppendRightAligned(out, begin, static_cast<int>(end - begin), width);
+}
+
+void AppendReal(std::string& out, float value, int width, int decimals) {
+  if (!std::isfinite(value)) {
+    AppendAsterisks(out, width);
+    return;
+  }
+  // The value times 10^decimals, rounded half away from zero from its exact binary value: a
+  // float has 24 significant bits and 10^d = 2^d * 5^d with 5^12 < 2^28, so up to 12 decimals
+  // the product is exact in a double (5.25 with one decimal is 5.3).
+  unsigned long long units;
+  unsigned long long divisor;
+  if (decimals <= kLargestDoubleScale) {
+    int scale = decimals > 0 ? decimals : 0;
+    double scaled = std::round(std::fabs(static_cast<double>(value)) * kPowersOfTen[scale]);
+    if (scaled >= 1e18) {
+      AppendAsterisks(out, width);
+      return;
+    }
+    units = static_cast<unsigned long long>(scaled);
+    divisor = static_cast<unsigned long long>(kPowersOfTen[scale]);
+  } else if (!LongDoubleUnits(value, decimals, units, divisor)) {
+    AppendAsterisks(out, width);
+    return;
+  }
+  // [-][whole].[fraction]: no zero before the point below 1 except with no decimals ("0.").
+  char buffer[64];
+  char* end = buffer + sizeof buffer;
+  char* begin = end;
+  if (decimals > 0) {
+    unsigned long long fraction = units % divisor;
+    for (int i = 0; i < decimals; ++i) {
+      *--begin = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+  }
+  *--begin = '.';
+  unsigned long long whole = units / divisor;
+  if (whole != 0 || decimals == 0) begin = DigitsBefore(begin, whole);
+  if (value < 0 && units != 0) *--begin = '-';
+  AppendRightAligned(out, begin, static_cast<int>(end - begin), width);
+}
+
+void AppendText(std::string& out, std::string_view text, int width) {
+  if (width <= 0) return;
+  size_t columns = static_cast<size_t>(width);
+  std::string_view taken = text.substr(0, columns);
+  out.append(taken);
+  out.append(columns - taken.size(), ' ');
+}
+
+std::string FormatInt(long value, int width) {
+  std::string out;
+  AppendInt(out, value, width);
+  return out;
+}
 
 std::string FormatReal(float value, int width, int decimals) {
-  if (!std::isfinite(value)) return Asterisks(width);
-  // A float times a power of ten up to 10^9 is exact in long double (24 + 30 bits < 64), so the
-  // rounding below sees the exact binary value: 5.25 with one decimal is 5.3.
-  long double scale = 1;
-  for (int i = 0; i < decimals; ++i) scale *= 10;
-  long double scaled = std::roundl(std::fabs(static_cast<long double>(value)) * scale);
-  if (scaled >= 1e18L) return Asterisks(width);
-  auto units = static_cast<unsigned long long>(scaled);
-  auto divisor = static_cast<unsigned long long>(scale);
-  unsigned long long whole = units / divisor;
-  std::string text = whole == 0 ? (decimals == 0 ? "0" : "") : std::to_string(whole);
-  text += '.';
-  if (decimals > 0) {
-    std::string fraction = std::to_string(units % divisor);
-    text += std::string(decimals - fraction.size(), '0') + fraction;
-  }
-  if (value < 0 && units != 0) text.insert(text.begin(), '-');
-  return RightAligned(text, width);
+  std::string out;
+  AppendReal(out, value, width, decimals);
+  return out;
 }
 
 std::string FormatText(std::string_view text, int width) {
@@ -47,77 +138,117 @@ std::string FormatText(std::string_view text, int width) {
 }
 
 std::optional<int16_t> ParseInt(std::string_view field) {
-  std::string s;
-  for (char ch : field) {
-    if (ch != ' ') s += ch;
-  }
-  if (s.empty()) return 0;
   size_t i = 0;
+  auto next_non_blank = [&field, &i] {
+    while (i < field.size() && field[i] == ' ') ++i;
+    return i < field.size();
+  };
+  if (!next_non_blank()) return 0;
   bool negative = false;
-  if (s[0] == '+' || s[0] == '-') {
-    negative = s[0] == '-';
-    i = 1;
+  if (field[i] == '+' || field[i] == '-') {
+    negative = field[i] == '-';
+    ++i;
   }
-  if (i == s.size()) return std::nullopt;
+  if (!next_non_blank()) return std::nullopt;
   long value = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return std::nullopt;
-    value = value * 10 + (s[i] - '0');
+  do {
+    char ch = field[i++];
+    if (ch < '0' || ch > '9') return std::nullopt;
+    value = value * 10 + (ch - '0');
     if (value > 32768) return std::nullopt;
-  }
+  } while (next_non_blank());
   if (negative) value = -value;
   if (value < -32768 || value > 32767) return std::nullopt;
   return static_cast<int16_t>(value);
 }
 
 std::optional<float> ParseReal(std::string_view field, int implied_decimals) {
-  std::string s;
+  // The field without its blanks, in a small buffer (the string when it is long).
+  char small[32];
+  std::string large;
+  const char* s = small;
+  size_t length = 0;
   for (char ch : field) {
-    if (ch != ' ') s += ch;
+    if (ch == ' ') continue;
+    if (length < sizeof small) {
+      small[length] = ch;
+    } else {
+      if (large.empty()) large.assign(small, sizeof small);
+      large += ch;
+    }
+    ++length;
   }
-  if (s.empty()) return 0.0f;
+  if (!large.empty()) s = large.data();
+  if (length == 0) return 0.0f;
+
   size_t i = 0;
-  std::string sign;
+  bool negative = false;
   if (s[i] == '+' || s[i] == '-') {
-    if (s[i] == '-') sign = "-";
+    negative = s[i] == '-';
     ++i;
   }
-  std::string digits;
+  const size_t digits_begin = i;
+  size_t digit_count = 0;
   bool has_point = false;
   long fraction_digits = 0;
-  for (; i < s.size(); ++i) {
+  // The value of the digits while it stays exact: at most 19 significant digits.
+  uint64_t significand = 0;
+  int significant_digits = 0;
+  for (; i < length; ++i) {
     char ch = s[i];
     if (ch >= '0' && ch <= '9') {
-      digits += ch;
+      ++digit_count;
       if (has_point) ++fraction_digits;
+      if (significand != 0 || ch != '0') {
+        if (significant_digits < 19)
+          significand = significand * 10 + static_cast<uint64_t>(ch - '0');
+        ++significant_digits;
+      }
     } else if (ch == '.' && !has_point) {
       has_point = true;
     } else {
       break;
     }
   }
-  if (digits.empty()) return std::nullopt;
+  const size_t digits_end = i;
+  if (digit_count == 0) return std::nullopt;
   long exponent = 0;
-  if (i < s.size()) {
+  if (i < length) {
     char ch = s[i];
     if (ch != 'E' && ch != 'e' && ch != 'D' && ch != 'd') return std::nullopt;
     ++i;
     bool negative_exponent = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    if (i < length && (s[i] == '+' || s[i] == '-')) {
       negative_exponent = s[i] == '-';
       ++i;
     }
-    if (i == s.size()) return std::nullopt;
-    for (; i < s.size(); ++i) {
+    if (i == length) return std::nullopt;
+    for (; i < length; ++i) {
       if (s[i] < '0' || s[i] > '9') return std::nullopt;
       if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
     }
     if (negative_exponent) exponent = -exponent;
   }
   if (!has_point) fraction_digits = implied_decimals;
-  // strtof rounds the exact decimal value once, to the nearest float; past the float range it
-  // gives inf.
-  std::string decimal = sign + digits + "e" + std::to_string(exponent - fraction_digits);
+  const long power = exponent - fraction_digits;
+
+  // The exact decimal value is sign, digits, times 10^power; it is rounded once, to the nearest
+  // float. Zero is zero at any power. A significand and a power of ten that are both exact floats
+  // give that rounding in one float multiplication or division.
+  if (significant_digits == 0) return negative ? -0.0f : 0.0f;
+  if (significant_digits <= 19 && significand <= kLargestExactFloatInteger &&
+      power >= -kLargestExactFloatPower && power <= kLargestExactFloatPower) {
+    float magnitude = static_cast<float>(significand);
+    magnitude =
+        power >= 0 ? magnitude * kFloatPowersOfTen[power] : magnitude / kFloatPowersOfTen[-power];
+    return negative ? -magnitude : magnitude;
+  }
+  // Otherwise strtof rounds the exact decimal value; past the float range it gives inf.
+  std::string decimal = negative ? "-" : "";
+  for (size_t k = digits_begin; k < digits_end; ++k) {
+    if (s[k] != '.') decimal += s[k];
+  }
+  decimal += "e" + std::to_string(power);
   return std::strtof(decimal.c_str(), nullptr);
 }
 

@@ -17,12 +17,19 @@ Record& Record::Add(std::string_view text) {
   return *this;
 }
 
-Record& Record::Text(std::string_view text, int width) { return Add(FormatText(text, width)); }
+Record& Record::Text(std::string_view text, int width) {
+  AppendText(text_, text, width);
+  return *this;
+}
 
-Record& Record::Int(long value, int width) { return Add(FormatInt(value, width)); }
+Record& Record::Int(long value, int width) {
+  AppendInt(text_, value, width);
+  return *this;
+}
 
 Record& Record::Real(float value, int width, int decimals) {
-  return Add(FormatReal(value, width, decimals));
+  AppendReal(text_, value, width, decimals);
+  return *this;
 }
 
 Record& Record::Blanks(int count) {
