@@ -23,6 +23,13 @@ class ByteSource {
     if (next_ == end_ && !Refill()) return EOF;
     return static_cast<unsigned char>(*next_++);
   }
+  // The bytes of the block not taken yet, the next block when none are left; empty at the end
+  // of the stream. Take says how many of them were used.
+  std::string_view Available() {
+    if (next_ == end_ && !Refill()) return {};
+    return std::string_view(next_, static_cast<size_t>(end_ - next_));
+  }
+  void Take(size_t count) { next_ += count; }
 
  protected:
   // Points next_ and end_ at the next block; false at the end of the stream.

@@ -1,7 +1,24 @@
 // The step kinds of the DRF field scanner (see field_steps.h).
 #include "readcdf/field_steps.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <cstring>
+
 namespace readcdf {
+namespace {
+
+// The number of bits set in a 16-bit mask, without a call into the runtime library.
+inline int BitsSet16(unsigned bits) {
+  bits = bits - ((bits >> 1) & 0x5555u);
+  bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+  bits = (bits + (bits >> 4)) & 0x0F0Fu;
+  return static_cast<int>((bits + (bits >> 8)) & 0x1Fu);
+}
+
+}  // namespace
 
 bool FieldSteps::Next(int& byte) {
   byte = drf_.Get();
@@ -31,25 +48,77 @@ bool FieldSteps::ReadToComma(int window, bool inspect_quotes) {
 }
 
 bool FieldSteps::SkipToLineEnd() {
-  int byte;
-  do {
-    if (!Next(byte)) return false;
-  } while (byte != '\n');
-  return true;
-}
-
-bool FieldSteps::Skip(int commas, int limit) {
-  int seen = 0;
-  for (int read = 0; limit <= 0 || read < limit; ++read) {
-    int byte;
-    if (!Next(byte)) return false;
-    if (byte == '"') {
-      Flip();
-    } else if (byte == ',' && !inside_quotes_ && ++seen == commas) {
+  for (;;) {
+    std::string_view block = drf_.Available();
+    if (block.empty()) return false;
+    const void* line_feed = std::memchr(block.data(), '\n', block.size());
+    if (line_feed != nullptr) {
+      drf_.Take(static_cast<size_t>(static_cast<const char*>(line_feed) - block.data()) + 1);
       return true;
     }
+    drf_.Take(block.size());
   }
-  return true;
+}
+
+// Works through the block in hand: inside quotes only the closing quote matters; outside them,
+// 16 bytes at a time where it can, counting the commas before the first quote among them.
+bool FieldSteps::Skip(int commas, int limit) {
+  int seen = 0;
+  size_t left = limit > 0 ? static_cast<size_t>(limit) : 0;  // bytes it may still read
+  for (;;) {
+    if (limit > 0 && left == 0) return true;
+    std::string_view block = drf_.Available();
+    if (block.empty()) return false;
+    const char* bytes = block.data();
+    size_t size = limit > 0 && left < block.size() ? left : block.size();
+    size_t i = 0;
+    while (i < size) {
+      if (inside_quotes_) {
+        const void* quote = std::memchr(bytes + i, '"', size - i);
+        if (quote == nullptr) {
+          i = size;
+          break;
+        }
+        i = static_cast<size_t>(static_cast<const char*>(quote) - bytes) + 1;
+        Flip();
+        continue;
+      }
+#if defined(__SSE2__)
+      if (size - i >= 16 && commas - seen > 0) {
+        __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        unsigned comma_bits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(','))));
+        unsigned quote_bits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8('"'))));
+        if (quote_bits != 0) comma_bits &= (quote_bits & (0u - quote_bits)) - 1;
+        int found = BitsSet16(comma_bits);
+        int needed = commas - seen;
+        if (found >= needed) {
+          for (int k = 1; k < needed; ++k) comma_bits &= comma_bits - 1;
+          drf_.Take(i + static_cast<size_t>(__builtin_ctz(comma_bits)) + 1);
+          return true;
+        }
+        seen += found;
+        if (quote_bits != 0) {
+          i += static_cast<size_t>(__builtin_ctz(quote_bits)) + 1;
+          Flip();
+        } else {
+          i += 16;
+        }
+        continue;
+      }
+#endif
+      char byte = bytes[i++];
+      if (byte == '"') {
+        Flip();
+      } else if (byte == ',' && ++seen == commas) {
+        drf_.Take(i);
+        return true;
+      }
+    }
+    drf_.Take(size);
+    left -= limit > 0 ? size : 0;
+  }
 }
 
 bool FieldSteps::Copy(int count) {
