@@ -43,7 +43,7 @@ Record& Record::PadTo(int length) {
 }
 
 std::string AtColumn(int column, std::string_view text) {
-  return Record().Blanks(1).At(column, text).str();
+  return Record().Blanks(1).At(column, text).Take();
 }
 
 }  // namespace console

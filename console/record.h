@@ -6,12 +6,14 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace console {
 
 class Record {
  public:
-  Record() = default;
+  // Room for the widest report line is made at once.
+  Record() { text_.reserve(kTypicalCapacity); }
 
   // The text, starting in record column `column` (1-based).
   Record& At(int column, std::string_view text);
@@ -25,9 +27,13 @@ class Record {
   Record& PadTo(int length);
 
   const std::string& str() const { return text_; }
+  // Hands the text over, without a copy; the record is left empty.
+  std::string Take() { return std::move(text_); }
   int size() const { return static_cast<int>(text_.size()); }
 
  private:
+  static constexpr size_t kTypicalCapacity = 160;
+
   std::string text_;
 };
 
