@@ -122,12 +122,15 @@ class Pace {
     race_file.Close();
     const RaceAnalysis analysis =
         AnalyseRace(line_records, data, race.race_length, race.race_class);
-    for (const std::string& record : DetailRecords(analysis)) scratch.WriteLine(record);
+    const std::vector<std::string> detail_records = DetailRecords(analysis);
+    for (const std::string& record : detail_records) scratch.WriteLine(record);
     scratch.Close();
 
     Report report(to_printer ? std::string()
                              : platform::FileNameFromBase(report_name_field.substr(0, 8), ".PRN"));
-    for (const std::string& line : ReportLines(analysis, header)) report.sink().WriteLine(line);
+    for (const std::string& line : ReportLines(analysis, header, detail_records)) {
+      report.sink().WriteLine(line);
+    }
 
     console_.EmptyLine();
     console_.At(kColumn, " File " + race_file_name + " Finished");

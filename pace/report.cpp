@@ -16,11 +16,17 @@ std::vector<std::string> DetailRecords(const RaceAnalysis& analysis) {
 }
 
 std::vector<std::string> ReportLines(const RaceAnalysis& analysis, const ReportHeader& header) {
+  return ReportLines(analysis, header, DetailRecords(analysis));
+}
+
+std::vector<std::string> ReportLines(const RaceAnalysis& analysis, const ReportHeader& header,
+                                     const std::vector<std::string>& detail_records) {
   std::vector<std::string> report;
+  report.reserve(detail_records.size() + analysis.lines.size() + analysis.horses.size() + 16);
   report.push_back(TitleLine(header.drf_file_name));
   report.push_back(CopiedRecord(DetailHeadingLine()));
   report.push_back(CopiedRecord(analysis.race_class));
-  for (const std::string& record : DetailRecords(analysis)) report.push_back(CopiedRecord(record));
+  for (const std::string& record : detail_records) report.push_back(CopiedRecord(record));
 
   report.push_back(kEmptyLine);
   report.push_back(RaceLengthLine(analysis.race_length));

@@ -23,6 +23,9 @@ struct ReportHeader {
 std::vector<std::string> DetailRecords(const RaceAnalysis& analysis);
 
 std::vector<std::string> ReportLines(const RaceAnalysis& analysis, const ReportHeader& header);
+// The same, from the detail records already made for the scratch report file.
+std::vector<std::string> ReportLines(const RaceAnalysis& analysis, const ReportHeader& header,
+                                     const std::vector<std::string>& detail_records);
 
 }  // namespace pace
 
