@@ -78,34 +78,42 @@ void AppendReal(std::string& out, float value, int width, int decimals) {
   // The value times 10^decimals, rounded half away from zero from its exact binary value: a
   // float has 24 significant bits and 10^d = 2^d * 5^d with 5^12 < 2^28, so up to 12 decimals
   // the product is exact in a double (5.25 with one decimal is 5.3).
-  unsigned long long units;
-  unsigned long long divisor;
-  if (decimals <= kLargestDoubleScale) {
-    int scale = decimals > 0 ? decimals : 0;
-    double scaled = std::round(std::fabs(static_cast<double>(value)) * kPowersOfTen[scale]);
-    if (scaled >= 1e18) {
-      AppendAsterisks(out, width);
-      return;
-    }
-    units = static_cast<unsigned long long>(scaled);
-    divisor = static_cast<unsigned long long>(kPowersOfTen[scale]);
-  } else if (!LongDoubleUnits(value, decimals, units, divisor)) {
-    AppendAsterisks(out, width);
-    return;
-  }
   // [-][whole].[fraction]: no zero before the point below 1 except with no decimals ("0.").
   char buffer[64];
   char* end = buffer + sizeof buffer;
   char* begin = end;
-  if (decimals > 0) {
+  unsigned long long units;
+  unsigned long long whole;
+  if (decimals <= kLargestDoubleScale) {
+    double scaled =
+        std::fabs(static_cast<double>(value)) * kPowersOfTen[decimals > 0 ? decimals : 0];
+    if (scaled >= 1e18) {
+      AppendAsterisks(out, width);
+      return;
+    }
+    // Rounded half away from zero: below 2^53 the integer part and the rest are exact doubles,
+    // above it the value is a whole number.
+    units = static_cast<unsigned long long>(scaled);
+    if (scaled - static_cast<double>(units) >= 0.5) ++units;
+    whole = units;
+    for (int i = 0; i < decimals; ++i) {
+      *--begin = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    }
+  } else {
+    unsigned long long divisor;
+    if (!LongDoubleUnits(value, decimals, units, divisor)) {
+      AppendAsterisks(out, width);
+      return;
+    }
     unsigned long long fraction = units % divisor;
     for (int i = 0; i < decimals; ++i) {
       *--begin = static_cast<char>('0' + fraction % 10);
       fraction /= 10;
     }
+    whole = units / divisor;
   }
   *--begin = '.';
-  unsigned long long whole = units / divisor;
   if (whole != 0 || decimals == 0) begin = DigitsBefore(begin, whole);
   if (value < 0 && units != 0) *--begin = '-';
   AppendRightAligned(out, begin, static_cast<int>(end - begin), width);
