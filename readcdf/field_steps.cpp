@@ -60,8 +60,9 @@ bool FieldSteps::SkipToLineEnd() {
   }
 }
 
-// Works through the block in hand: inside quotes only the closing quote matters; outside them,
-// 16 bytes at a time where it can, counting the commas before the first quote among them.
+// Works through the block in hand, 16 bytes at a time where it can: the quote state after each
+// of the 16 is the state before them flipped by the quotes up to it, so the commas outside quotes
+// among them are counted at once.
 bool FieldSteps::Skip(int commas, int limit) {
   int seen = 0;
   size_t left = limit > 0 ? static_cast<size_t>(limit) : 0;  // bytes it may still read
@@ -72,47 +73,40 @@ bool FieldSteps::Skip(int commas, int limit) {
     const char* bytes = block.data();
     size_t size = limit > 0 && left < block.size() ? left : block.size();
     size_t i = 0;
-    while (i < size) {
-      if (inside_quotes_) {
-        const void* quote = std::memchr(bytes + i, '"', size - i);
-        if (quote == nullptr) {
-          i = size;
-          break;
-        }
-        i = static_cast<size_t>(static_cast<const char*>(quote) - bytes) + 1;
-        Flip();
-        continue;
-      }
 #if defined(__SSE2__)
-      if (size - i >= 16 && commas - seen > 0) {
-        __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        unsigned comma_bits =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(','))));
-        unsigned quote_bits =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8('"'))));
-        if (quote_bits != 0) comma_bits &= (quote_bits & (0u - quote_bits)) - 1;
-        int found = BitsSet16(comma_bits);
-        int needed = commas - seen;
-        if (found >= needed) {
-          for (int k = 1; k < needed; ++k) comma_bits &= comma_bits - 1;
-          drf_.Take(i + static_cast<size_t>(__builtin_ctz(comma_bits)) + 1);
-          return true;
-        }
-        seen += found;
-        if (quote_bits != 0) {
-          i += static_cast<size_t>(__builtin_ctz(quote_bits)) + 1;
-          Flip();
-        } else {
-          i += 16;
-        }
-        continue;
+    for (; size - i >= 16 && commas - seen > 0; i += 16) {
+      __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      unsigned comma_bits =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(','))));
+      unsigned quote_bits =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8('"'))));
+      // Bit k: inside quotes at byte k (the quotes up to and including it counted).
+      unsigned inside = quote_bits;
+      inside ^= inside << 1;
+      inside ^= inside << 2;
+      inside ^= inside << 4;
+      inside ^= inside << 8;
+      const bool odd_quotes = (inside & 0x8000u) != 0;  // the state after all 16
+      if (inside_quotes_) inside = ~inside;
+      comma_bits &= ~inside & 0xFFFFu;
+      int found = BitsSet16(comma_bits);
+      int needed = commas - seen;
+      if (found >= needed) {
+        for (int k = 1; k < needed; ++k) comma_bits &= comma_bits - 1;
+        inside_quotes_ = false;  // the comma stands outside quotes
+        drf_.Take(i + static_cast<size_t>(__builtin_ctz(comma_bits)) + 1);
+        return true;
       }
+      seen += found;
+      if (odd_quotes) Flip();
+    }
 #endif
-      char byte = bytes[i++];
+    for (; i < size; ++i) {
+      char byte = bytes[i];
       if (byte == '"') {
         Flip();
-      } else if (byte == ',' && ++seen == commas) {
-        drf_.Take(i);
+      } else if (byte == ',' && !inside_quotes_ && ++seen == commas) {
+        drf_.Take(i + 1);
         return true;
       }
     }

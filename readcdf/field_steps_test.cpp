@@ -95,6 +95,8 @@ TEST(FieldSteps, CopyDiscardBlankAndSkipSteps) {
        [](FieldSteps& s) { return s.Skip(5, 0); }, "", "55555,666666,7"},
       {"skip ending inside a quoted field", "1,22,\"a,b,c,d,e,f,g,h\",3",
        [](FieldSteps& s) { return s.Skip(3, 9); }, "", ",c,d,e,f,g,h\",3", true},
+      {"skip that begins inside a long quoted field", "\"abc,def,ghi,jkl,mno,pqr\",1,2",
+       [](FieldSteps& s) { return s.Discard(1, true) && s.Skip(2, 0); }, "", "2"},
       {"skip with a long limit", "abcdefghijklmnopqrstuvwxyz,1",
        [](FieldSteps& s) { return s.Skip(1, 20); }, "", "uvwxyz,1"},
       {"skip to the line end", "tail,\"x\r\n\"GP\"",
