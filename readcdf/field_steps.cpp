@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 
 namespace readcdf {
@@ -26,22 +27,44 @@ bool FieldSteps::Next(int& byte) {
 }
 
 void FieldSteps::PutBlanks(int count) {
-  for (int i = 0; i < count; ++i) out_.Put(' ');
+  if (count > 0) held_.append(static_cast<size_t>(count), ' ');
+}
+
+void FieldSteps::Flush() {
+  if (held_.empty()) return;
+  out_.Write(held_);
+  held_.clear();
+}
+
+bool FieldSteps::Ended(bool completed) {
+  if (!holding_) Flush();
+  return completed;
 }
 
 bool FieldSteps::ReadToComma(int window, bool inspect_quotes) {
   count_ = 0;
   comma_first_ = false;
-  int byte;
   while (count_ < window) {
-    if (!Next(byte)) return false;
-    buffer_[count_++] = static_cast<char>(byte);
-    if (byte == ',') {
+    std::string_view block = drf_.Available();
+    if (block.empty()) return false;
+    size_t size = std::min(block.size(), static_cast<size_t>(window - count_));
+    const void* comma = std::memchr(block.data(), ',', size);
+    size_t taken = comma == nullptr
+                       ? size
+                       : static_cast<size_t>(static_cast<const char*>(comma) - block.data()) + 1;
+    std::memcpy(buffer_ + count_, block.data(), taken);
+    if (inspect_quotes) {
+      for (size_t i = 0; i < taken; ++i) {
+        if (block[i] == '"') Flip();
+      }
+    }
+    count_ += static_cast<int>(taken);
+    drf_.Take(taken);
+    if (comma != nullptr) {
       comma_first_ = count_ == 1;
       ended_by_comma_ = true;
       return true;
     }
-    if (byte == '"' && inspect_quotes) Flip();
   }
   ended_by_comma_ = false;
   return true;
@@ -115,11 +138,11 @@ bool FieldSteps::Skip(int commas, int limit) {
   }
 }
 
-bool FieldSteps::Copy(int count) {
+bool FieldSteps::CopyStep(int count) {
   for (int i = 0; i < count; ++i) {
     int byte;
     if (!Next(byte)) return false;
-    out_.Put(static_cast<char>(byte));
+    Put(static_cast<char>(byte));
   }
   return true;
 }
@@ -133,39 +156,39 @@ bool FieldSteps::Discard(int count, bool inspect_quotes) {
   return true;
 }
 
-bool FieldSteps::Number(int window, int lead, bool minus_as_blank) {
+bool FieldSteps::NumberStep(int window, int lead, bool minus_as_blank) {
   if (!ReadToComma(window, false)) return false;
   int c = count_ - (ended_by_comma_ ? 1 : 0);
   PutBlanks(window - c + lead);
   for (int i = 0; i < c; ++i) {
     char byte = buffer_[i];
-    out_.Put(minus_as_blank && byte == '-' ? ' ' : byte);
+    Put(minus_as_blank && byte == '-' ? ' ' : byte);
   }
   return true;
 }
 
-bool FieldSteps::Letter(int width) {
+bool FieldSteps::LetterStep(int width) {
   if (!ReadToComma(width + 1, true)) return false;
   if (comma_first_) {
     PutBlanks(width);
   } else {
-    out_.Put(' ');
-    out_.Put(buffer_[1]);
+    Put(' ');
+    Put(buffer_[1]);
     PutBlanks(width - 2);
   }
   return true;
 }
 
-bool FieldSteps::ShortText(int width) {
+bool FieldSteps::ShortTextStep(int width) {
   if (!ReadToComma(width + 1, true)) return false;
   int c = count_ - (ended_by_comma_ ? 1 : 0);
   int kept = c > 1 ? c - 1 : 0;
-  out_.Write(std::string_view(buffer_, kept));
+  PutBytes(std::string_view(buffer_, kept));
   PutBlanks(width - kept);
   return true;
 }
 
-bool FieldSteps::TextCopy(int width) {
+bool FieldSteps::TextCopyStep(int width) {
   int written = 0;
   for (int read = 0; read < width; ++read) {
     int byte;
@@ -174,16 +197,19 @@ bool FieldSteps::TextCopy(int width) {
       Flip();
       break;
     }
-    out_.Put(static_cast<char>(byte));
+    Put(static_cast<char>(byte));
     ++written;
   }
   PutBlanks(width - written);
   return true;
 }
 
-void FieldSteps::Blank() { out_.Put(' '); }
+void FieldSteps::Blank() {
+  Put(' ');
+  Ended(true);
+}
 
-bool FieldSteps::Quoted(QuotedRule rule, int width, int window) {
+bool FieldSteps::QuotedStep(QuotedRule rule, int width, int window) {
   int byte;
   if (!Next(byte)) return false;
   if (byte != '"') {
@@ -209,7 +235,7 @@ bool FieldSteps::RightJustifiedCode(int width) {
     PutBlanks(width);
   } else {
     PutBlanks(width + 1 - c);
-    out_.Write(std::string_view(buffer_, c - 1));
+    PutBytes(std::string_view(buffer_, c - 1));
   }
   return true;
 }
@@ -220,7 +246,7 @@ bool FieldSteps::LeadingBytes(int width) {
     PutBlanks(width);
   } else {
     int kept = count_ < width ? count_ : width;
-    out_.Write(std::string_view(buffer_, kept));
+    PutBytes(std::string_view(buffer_, kept));
     PutBlanks(width - kept);
   }
   return true;
@@ -242,7 +268,7 @@ bool FieldSteps::Text(int width, int window) {
   }
   if (counted > width) counted = width;
   PutBlanks(width - counted);
-  out_.Write(std::string_view(buffer_, counted));
+  PutBytes(std::string_view(buffer_, counted));
   return true;
 }
 

@@ -106,6 +106,19 @@ TEST(FieldSteps, CopyDiscardBlankAndSkipSteps) {
   });
 }
 
+TEST(FieldSteps, HeldOutputReachesTheStreamAtFlush) {
+  StringSource source(" 1,\"D\",");
+  StringOutput output;
+  FieldSteps steps(source, output);
+  steps.HoldOutput();
+  ASSERT_TRUE(steps.Copy(2));
+  ASSERT_TRUE(steps.Discard(1, false));
+  ASSERT_TRUE(steps.Letter(3));
+  EXPECT_EQ(output.bytes(), "");
+  steps.Flush();
+  EXPECT_EQ(output.bytes(), " 1 D ");
+}
+
 TEST(FieldSteps, LetterShortTextAndTextCopySteps) {
   auto letter = [](FieldSteps& s) { return s.Letter(3); };
   // The opening quote of a short text or a copied text has been discarded by the step before.
