@@ -6,17 +6,11 @@
 
 namespace pace {
 
-bool RanksAbove(float a, float b) {
-  if (std::isnan(a)) return false;
-  if (std::isnan(b)) return true;
-  return a > b;
-}
-
 std::vector<int> Ranks(const std::vector<float>& values) {
   // Sorted best first, the entries that rank strictly above a value are the ones before the first
   // entry that does not: a race file of any length is ranked in N log N, not N x N.
   std::vector<float> sorted(values);
-  std::sort(sorted.begin(), sorted.end(), RanksAbove);
+  std::sort(sorted.begin(), sorted.end(), [](float a, float b) { return RanksAbove(a, b); });
   std::vector<int> ranks;
   ranks.reserve(values.size());
   for (float value : values) {
