@@ -8,7 +8,7 @@ namespace console {
 Record& Record::At(int column, std::string_view text) {
   size_t start = column > 1 ? static_cast<size_t>(column - 1) : 0;
   if (text_.size() < start + text.size()) text_.resize(start + text.size(), ' ');
-  text_.replace(start, text.size(), text);
+  std::char_traits<char>::move(text_.data() + start, text.data(), text.size());  // same length
   return *this;
 }
 
