@@ -6,18 +6,20 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace readcdf {
 namespace {
 
-// The number of bits set in a 16-bit mask, without a call into the runtime library.
-inline int BitsSet16(unsigned bits) {
-  bits = bits - ((bits >> 1) & 0x5555u);
-  bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
-  bits = (bits + (bits >> 4)) & 0x0F0Fu;
-  return static_cast<int>((bits + (bits >> 8)) & 0x1Fu);
-}
+// The number of bits set in each byte value.
+constexpr auto kBitsSet = [] {
+  std::array<unsigned char, 256> table{};
+  for (int value = 0; value < 256; ++value) {
+    table[value] = static_cast<unsigned char>((value & 1) + table[value >> 1]);
+  }
+  return table;
+}();
 
 }  // namespace
 
@@ -48,23 +50,18 @@ bool FieldSteps::ReadToComma(int window, bool inspect_quotes) {
     std::string_view block = drf_.Available();
     if (block.empty()) return false;
     size_t size = std::min(block.size(), static_cast<size_t>(window - count_));
-    const void* comma = std::memchr(block.data(), ',', size);
-    size_t taken = comma == nullptr
-                       ? size
-                       : static_cast<size_t>(static_cast<const char*>(comma) - block.data()) + 1;
-    std::memcpy(buffer_ + count_, block.data(), taken);
-    if (inspect_quotes) {
-      for (size_t i = 0; i < taken; ++i) {
-        if (block[i] == '"') Flip();
+    for (size_t i = 0; i < size; ++i) {
+      char byte = block[i];
+      buffer_[count_++] = byte;
+      if (byte == ',') {
+        drf_.Take(i + 1);
+        comma_first_ = count_ == 1;
+        ended_by_comma_ = true;
+        return true;
       }
+      if (byte == '"' && inspect_quotes) Flip();
     }
-    count_ += static_cast<int>(taken);
-    drf_.Take(taken);
-    if (comma != nullptr) {
-      comma_first_ = count_ == 1;
-      ended_by_comma_ = true;
-      return true;
-    }
+    drf_.Take(size);
   }
   ended_by_comma_ = false;
   return true;
@@ -88,31 +85,35 @@ bool FieldSteps::SkipToLineEnd() {
 // among them are counted at once.
 bool FieldSteps::Skip(int commas, int limit) {
   int seen = 0;
+  bool inside = inside_quotes_;
   size_t left = limit > 0 ? static_cast<size_t>(limit) : 0;  // bytes it may still read
   for (;;) {
-    if (limit > 0 && left == 0) return true;
+    if (limit > 0 && left == 0) break;
     std::string_view block = drf_.Available();
-    if (block.empty()) return false;
+    if (block.empty()) {
+      inside_quotes_ = inside;
+      return false;
+    }
     const char* bytes = block.data();
     size_t size = limit > 0 && left < block.size() ? left : block.size();
     size_t i = 0;
 #if defined(__SSE2__)
+    const __m128i commas16 = _mm_set1_epi8(',');
+    const __m128i quotes16 = _mm_set1_epi8('"');
     for (; size - i >= 16 && commas - seen > 0; i += 16) {
       __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
       unsigned comma_bits =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(','))));
-      unsigned quote_bits =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8('"'))));
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, commas16)));
+      unsigned quoted = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, quotes16)));
       // Bit k: inside quotes at byte k (the quotes up to and including it counted).
-      unsigned inside = quote_bits;
-      inside ^= inside << 1;
-      inside ^= inside << 2;
-      inside ^= inside << 4;
-      inside ^= inside << 8;
-      const bool odd_quotes = (inside & 0x8000u) != 0;  // the state after all 16
-      if (inside_quotes_) inside = ~inside;
-      comma_bits &= ~inside & 0xFFFFu;
-      int found = BitsSet16(comma_bits);
+      quoted ^= quoted << 1;
+      quoted ^= quoted << 2;
+      quoted ^= quoted << 4;
+      quoted ^= quoted << 8;
+      const bool odd_quotes = (quoted & 0x8000u) != 0;  // flips the state for the next 16
+      if (inside) quoted = ~quoted;
+      comma_bits &= ~quoted & 0xFFFFu;
+      int found = kBitsSet[comma_bits & 0xFFu] + kBitsSet[comma_bits >> 8];
       int needed = commas - seen;
       if (found >= needed) {
         for (int k = 1; k < needed; ++k) comma_bits &= comma_bits - 1;
@@ -121,14 +122,15 @@ bool FieldSteps::Skip(int commas, int limit) {
         return true;
       }
       seen += found;
-      if (odd_quotes) Flip();
+      inside = inside != odd_quotes;
     }
 #endif
     for (; i < size; ++i) {
       char byte = bytes[i];
       if (byte == '"') {
-        Flip();
-      } else if (byte == ',' && !inside_quotes_ && ++seen == commas) {
+        inside = !inside;
+      } else if (byte == ',' && !inside && ++seen == commas) {
+        inside_quotes_ = false;
         drf_.Take(i + 1);
         return true;
       }
@@ -136,6 +138,8 @@ bool FieldSteps::Skip(int commas, int limit) {
     drf_.Take(size);
     left -= limit > 0 ? size : 0;
   }
+  inside_quotes_ = inside;
+  return true;
 }
 
 bool FieldSteps::CopyStep(int count) {
