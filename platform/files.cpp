@@ -157,7 +157,8 @@ void InputFile::CloseQuietly() {
 
 void TextFileWriter::WriteLine(std::string_view record) {
   fwrite_unlocked(record.data(), 1, record.size(), stream_);
-  fputs_unlocked("\r\n", stream_);
+  putc_unlocked('\r', stream_);
+  putc_unlocked('\n', stream_);
   CheckWritten();
 }
 
