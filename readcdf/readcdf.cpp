@@ -36,8 +36,9 @@ void READCDF(console::Console& console, const platform::RunSettings& settings) {
     drf.Close();
     stream.Close();
   }
-  platform::RawFileReader stream(kCardStreamName,
-                                 platform::ReadAtOnce(platform::ReadMode::kLargeBlock));
+  // Read from after the card file is replaced, in 4 KB blocks: a card file that is a link to
+  // "PGFILE" is read as before.
+  platform::RawFileReader stream(kCardStreamName);
   platform::TextFileWriter card(platform::FileNameFromBase(settings.base_name, ".INP"));
   RawFileSource stream_bytes(stream);
   WriteCardRecords(stream_bytes, card, settings.npp);

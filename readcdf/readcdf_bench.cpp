@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
       });
       stream.Close();
     }
-    platform::RawFileReader stream("PGFILE", platform::ReadAtOnce(platform::ReadMode::kLargeBlock));
+    platform::RawFileReader stream("PGFILE");
     platform::TextFileWriter card("BENCH.INP");
     readcdf::RawFileSource stream_bytes(stream);
     readcdf::WriteCardRecords(stream_bytes, card, npp);
