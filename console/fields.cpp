@@ -15,6 +15,10 @@ namespace {
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
                                    1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
 constexpr int kLargestDoubleScale = 12;
+// Scales and values of the narrow path of AppendReal: units below 4 * 10^9 fit 32 bits even
+// after rounding up.
+constexpr int kLargestNarrowScale = 4;
+constexpr double kNarrowUnitsBelow = 4e9;
 // Powers of ten that are exact floats.
 constexpr float kFloatPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                        1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
@@ -71,6 +75,33 @@ void AppendInt(std::string& out, long value, int width) {
 }
 
 void AppendReal(std::string& out, float value, int width, int decimals) {
+  // The usual field, a few decimals of a value whose units fit 32 bits, by the same steps as
+  // below in narrower integers (a NaN or an infinity fails the test and goes on below).
+  if (decimals >= 0 && decimals <= kLargestNarrowScale) {
+    double scaled = std::fabs(static_cast<double>(value)) * kPowersOfTen[decimals];
+    if (scaled < kNarrowUnitsBelow) {
+      uint32_t units = static_cast<uint32_t>(scaled);
+      if (scaled - static_cast<double>(units) >= 0.5) ++units;
+      char buffer[16];
+      char* end = buffer + sizeof buffer;
+      char* begin = end;
+      uint32_t whole = units;
+      for (int i = 0; i < decimals; ++i) {
+        *--begin = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+      }
+      *--begin = '.';
+      if (whole != 0 || decimals == 0) {
+        do {
+          *--begin = static_cast<char>('0' + whole % 10);
+          whole /= 10;
+        } while (whole != 0);
+      }
+      if (value < 0 && units != 0) *--begin = '-';
+      AppendRightAligned(out, begin, static_cast<int>(end - begin), width);
+      return;
+    }
+  }
   if (!std::isfinite(value)) {
     AppendAsterisks(out, width);
     return;
@@ -170,7 +201,64 @@ std::optional<int16_t> ParseInt(std::string_view field) {
   return static_cast<int16_t>(value);
 }
 
+namespace {
+
+// The usual real field, read where it stands: blanks, an optional sign, digits with at most one
+// point, blanks, and a significand of at most 9 digits. False for any other field, which the
+// general reading below takes.
+bool ParsePlainReal(std::string_view field, int implied_decimals, float& out) {
+  size_t i = 0;
+  const size_t n = field.size();
+  while (i < n && field[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (field[i] == '+' || field[i] == '-')) {
+    negative = field[i] == '-';
+    ++i;
+  }
+  uint32_t significand = 0;
+  int significant_digits = 0;
+  int digit_count = 0;
+  int fraction_digits = 0;
+  bool has_point = false;
+  for (; i < n; ++i) {
+    char ch = field[i];
+    if (ch >= '0' && ch <= '9') {
+      ++digit_count;
+      if (has_point) ++fraction_digits;
+      if (significand != 0 || ch != '0') {
+        if (++significant_digits > 9) return false;
+        significand = significand * 10 + static_cast<uint32_t>(ch - '0');
+      }
+    } else if (ch == '.' && !has_point) {
+      has_point = true;
+    } else {
+      break;
+    }
+  }
+  for (; i < n; ++i) {
+    if (field[i] != ' ') return false;
+  }
+  if (digit_count == 0) return false;
+  const int power = -(has_point ? fraction_digits : implied_decimals);
+  if (significant_digits == 0) {
+    out = negative ? -0.0f : 0.0f;
+    return true;
+  }
+  if (significand > kLargestExactFloatInteger || power < -kLargestExactFloatPower ||
+      power > kLargestExactFloatPower) {
+    return false;
+  }
+  float magnitude = static_cast<float>(significand);
+  magnitude =
+      power >= 0 ? magnitude * kFloatPowersOfTen[power] : magnitude / kFloatPowersOfTen[-power];
+  out = negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
+
 std::optional<float> ParseReal(std::string_view field, int implied_decimals) {
+  if (float value; ParsePlainReal(field, implied_decimals, value)) return value;
   // The field without its blanks, in a small buffer (the string when it is long).
   char small[32];
   std::string large;
