@@ -25,8 +25,10 @@ constexpr float kFloatPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
 constexpr int kLargestExactFloatPower = 10;
 constexpr uint64_t kLargestExactFloatInteger = uint64_t{1} << 24;
 
-void AppendAsterisks(std::string& out, int width) {
-  if (width > 0) out.append(static_cast<size_t>(width), '*');
+// Fills the field with asterisks; returns its end.
+char* AsterisksInto(char* out, int width) {
+  for (int i = 0; i < width; ++i) *out++ = '*';
+  return out;
 }
 
 // Writes the decimal digits of `value` ending just before `end`; returns where they begin.
@@ -38,15 +40,22 @@ char* DigitsBefore(char* end, unsigned long long value) {
   return end;
 }
 
-// Appends the `length` characters at `text`, right-aligned in `width` columns, or asterisks when
-// they do not fit.
-void AppendRightAligned(std::string& out, const char* text, int length, int width) {
-  if (length > width) {
-    AppendAsterisks(out, width);
-    return;
-  }
-  out.append(static_cast<size_t>(width - length), ' ');
-  out.append(text, static_cast<size_t>(length));
+// Writes the `length` characters at `text` right-aligned in `width` columns, or asterisks when
+// they do not fit; returns the end of the field.
+char* RightAlignedInto(char* out, const char* text, int length, int width) {
+  if (length > width) return AsterisksInto(out, width);
+  for (int i = length; i < width; ++i) *out++ = ' ';
+  for (int i = 0; i < length; ++i) *out++ = text[i];
+  return out;
+}
+
+// Appends a field of `width` columns written by `into`.
+template <typename Into>
+void AppendField(std::string& out, int width, Into into) {
+  if (width <= 0) return;
+  size_t at = out.size();
+  out.resize(at + static_cast<size_t>(width));
+  into(out.data() + at);
 }
 
 // The rounded units of |value| * 10^decimals (decimals > kLargestDoubleScale), as before in long
@@ -64,17 +73,17 @@ bool LongDoubleUnits(float value, int decimals, unsigned long long& units,
 
 }  // namespace
 
-void AppendInt(std::string& out, long value, int width) {
+char* IntInto(char* out, long value, int width) {
   char buffer[24];
   char* end = buffer + sizeof buffer;
   unsigned long magnitude =
       value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
   char* begin = DigitsBefore(end, magnitude);
   if (value < 0) *--begin = '-';
-  AppendRightAligned(out, begin, static_cast<int>(end - begin), width);
+  return RightAlignedInto(out, begin, static_cast<int>(end - begin), width);
 }
 
-void AppendReal(std::string& out, float value, int width, int decimals) {
+char* RealInto(char* out, float value, int width, int decimals) {
   // The usual field, a few decimals of a value whose units fit 32 bits, by the same steps as
   // below in narrower integers (a NaN or an infinity fails the test and goes on below).
   if (decimals >= 0 && decimals <= kLargestNarrowScale) {
@@ -98,13 +107,11 @@ void AppendReal(std::string& out, float value, int width, int decimals) {
         } while (whole != 0);
       }
       if (value < 0 && units != 0) *--begin = '-';
-      AppendRightAligned(out, begin, static_cast<int>(end - begin), width);
-      return;
+      return RightAlignedInto(out, begin, static_cast<int>(end - begin), width);
     }
   }
   if (!std::isfinite(value)) {
-    AppendAsterisks(out, width);
-    return;
+    return AsterisksInto(out, width);
   }
   // The value times 10^decimals, rounded half away from zero from its exact binary value: a
   // float has 24 significant bits and 10^d = 2^d * 5^d with 5^12 < 2^28, so up to 12 decimals
@@ -119,8 +126,7 @@ void AppendReal(std::string& out, float value, int width, int decimals) {
     double scaled =
         std::fabs(static_cast<double>(value)) * kPowersOfTen[decimals > 0 ? decimals : 0];
     if (scaled >= 1e18) {
-      AppendAsterisks(out, width);
-      return;
+      return AsterisksInto(out, width);
     }
     // Rounded half away from zero: below 2^53 the integer part and the rest are exact doubles,
     // above it the value is a whole number.
@@ -134,8 +140,7 @@ void AppendReal(std::string& out, float value, int width, int decimals) {
   } else {
     unsigned long long divisor;
     if (!LongDoubleUnits(value, decimals, units, divisor)) {
-      AppendAsterisks(out, width);
-      return;
+      return AsterisksInto(out, width);
     }
     unsigned long long fraction = units % divisor;
     for (int i = 0; i < decimals; ++i) {
@@ -147,15 +152,28 @@ void AppendReal(std::string& out, float value, int width, int decimals) {
   *--begin = '.';
   if (whole != 0 || decimals == 0) begin = DigitsBefore(begin, whole);
   if (value < 0 && units != 0) *--begin = '-';
-  AppendRightAligned(out, begin, static_cast<int>(end - begin), width);
+  return RightAlignedInto(out, begin, static_cast<int>(end - begin), width);
+}
+
+char* TextInto(char* out, std::string_view text, int width) {
+  if (width <= 0) return out;
+  size_t columns = static_cast<size_t>(width);
+  std::string_view taken = text.substr(0, columns);
+  for (char ch : taken) *out++ = ch;
+  for (size_t i = taken.size(); i < columns; ++i) *out++ = ' ';
+  return out;
+}
+
+void AppendInt(std::string& out, long value, int width) {
+  AppendField(out, width, [&](char* at) { IntInto(at, value, width); });
+}
+
+void AppendReal(std::string& out, float value, int width, int decimals) {
+  AppendField(out, width, [&](char* at) { RealInto(at, value, width, decimals); });
 }
 
 void AppendText(std::string& out, std::string_view text, int width) {
-  if (width <= 0) return;
-  size_t columns = static_cast<size_t>(width);
-  std::string_view taken = text.substr(0, columns);
-  out.append(taken);
-  out.append(columns - taken.size(), ' ');
+  AppendField(out, width, [&](char* at) { TextInto(at, text, width); });
 }
 
 std::string FormatInt(long value, int width) {

@@ -31,6 +31,12 @@ void AppendInt(std::string& out, long value, int width);
 void AppendReal(std::string& out, float value, int width, int decimals);
 void AppendText(std::string& out, std::string_view text, int width);
 
+// The same fields written at `out`, which has room for `width` characters (none when the width is
+// 0 or less); each returns the end of the field.
+char* IntInto(char* out, long value, int width);
+char* RealInto(char* out, float value, int width, int decimals);
+char* TextInto(char* out, std::string_view text, int width);
+
 std::optional<int16_t> ParseInt(std::string_view field);
 std::optional<float> ParseReal(std::string_view field, int implied_decimals);
 
