@@ -164,10 +164,12 @@ bool FieldSteps::NumberStep(int window, int lead, bool minus_as_blank) {
   if (!ReadToComma(window, false)) return false;
   int c = count_ - (ended_by_comma_ ? 1 : 0);
   PutBlanks(window - c + lead);
-  for (int i = 0; i < c; ++i) {
-    char byte = buffer_[i];
-    Put(minus_as_blank && byte == '-' ? ' ' : byte);
+  if (minus_as_blank) {
+    for (int i = 0; i < c; ++i) {
+      if (buffer_[i] == '-') buffer_[i] = ' ';
+    }
   }
+  PutBytes(std::string_view(buffer_, static_cast<size_t>(c)));
   return true;
 }
 
