@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/small_bytes.h"
+
 namespace console {
 namespace {
 
@@ -44,9 +46,10 @@ char* DigitsBefore(char* end, unsigned long long value) {
 // they do not fit; returns the end of the field.
 char* RightAlignedInto(char* out, const char* text, int length, int width) {
   if (length > width) return AsterisksInto(out, width);
-  for (int i = length; i < width; ++i) *out++ = ' ';
-  for (int i = 0; i < length; ++i) *out++ = text[i];
-  return out;
+  const size_t blanks = static_cast<size_t>(width - length);
+  FillBlanks(out, blanks);
+  CopyBytes(out + blanks, text, static_cast<size_t>(length));
+  return out + width;
 }
 
 // Appends a field of `width` columns written by `into`.
@@ -159,9 +162,9 @@ char* TextInto(char* out, std::string_view text, int width) {
   if (width <= 0) return out;
   size_t columns = static_cast<size_t>(width);
   std::string_view taken = text.substr(0, columns);
-  for (char ch : taken) *out++ = ch;
-  for (size_t i = taken.size(); i < columns; ++i) *out++ = ' ';
-  return out;
+  CopyBytes(out, taken.data(), taken.size());
+  FillBlanks(out + taken.size(), columns - taken.size());
+  return out + columns;
 }
 
 void AppendInt(std::string& out, long value, int width) {

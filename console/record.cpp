@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/fields.h"
+#include "console/small_bytes.h"
 
 namespace console {
 
@@ -23,12 +24,12 @@ Record& Record::At(int column, std::string_view text) {
   if (size_ < end) {
     Blanks(static_cast<int>(end - size_));
   }
-  if (!text.empty()) std::memmove(data_ + start, text.data(), text.size());
+  if (!text.empty()) std::memmove(data_ + start, text.data(), text.size());  // may overlap
   return *this;
 }
 
 Record& Record::Add(std::string_view text) {
-  if (!text.empty()) std::memcpy(Extend(text.size()), text.data(), text.size());
+  CopyBytes(Extend(text.size()), text.data(), text.size());
   return *this;
 }
 
