@@ -29,13 +29,21 @@ bool FieldSteps::Next(int& byte) {
 }
 
 void FieldSteps::PutBlanks(int count) {
-  if (count > 0) held_.append(static_cast<size_t>(count), ' ');
+  if (count > 0) console::FillBlanks(Hold(static_cast<size_t>(count)), static_cast<size_t>(count));
+}
+
+void FieldSteps::GrowHeld(size_t count) {
+  size_t capacity = std::max<size_t>({2 * held_capacity_, held_size_ + count, 1024});
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  if (held_size_ > 0) std::memcpy(grown.get(), held_.get(), held_size_);
+  held_ = std::move(grown);
+  held_capacity_ = capacity;
 }
 
 void FieldSteps::Flush() {
-  if (held_.empty()) return;
-  out_.Write(held_);
-  held_.clear();
+  if (held_size_ == 0) return;
+  out_.Write(std::string_view(held_.get(), held_size_));
+  held_size_ = 0;
 }
 
 bool FieldSteps::Ended(bool completed) {

@@ -14,9 +14,11 @@
 #ifndef READCDF_FIELD_STEPS_H_
 #define READCDF_FIELD_STEPS_H_
 
-#include <string>
+#include <cstddef>
+#include <memory>
 #include <string_view>
 
+#include "console/small_bytes.h"
 #include "readcdf/byte_stream.h"
 
 namespace readcdf {
@@ -90,8 +92,18 @@ class FieldSteps {
   bool QuotedStep(QuotedRule rule, int width, int window);
   // Sends the held bytes unless they are held for Flush; returns `completed`.
   bool Ended(bool completed);
-  void Put(char byte) { held_.push_back(byte); }
-  void PutBytes(std::string_view bytes) { held_.append(bytes); }
+  // Room for `count` more held bytes; returns where they go.
+  char* Hold(size_t count) {
+    if (held_size_ + count > held_capacity_) GrowHeld(count);
+    char* at = held_.get() + held_size_;
+    held_size_ += count;
+    return at;
+  }
+  void GrowHeld(size_t count);
+  void Put(char byte) { *Hold(1) = byte; }
+  void PutBytes(std::string_view bytes) {
+    console::CopyBytes(Hold(bytes.size()), bytes.data(), bytes.size());
+  }
 
   bool Next(int& byte);
   void Flip() { inside_quotes_ = !inside_quotes_; }
@@ -110,7 +122,10 @@ class FieldSteps {
   int count_ = 0;                // bytes read by the step, the ending comma included
   bool comma_first_ = false;     // the step's first byte was the comma
   bool ended_by_comma_ = false;  // the last byte in the buffer is the ending comma
-  std::string held_;             // bytes written, not yet sent to the card stream
+  // Bytes written, not yet sent to the card stream.
+  std::unique_ptr<char[]> held_;
+  size_t held_size_ = 0;
+  size_t held_capacity_ = 0;
   bool holding_ = false;
 };
 
