@@ -93,7 +93,7 @@ char* RealInto(char* out, float value, int width, int decimals) {
     double scaled = std::fabs(static_cast<double>(value)) * kPowersOfTen[decimals];
     if (scaled < kNarrowUnitsBelow) {
       uint32_t units = static_cast<uint32_t>(scaled);
-      if (scaled - static_cast<double>(units) >= 0.5) ++units;
+      units += scaled - static_cast<double>(units) >= 0.5 ? 1 : 0;  // no branch to mispredict
       char buffer[16];
       char* end = buffer + sizeof buffer;
       char* begin = end;
@@ -134,7 +134,7 @@ char* RealInto(char* out, float value, int width, int decimals) {
     // Rounded half away from zero: below 2^53 the integer part and the rest are exact doubles,
     // above it the value is a whole number.
     units = static_cast<unsigned long long>(scaled);
-    if (scaled - static_cast<double>(units) >= 0.5) ++units;
+    units += scaled - static_cast<double>(units) >= 0.5 ? 1 : 0;
     whole = units;
     for (int i = 0; i < decimals; ++i) {
       *--begin = static_cast<char>('0' + whole % 10);
