@@ -15,10 +15,6 @@
 namespace platform {
 namespace {
 
-// The stdio buffer of a written file: the block size this system's files report, which the C
-// library would choose itself after a status request.
-constexpr size_t kWriteBufferSize = 4096;
-
 int OpenForReading(const std::string& path) {
   int descriptor;
   do {
@@ -42,12 +38,14 @@ File::~File() {
   if (descriptor_ >= 0) ::close(descriptor_);
 }
 
-void File::OpenForWriting(const std::string& name, bool append) {
+void File::OpenForWriting(const std::string& name, bool append, size_t buffer_size) {
   name_ = name;
   stream_ = name.empty() ? nullptr : std::fopen(name.c_str(), append ? "ab" : "wb");
   if (stream_ == nullptr) FailCannotWrite(name);
-  write_buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBufferSize);
-  std::setvbuf(stream_, write_buffer_.get(), _IOFBF, kWriteBufferSize);
+  // By default the block size this system's files report, which the C library would choose
+  // itself after a status request.
+  write_buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
+  std::setvbuf(stream_, write_buffer_.get(), _IOFBF, buffer_size);
 }
 
 void File::OpenExisting(const std::string& name, bool directory_checked_by_read) {

@@ -6,7 +6,8 @@
 //
 // A writer replaces its file (truncating it) and sends its bytes in 4 KB blocks, the block of
 // this system's files, and whenever every stream is flushed (before each question of the
-// dialogue): the bytes reach the file at the same points as with the C library's own buffer. A
+// dialogue): the bytes reach the file at the same points as with the C library's own buffer, so
+// a file that cannot be written fails at the same point. A
 // reader opens its file by the name it is given, and only when that fails looks for the one name
 // in the directory that equals it ignoring case (dos_name.h); it reads one block per read request.
 #ifndef PLATFORM_FILES_H_
@@ -52,7 +53,9 @@ class File {
   bool is_open() const { return stream_ != nullptr || descriptor_ >= 0; }
 
  protected:
-  void OpenForWriting(const std::string& name, bool append);
+  // The stream's buffer holds `buffer_size` bytes: kSmallBlock unless said otherwise.
+  void OpenForWriting(const std::string& name, bool append,
+                      size_t buffer_size = ReadMode::kSmallBlock);
   // Opens for reading; a directory is refused unless `directory_checked_by_read` (the caller
   // reads at once and refuses it then).
   void OpenExisting(const std::string& name, bool directory_checked_by_read = false);
@@ -100,6 +103,11 @@ class TextFileWriter : public File, public console::LineSink {
  public:
   // Creates the file, or replaces it.
   explicit TextFileWriter(const std::string& name) { OpenForWriting(name, false); }
+  // With a buffer of `buffer_size` bytes: for a file written in one go, with nothing shown and
+  // nothing asked while it is written, whose bytes may reach it in larger blocks.
+  TextFileWriter(const std::string& name, size_t buffer_size) {
+    OpenForWriting(name, false, buffer_size);
+  }
   void WriteLine(std::string_view record) override;
   void Close() { CloseChecked(); }
 };

@@ -36,10 +36,12 @@ void READCDF(console::Console& console, const platform::RunSettings& settings) {
     drf.Close();
     stream.Close();
   }
-  // Read from after the card file is replaced, in 4 KB blocks: a card file that is a link to
-  // "PGFILE" is read as before.
-  platform::RawFileReader stream(kCardStreamName);
-  platform::TextFileWriter card(platform::FileNameFromBase(settings.base_name, ".INP"));
+  // Read from after the card file is replaced: a card file that is a link to "PGFILE" empties it
+  // first, as before. The card file is written in one go, with nothing shown or asked meanwhile,
+  // so it takes large blocks too.
+  platform::RawFileReader stream(kCardStreamName, {.block_size = platform::ReadMode::kLargeBlock});
+  platform::TextFileWriter card(platform::FileNameFromBase(settings.base_name, ".INP"),
+                                platform::ReadMode::kLargeBlock);
   RawFileSource stream_bytes(stream);
   WriteCardRecords(stream_bytes, card, settings.npp);
   card.Close();
