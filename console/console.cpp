@@ -1,6 +1,7 @@
 // Screen and keyboard (see console.h).
 #include "console/console.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,10 +14,18 @@ namespace console {
 namespace {
 
 // The bytes of standard output not sent yet: one holder for the process, as there is one
-// standard output.
+// standard output. They are held until a read may wait (64 KB at most); on a terminal each line
+// goes out as it ends, as with the C library's line buffering.
+//
+// Under a file size limit a file (standard output itself, when it is a file) can grow past it, and
+// the system then ends the run at that write. There the screen goes out exactly as with the C
+// library's own 4 KB buffer flushed at every question, so such a run ends at the same point.
 class StandardOutput {
  public:
-  StandardOutput() = default;
+  StandardOutput() {
+    struct rlimit limit;
+    like_library_ = getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+  }
   StandardOutput(const StandardOutput&) = delete;
   StandardOutput& operator=(const StandardOutput&) = delete;
   ~StandardOutput() { Flush(); }
@@ -26,14 +35,21 @@ class StandardOutput {
     if (IsTerminal()) {
       size_t line_end = pending_.rfind('\n');
       if (line_end != std::string::npos) Send(line_end + 1);
+    } else if (like_library_) {
+      while (pending_.size() > kLibraryBlock) Send(kLibraryBlock);  // a full block, then more
     } else if (pending_.size() >= kMostHeld) {
       Send(pending_.size());
     }
   }
   void Flush() { Send(pending_.size()); }
+  // The files have been flushed for a question.
+  void BeforeAnswer() {
+    if (like_library_) Flush();
+  }
 
  private:
   static constexpr size_t kMostHeld = 64 * 1024;
+  static constexpr size_t kLibraryBlock = 4096;
 
   bool IsTerminal() {
     if (!terminal_known_) {
@@ -56,6 +72,7 @@ class StandardOutput {
   }
 
   std::string pending_;
+  bool like_library_ = false;
   bool terminal_known_ = false;
   bool terminal_ = false;
 };
@@ -71,6 +88,8 @@ void StdoutSink::Write(std::string_view bytes) { Output().Write(bytes); }
 
 void StdoutSink::Flush() { Output().Flush(); }
 
+void StdoutSink::BeforeAnswer() { Output().BeforeAnswer(); }
+
 void FlushStandardOutput() { Output().Flush(); }
 
 void Console::At(int column, std::string_view text) { screen_.WriteLine(AtColumn(column, text)); }
@@ -81,7 +100,8 @@ void Console::Prompt(int column, std::string_view text) {
 
 std::string Console::Read(int width) {
   screen_.BeforeRead();
-  std::fflush(nullptr);  // the files hold whatever was written before the question
+  std::fflush(nullptr);         // the files hold whatever was written before the question
+  screen_sink_.BeforeAnswer();  // after the files, as the C library flushed the screen last
   std::string line;
   if (!NextLine(line)) {
     end_of_input_();

@@ -25,6 +25,7 @@ class StdoutSink : public ByteSink {
  public:
   void Write(std::string_view bytes) override;
   void Flush() override;
+  void BeforeAnswer() override;
 };
 
 // Sends what the standard output sink holds: before a read may wait, before another process that
