@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
       });
       stream.Close();
     }
-    platform::RawFileReader stream("PGFILE");
-    platform::TextFileWriter card("BENCH.INP");
+    platform::RawFileReader stream("PGFILE", {.block_size = platform::ReadMode::kLargeBlock});
+    platform::TextFileWriter card("BENCH.INP", platform::ReadMode::kLargeBlock);
     readcdf::RawFileSource stream_bytes(stream);
     readcdf::WriteCardRecords(stream_bytes, card, npp);
     card.Close();
