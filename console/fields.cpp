@@ -3,6 +3,7 @@
 // definitions in the comments below.
 #include "console/fields.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +32,36 @@ constexpr uint64_t kLargestExactFloatInteger = uint64_t{1} << 24;
 char* AsterisksInto(char* out, int width) {
   for (int i = 0; i < width; ++i) *out++ = '*';
   return out;
+}
+
+// The two digits of each number below 100.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+// Writes the last two digits of `value` just before `end` and drops them from `value`.
+char* PairBefore(char* end, uint32_t& value) {
+  uint32_t rest = value / 100;
+  uint32_t pair = value - rest * 100;
+  value = rest;
+  end -= 2;
+  end[0] = kDigitPairs[2 * pair];
+  end[1] = kDigitPairs[2 * pair + 1];
+  return end;
+}
+
+// Writes the decimal digits of `value` ending just before `end`, two at a time; returns where
+// they begin.
+char* SmallDigitsBefore(char* end, uint32_t value) {
+  while (value >= 100) end = PairBefore(end, value);
+  if (value >= 10) return PairBefore(end, value);
+  *--end = static_cast<char>('0' + value);
+  return end;
 }
 
 // Writes the decimal digits of `value` ending just before `end`; returns where they begin.
@@ -81,7 +112,8 @@ char* IntInto(char* out, long value, int width) {
   char* end = buffer + sizeof buffer;
   unsigned long magnitude =
       value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  char* begin = DigitsBefore(end, magnitude);
+  char* begin = magnitude <= UINT32_MAX ? SmallDigitsBefore(end, static_cast<uint32_t>(magnitude))
+                                        : DigitsBefore(end, magnitude);
   if (value < 0) *--begin = '-';
   return RightAlignedInto(out, begin, static_cast<int>(end - begin), width);
 }
@@ -98,17 +130,14 @@ char* RealInto(char* out, float value, int width, int decimals) {
       char* end = buffer + sizeof buffer;
       char* begin = end;
       uint32_t whole = units;
-      for (int i = 0; i < decimals; ++i) {
+      int fraction_digits = decimals;
+      for (; fraction_digits >= 2; fraction_digits -= 2) begin = PairBefore(begin, whole);
+      if (fraction_digits == 1) {
         *--begin = static_cast<char>('0' + whole % 10);
         whole /= 10;
       }
       *--begin = '.';
-      if (whole != 0 || decimals == 0) {
-        do {
-          *--begin = static_cast<char>('0' + whole % 10);
-          whole /= 10;
-        } while (whole != 0);
-      }
+      if (whole != 0 || decimals == 0) begin = SmallDigitsBefore(begin, whole);
       if (value < 0 && units != 0) *--begin = '-';
       return RightAlignedInto(out, begin, static_cast<int>(end - begin), width);
     }
