@@ -1,3 +1,4 @@
+// Tests of the small copies and fills of console/small_bytes.h.
 #include "console/small_bytes.h"
 
 #include <gtest/gtest.h>
