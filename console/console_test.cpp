@@ -65,5 +65,45 @@ TEST_F(ConsoleTest, AReadAfterACompletedLineStartsANewLine) {
   EXPECT_EQ(screen(), "\r\n                   Enter Alternate Data File Name?\r\n");
 }
 
+// A screen that keeps its bytes until flushed, as standard output does.
+class HeldScreen : public ByteSink {
+ public:
+  void Write(std::string_view bytes) override { held_ += bytes; }
+  void Flush() override {
+    shown_ += held_;
+    held_.clear();
+  }
+  const std::string& shown() const { return shown_; }
+
+ private:
+  std::string held_;
+  std::string shown_;
+};
+
+TEST(ConsoleKeyboard, TheQuestionIsShownBeforeAReadWaitsAndNotForAnAnswerAtHand) {
+  std::FILE* keyboard = std::tmpfile();
+  ASSERT_NE(keyboard, nullptr);
+  std::fputs("A\nB\n", keyboard);
+  std::fflush(keyboard);
+  std::rewind(keyboard);
+  HeldScreen screen;
+  bool ended = false;
+  Console console(screen, keyboard, [&ended] {
+    ended = true;
+    throw testing::EndOfAnswers();
+  });
+  console.Prompt(2, "1?");
+  EXPECT_EQ(console.Read(1), "A");  // nothing typed yet: the read waits, the prompt is shown
+  EXPECT_EQ(screen.shown(), "1?");
+  console.Prompt(2, "2?");
+  EXPECT_EQ(console.Read(1), "B");  // typed ahead: taken at once, the screen keeps its bytes
+  EXPECT_EQ(screen.shown(), "1?");
+  console.Prompt(2, "3?");
+  EXPECT_THROW(console.Read(1), testing::EndOfAnswers);  // the last read waits, and ends
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(screen.shown(), "1?2?3?");  // each answer's Enter ended its line
+  std::fclose(keyboard);
+}
+
 }  // namespace
 }  // namespace console

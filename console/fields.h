@@ -25,6 +25,18 @@ std::string FormatInt(long value, int width);
 std::string FormatReal(float value, int width, int decimals);
 std::string FormatText(std::string_view text, int width);
 
+// The same fields appended to `out`, which saves building a string for each (a width of 0 or
+// less appends nothing).
+void AppendInt(std::string& out, long value, int width);
+void AppendReal(std::string& out, float value, int width, int decimals);
+void AppendText(std::string& out, std::string_view text, int width);
+
+// The same fields written at `out`, which has room for `width` characters (none when the width is
+// 0 or less); each returns the end of the field.
+char* IntInto(char* out, long value, int width);
+char* RealInto(char* out, float value, int width, int decimals);
+char* TextInto(char* out, std::string_view text, int width);
+
 std::optional<int16_t> ParseInt(std::string_view field);
 std::optional<float> ParseReal(std::string_view field, int implied_decimals);
 

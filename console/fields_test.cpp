@@ -34,6 +34,15 @@ TEST(FormatReal, WritesFixedPointFormsRoundedHalfAwayFromZero) {
   }
 }
 
+TEST(AppendFields, AppendTheFormattedColumns) {
+  std::string out = "ab";
+  AppendReal(out, 5.25f, 5, 1);
+  AppendInt(out, -12, 4);
+  AppendText(out, "XYZ", 2);
+  AppendReal(out, 1000.0f, 6, 2);
+  EXPECT_EQ(out, "ab  5.3 -12XY******");
+}
+
 TEST(FormatInt, RightAlignsAndOverflowsToAsterisks) {
   EXPECT_EQ(FormatInt(7, 3), "  7");
   EXPECT_EQ(FormatInt(-12, 4), " -12");
@@ -101,6 +110,21 @@ TEST(ParseReal, TakesImpliedDecimalsOnlyWithoutAPoint) {
     ASSERT_TRUE(value.has_value()) << "'" << c.field << "'";
     EXPECT_EQ(*value, c.want) << "'" << c.field << "'";
   }
+}
+
+TEST(ParseReal, RoundsTheExactDecimalValueOnceToTheNearestFloat) {
+  // 2^24 + 1 lies halfway between two floats: the even one, 2^24, is taken.
+  EXPECT_EQ(ParseReal("16777217", 0), 16777216.0f);
+  EXPECT_EQ(ParseReal("16777219", 0), 16777220.0f);
+  EXPECT_EQ(ParseReal("0.1", 0), 0.1f);
+  EXPECT_EQ(ParseReal("1", 10), 1e-10f);
+  // Just above the largest float plus half its last unit: inf.
+  auto beyond = ParseReal("3.4028236e38", 0);
+  ASSERT_TRUE(beyond.has_value());
+  EXPECT_TRUE(std::isinf(*beyond));
+  auto negative_zero = ParseReal("-0.00", 0);
+  ASSERT_TRUE(negative_zero.has_value());
+  EXPECT_TRUE(std::signbit(*negative_zero));
 }
 
 TEST(ParseReal, OverflowIsInfAndMalformedFieldsAreNotNumbers) {

@@ -21,6 +21,10 @@ class ByteSink {
  public:
   virtual ~ByteSink() = default;
   virtual void Write(std::string_view bytes) = 0;
+  // Sends on whatever the sink still holds (a sink that holds nothing does nothing).
+  virtual void Flush() {}
+  // Told before every read of an answer, waiting or not.
+  virtual void BeforeAnswer() {}
 };
 
 // Anything that takes line records: a device, or a text file that stores them as written.

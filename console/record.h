@@ -4,6 +4,8 @@
 #ifndef CONSOLE_RECORD_H_
 #define CONSOLE_RECORD_H_
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,8 @@ namespace console {
 class Record {
  public:
   Record() = default;
+  Record(const Record&) = delete;
+  Record& operator=(const Record&) = delete;
 
   // The text, starting in record column `column` (1-based).
   Record& At(int column, std::string_view text);
@@ -24,11 +28,34 @@ class Record {
   // Pads with blanks to `length` characters (never shortens).
   Record& PadTo(int length);
 
-  const std::string& str() const { return text_; }
-  int size() const { return static_cast<int>(text_.size()); }
+  const std::string& str() const;
+  // Hands the text over; the record is left empty.
+  std::string Take();
+  int size() const { return static_cast<int>(size_); }
 
  private:
-  std::string text_;
+  // A report line fits in the record itself; a longer record moves to the heap.
+  static constexpr size_t kInlineCapacity = 192;
+
+  // Room past the end that may be written over (blanks go 8 at a time).
+  static constexpr size_t kSlack = 16;
+
+  // Lengthens the record by `count` characters, not yet written; returns where they begin.
+  char* Extend(size_t count) {
+    if (size_ + count + kSlack > capacity_) Grow(count);
+    char* at = data_ + size_;
+    size_ += count;
+    return at;
+  }
+  void Grow(size_t count);
+  static size_t Columns(int width) { return width > 0 ? static_cast<size_t>(width) : 0; }
+
+  char inline_[kInlineCapacity];
+  std::unique_ptr<char[]> heap_;
+  char* data_ = inline_;
+  size_t size_ = 0;
+  size_t capacity_ = kInlineCapacity;
+  mutable std::string text_;  // what str() returns
 };
 
 // A record holding `text` at column `column`, blanks before it.

@@ -16,6 +16,16 @@ TEST(Record, TabulatesToAColumnAndOverwritesWhatStandsThere) {
   EXPECT_EQ(Record().Add("AB").PadTo(5).PadTo(3).str(), "AB   ");
 }
 
+TEST(Record, ALongRecordKeepsEveryColumnAndIsHandedOverWhole) {
+  Record record;
+  record.Blanks(1).At(250, "END").At(2, "A").Blanks(20);
+  std::string want(272, ' ');
+  want[1] = 'A';
+  want.replace(249, 3, "END");
+  EXPECT_EQ(record.Take(), want);
+  EXPECT_EQ(record.size(), 0);
+}
+
 TEST(Record, AtColumnPutsTheTextInItsRecordColumn) {
   // Column 1 holds the carriage-control blank; a text at column 20 has 18 blanks after it.
   EXPECT_EQ(AtColumn(20, " Hi"), std::string(19, ' ') + " Hi");

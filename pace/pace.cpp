@@ -95,7 +95,8 @@ class Pace {
     scratch.WriteLine(DetailHeadingLine());
 
     const std::string race_name = platform::TrimTrailingBlanks(race_file_name);
-    platform::TextFileReader race_file(race_name);
+    platform::TextFileReader race_file(race_name,
+                                       platform::ReadAtOnce(platform::ReadMode::kLargeBlock));
     const trans::NextRecord next_record = [&race_file](std::string& record) {
       return race_file.ReadLine(record);
     };
@@ -116,17 +117,23 @@ class Pace {
     }
     const PaceData data = ReadPaceData(header.data_file_name);
 
-    std::vector<std::string> line_records;
-    for (std::string record; next_record(record);) line_records.push_back(record);
+    // The strings of the last race's lines are read into again.
+    size_t lines = 0;
+    for (;; ++lines) {
+      if (lines == line_records_.size()) line_records_.emplace_back();
+      if (!next_record(line_records_[lines])) break;
+    }
+    line_records_.resize(lines);
     race_file.Close();
     const RaceAnalysis analysis =
-        AnalyseRace(line_records, data, race.race_length, race.race_class);
-    for (const std::string& record : DetailRecords(analysis)) scratch.WriteLine(record);
+        AnalyseRace(line_records_, data, race.race_length, race.race_class);
+    const std::vector<std::string> detail_records = DetailRecords(analysis);
+    for (const std::string& record : detail_records) scratch.WriteLine(record);
     scratch.Close();
 
     Report report(to_printer ? std::string()
                              : platform::FileNameFromBase(report_name_field.substr(0, 8), ".PRN"));
-    for (const std::string& line : ReportLines(analysis, header)) report.sink().WriteLine(line);
+    WriteReport(analysis, header, detail_records, report.sink());
 
     console_.EmptyLine();
     console_.At(kColumn, " File " + race_file_name + " Finished");
@@ -175,6 +182,7 @@ class Pace {
   const platform::RunSettings& settings_;
   int16_t race_number_ = 1;
   bool number_asked_ = false;
+  std::vector<std::string> line_records_;
 };
 
 }  // namespace

@@ -22,7 +22,7 @@ float ParsePaceDataLine(std::string_view line) {
 
 PaceData ReadPaceData(std::string_view name_field) {
   std::string name = platform::TrimTrailingBlanks(name_field);
-  platform::TextFileReader file(name);
+  platform::TextFileReader file(name, platform::ReadAtOnce());
   float values[kPaceDataLines];
   std::string line;
   for (float& value : values) {

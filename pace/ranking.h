@@ -5,12 +5,17 @@
 #ifndef PACE_RANKING_H_
 #define PACE_RANKING_H_
 
+#include <cmath>
 #include <vector>
 
 namespace pace {
 
 // Whether `a` ranks strictly above `b` under the rule above.
-bool RanksAbove(float a, float b);
+inline bool RanksAbove(float a, float b) {
+  if (std::isnan(a)) return false;
+  if (std::isnan(b)) return true;
+  return a > b;
+}
 
 // The rank of every entry of `values`, in their order.
 std::vector<int> Ranks(const std::vector<float>& values);

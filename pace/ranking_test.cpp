@@ -24,6 +24,20 @@ TEST(Ranks, HighestFirstTiesShareAndLeaveAGap) {
   }
 }
 
+TEST(Ranks, ALongColumnRanksAsAShortOne) {
+  // 0 to 9 ten times over, then a NaN: the ten entries of each value above v rank it
+  // 10 * (9 - v) + 1; the NaN ranks below all 100 numbers.
+  std::vector<float> values;
+  std::vector<int> want;
+  for (int i = 0; i < 100; ++i) {
+    values.push_back(static_cast<float>(i % 10));
+    want.push_back(10 * (9 - i % 10) + 1);
+  }
+  values.push_back(kNaN);
+  want.push_back(101);
+  EXPECT_EQ(Ranks(values), want);
+}
+
 TEST(RanksAbove, NaNIsBelowEveryNumber) {
   EXPECT_TRUE(RanksAbove(-kInf, kNaN));
   EXPECT_FALSE(RanksAbove(kNaN, -kInf));

@@ -1,6 +1,8 @@
 // The report of a race (see report.h).
 #include "pace/report.h"
 
+#include <utility>
+
 #include "pace/report_format.h"
 
 namespace pace {
@@ -16,29 +18,39 @@ std::vector<std::string> DetailRecords(const RaceAnalysis& analysis) {
 }
 
 std::vector<std::string> ReportLines(const RaceAnalysis& analysis, const ReportHeader& header) {
-  std::vector<std::string> report;
-  report.push_back(TitleLine(header.drf_file_name));
-  report.push_back(CopiedRecord(DetailHeadingLine()));
-  report.push_back(CopiedRecord(analysis.race_class));
-  for (const std::string& record : DetailRecords(analysis)) report.push_back(CopiedRecord(record));
+  return ReportLines(analysis, header, DetailRecords(analysis));
+}
 
-  report.push_back(kEmptyLine);
-  report.push_back(RaceLengthLine(analysis.race_length));
-  report.push_back(ClassLine(analysis.race_class, header.data_file_name));
-  report.push_back(SegmentHeadingLine());
-  for (size_t i : analysis.segment_order) report.push_back(SegmentLine(analysis.lines[i]));
+std::vector<std::string> ReportLines(const RaceAnalysis& analysis, const ReportHeader& header,
+                                     const std::vector<std::string>& detail_records) {
+  console::RecordList report;
+  WriteReport(analysis, header, detail_records, report);
+  return std::move(report.records());
+}
 
-  report.push_back(kEmptyLine);
-  report.push_back(CountLine(static_cast<int>(analysis.horses.size())));
-  report.push_back(kEmptyLine);
-  report.push_back(AveragesGroupHeadingLine());
-  report.push_back(AveragesHeadingLine());
+void WriteReport(const RaceAnalysis& analysis, const ReportHeader& header,
+                 const std::vector<std::string>& detail_records, console::LineSink& sink) {
+  sink.WriteLine(TitleLine(header.drf_file_name));
+  sink.WriteLine(CopiedRecord(DetailHeadingLine()));
+  sink.WriteLine(CopiedRecord(analysis.race_class));
+  for (const std::string& record : detail_records) sink.WriteLine(CopiedRecord(record));
+
+  sink.WriteLine(kEmptyLine);
+  sink.WriteLine(RaceLengthLine(analysis.race_length));
+  sink.WriteLine(ClassLine(analysis.race_class, header.data_file_name));
+  sink.WriteLine(SegmentHeadingLine());
+  for (size_t i : analysis.segment_order) sink.WriteLine(SegmentLine(analysis.lines[i]));
+
+  sink.WriteLine(kEmptyLine);
+  sink.WriteLine(CountLine(static_cast<int>(analysis.horses.size())));
+  sink.WriteLine(kEmptyLine);
+  sink.WriteLine(AveragesGroupHeadingLine());
+  sink.WriteLine(AveragesHeadingLine());
   for (size_t h : analysis.averages_order) {
-    report.push_back(AveragesLine(static_cast<int>(h + 1), analysis.horses[h]));
+    sink.WriteLine(AveragesLine(static_cast<int>(h + 1), analysis.horses[h]));
   }
-  report.push_back(kEmptyLine);
-  report.push_back(RaceLengthLine(analysis.race_length));
-  return report;
+  sink.WriteLine(kEmptyLine);
+  sink.WriteLine(RaceLengthLine(analysis.race_length));
 }
 
 }  // namespace pace

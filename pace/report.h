@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/line_device.h"
 #include "pace/analysis.h"
 
 namespace pace {
@@ -23,6 +24,12 @@ struct ReportHeader {
 std::vector<std::string> DetailRecords(const RaceAnalysis& analysis);
 
 std::vector<std::string> ReportLines(const RaceAnalysis& analysis, const ReportHeader& header);
+// The same, from the detail records already made for the scratch report file.
+std::vector<std::string> ReportLines(const RaceAnalysis& analysis, const ReportHeader& header,
+                                     const std::vector<std::string>& detail_records);
+// The same lines written to `sink` as each is made.
+void WriteReport(const RaceAnalysis& analysis, const ReportHeader& header,
+                 const std::vector<std::string>& detail_records, console::LineSink& sink);
 
 }  // namespace pace
 

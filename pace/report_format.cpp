@@ -11,11 +11,11 @@ std::string TitleLine(std::string_view drf_file_name) {
       .Add("Pace Figures and Rankings for DRF File ")
       .Text(drf_file_name, kTitleDrfNameWidth)
       .PadTo(kTitleLineWidth)
-      .str();
+      .Take();
 }
 
 std::string CopiedRecord(std::string_view scratch_record) {
-  return console::Record().Blanks(1).Text(scratch_record, kCopiedRecordWidth).str();
+  return console::Record().Blanks(1).Text(scratch_record, kCopiedRecordWidth).Take();
 }
 
 std::string DetailHeadingLine() {
@@ -37,7 +37,7 @@ std::string DetailHeadingLine() {
       .At(104, "   SP ")
       .At(113, "% Early")
       .At(121, "BRIS")
-      .str();
+      .Take();
 }
 
 std::string DetailLine(const Line& line) {
@@ -77,7 +77,7 @@ std::string DetailLine(const Line& line) {
       .Add("%")
       .Blanks(1)
       .Int(in.bris, 3)
-      .str();
+      .Take();
 }
 
 std::string RaceLengthLine(float race_length) {
@@ -85,7 +85,7 @@ std::string RaceLengthLine(float race_length) {
       .Add(" Today's Race Length = ")
       .Real(race_length, 4, 1)
       .Add(" Furlongs")
-      .str();
+      .Take();
 }
 
 std::string ClassLine(std::string_view race_class, std::string_view data_file_name) {
@@ -95,7 +95,7 @@ std::string ClassLine(std::string_view race_class, std::string_view data_file_na
       .Blanks(6)
       .Add(" ; Data File Is: ")
       .Text(data_file_name, kDataFileNameWidth)
-      .str();
+      .Take();
 }
 
 std::string SegmentHeadingLine() {
@@ -119,7 +119,7 @@ std::string SegmentHeadingLine() {
       .At(108, "Sus't'd")
       .At(117, "% Early")
       .At(125, "BRIS")
-      .str();
+      .Take();
 }
 
 std::string SegmentLine(const Line& line) {
@@ -161,7 +161,7 @@ std::string SegmentLine(const Line& line) {
       .Add(" %")
       .Blanks(1)
       .Int(in.bris, 3)
-      .str();
+      .Take();
 }
 
 std::string CountLine(int horses) {
@@ -169,11 +169,11 @@ std::string CountLine(int horses) {
       .Blanks(1)
       .Int(horses, 2)
       .Add(" Horses;  ****** AVERAGES FOLLOW ******")
-      .str();
+      .Take();
 }
 
 std::string AveragesGroupHeadingLine() {
-  return console::Record().At(62, "Early").At(74, "Sustained").str();
+  return console::Record().At(62, "Early").At(74, "Sustained").Take();
 }
 
 std::string AveragesHeadingLine() {
@@ -193,7 +193,7 @@ std::string AveragesHeadingLine() {
       .At(83, "Rank")
       .At(89, "BRIS")
       .At(95, "  % Early")
-      .str();
+      .Take();
 }
 
 std::string AveragesLine(int post, const HorseAverages& horse) {
@@ -229,7 +229,7 @@ std::string AveragesLine(int post, const HorseAverages& horse) {
       .Blanks(4)
       .Real(horse.percent_early, 6, 2)
       .Add(" %")
-      .str();
+      .Take();
 }
 
 }  // namespace pace

@@ -24,7 +24,7 @@ std::string DeriveBaseName(std::string_view source_name) {
   }
   std::string taken;
   {
-    RawFileReader junk("junk");
+    RawFileReader junk("junk", ReadAtOnce());
     for (int position = 1; position <= kBaseNameWidth; ++position) {
       int byte = junk.Get();
       if (byte == EOF || byte == '.') break;
@@ -38,7 +38,7 @@ std::string DeriveBaseName(std::string_view source_name) {
     fntemp.Close();
   }
   std::string record;
-  TextFileReader fntemp("FNTEMP");
+  TextFileReader fntemp("FNTEMP", ReadAtOnce());
   if (!fntemp.ReadLine(record)) record.clear();
   fntemp.Close();
   return console::FormatText(record, kBaseNameWidth);

@@ -1,35 +1,70 @@
 // Text and raw byte files (see files.h).
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/dos_name.h"
 #include "platform/run_failure.h"
 
 namespace platform {
+namespace {
+
+int OpenForReading(const std::string& path) {
+  int descriptor;
+  do {
+    descriptor = ::open(path.c_str(), O_RDONLY);
+  } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
+ssize_t ReadRequest(int descriptor, char* out, size_t size) {
+  ssize_t got;
+  do {
+    got = ::read(descriptor, out, size);
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
+}  // namespace
 
 File::~File() {
   if (stream_ != nullptr) std::fclose(stream_);
+  if (descriptor_ >= 0) ::close(descriptor_);
 }
 
-void File::OpenForWriting(const std::string& name, bool append) {
+void File::OpenForWriting(const std::string& name, bool append, size_t buffer_size) {
   name_ = name;
   stream_ = name.empty() ? nullptr : std::fopen(name.c_str(), append ? "ab" : "wb");
   if (stream_ == nullptr) FailCannotWrite(name);
+  // By default the block size this system's files report, which the C library would choose
+  // itself after a status request.
+  write_buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
+  std::setvbuf(stream_, write_buffer_.get(), _IOFBF, buffer_size);
 }
 
-void File::OpenExisting(const std::string& name) {
+void File::OpenExisting(const std::string& name, bool directory_checked_by_read) {
   name_ = name;
-  std::string path = ResolveExisting(name);
-  struct stat info;
-  if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
-    FailCannotOpen(name);
+  if (name.empty()) FailCannotOpen(name);
+  descriptor_ = OpenForReading(name);
+  if (descriptor_ < 0) {
+    // Not under its own name: the one name that equals it ignoring case, if there is one.
+    std::string path = ResolveExisting(name);
+    if (path != name) descriptor_ = OpenForReading(path);
   }
-  stream_ = std::fopen(path.c_str(), "rb");
-  if (stream_ == nullptr) FailCannotOpen(name);
+  if (descriptor_ < 0) FailCannotOpen(name);
+  if (!directory_checked_by_read) {
+    struct stat info;
+    if (fstat(descriptor_, &info) != 0 || S_ISDIR(info.st_mode)) {
+      CloseQuietly();
+      FailCannotOpen(name);
+    }
+  }
 }
 
 void File::CheckWritten() {
@@ -47,18 +82,31 @@ void File::CloseChecked() {
 void File::CloseQuietly() {
   if (stream_ != nullptr) std::fclose(stream_);
   stream_ = nullptr;
+  if (descriptor_ >= 0) ::close(descriptor_);
+  descriptor_ = -1;
 }
 
-InputFile::InputFile(const std::string& name) {
-  OpenExisting(name);
-  std::setvbuf(stream_, nullptr, _IONBF, 0);  // this buffer is the only one
+InputFile::InputFile(const std::string& name, ReadMode mode)
+    : buffer_(std::make_unique_for_overwrite<char[]>(mode.block_size)),
+      block_size_(mode.block_size) {
+  OpenExisting(name, mode.first_block_at_opening);
+  if (mode.first_block_at_opening) {
+    ssize_t got = ReadRequest(descriptor_, buffer_.get(), block_size_);
+    if (got < 0 && errno == EISDIR) {
+      CloseQuietly();
+      FailCannotOpen(name);
+    }
+    end_ = got > 0 ? static_cast<size_t>(got) : 0;
+  }
 }
 
 bool InputFile::Refill() {
-  if (stream_ == nullptr) return false;
-  next_ = 0;
-  end_ = std::fread(buffer_, 1, kBlockSize, stream_);
-  return end_ > 0;
+  next_ = end_ = 0;
+  if (descriptor_ < 0) return false;
+  ssize_t got = ReadRequest(descriptor_, buffer_.get(), block_size_);
+  if (got <= 0) return false;  // a failed read ends the file, as its end does
+  end_ = static_cast<size_t>(got);
+  return true;
 }
 
 bool InputFile::TakeLine(std::string& line, bool& ended_by_line_feed) {
@@ -66,7 +114,7 @@ bool InputFile::TakeLine(std::string& line, bool& ended_by_line_feed) {
   for (;;) {
     if (next_ == end_ && !Refill()) return any;
     any = true;
-    const char* start = buffer_ + next_;
+    const char* start = buffer_.get() + next_;
     size_t available = end_ - next_;
     const void* line_feed = std::memchr(start, '\n', available);
     if (line_feed != nullptr) {
@@ -84,11 +132,20 @@ bool InputFile::TakeLine(std::string& line, bool& ended_by_line_feed) {
 size_t InputFile::ReadBytes(char* out, size_t size) {
   if (next_ < end_) {  // what the buffer still holds comes first
     size_t taken = std::min(size, end_ - next_);
-    std::memcpy(out, buffer_ + next_, taken);
+    std::memcpy(out, buffer_.get() + next_, taken);
     next_ += taken;
     return taken;
   }
-  return stream_ == nullptr ? 0 : std::fread(out, 1, size, stream_);
+  if (descriptor_ < 0 || size == 0) return 0;
+  ssize_t got = ReadRequest(descriptor_, out, size);
+  return got > 0 ? static_cast<size_t>(got) : 0;
+}
+
+std::string_view InputFile::TakeBlock() {
+  if (next_ == end_ && !Refill()) return {};
+  std::string_view block(buffer_.get() + next_, end_ - next_);
+  next_ = end_;
+  return block;
 }
 
 void InputFile::CloseQuietly() {
@@ -97,8 +154,9 @@ void InputFile::CloseQuietly() {
 }
 
 void TextFileWriter::WriteLine(std::string_view record) {
-  std::fwrite(record.data(), 1, record.size(), stream_);
-  std::fputs("\r\n", stream_);
+  fwrite_unlocked(record.data(), 1, record.size(), stream_);
+  putc_unlocked('\r', stream_);
+  putc_unlocked('\n', stream_);
   CheckWritten();
 }
 
@@ -127,7 +185,7 @@ bool TextLines::Next(std::string_view& line) {
 }
 
 void RawFileWriter::Write(std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stream_);
+  fwrite_unlocked(bytes.data(), 1, bytes.size(), stream_);
   CheckWritten();
 }
 

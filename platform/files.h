@@ -3,10 +3,18 @@
 // dropped, and a last line without a line end counts. Raw byte files hold exactly the bytes
 // written. A file that cannot be opened, created or written ends the run (RunFailure) with
 // " Cannot Open File " or " Cannot Write File " and its name.
+//
+// A writer replaces its file (truncating it) and sends its bytes in 4 KB blocks, the block of
+// this system's files, and whenever every stream is flushed (before each question of the
+// dialogue): the bytes reach the file at the same points as with the C library's own buffer, so
+// a file that cannot be written fails at the same point. A
+// reader opens its file by the name it is given, and only when that fails looks for the one name
+// in the directory that equals it ignoring case (dos_name.h); it reads one block per read request.
 #ifndef PLATFORM_FILES_H_
 #define PLATFORM_FILES_H_
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,7 +22,26 @@
 
 namespace platform {
 
-// Owns an open stdio stream and the name it was opened under.
+// How a reader reads: the size of its block (one read request each), and when it reads the
+// first block. By default the first block is read when the first byte is asked for, and a
+// directory standing under the name is refused at opening by one status request. A reader that
+// reads at once may read its first block at opening instead: that read refuses a directory, and
+// no status request is made.
+struct ReadMode {
+  static constexpr size_t kSmallBlock = 4096;
+  static constexpr size_t kLargeBlock = 64 * 1024;
+
+  size_t block_size = kSmallBlock;
+  bool first_block_at_opening = false;
+};
+
+// A reader of a file read at once, in blocks of `block_size`.
+constexpr ReadMode ReadAtOnce(size_t block_size = ReadMode::kSmallBlock) {
+  return {.block_size = block_size, .first_block_at_opening = true};
+}
+
+// Owns an open file (a stdio stream for writing, a descriptor for reading) and the name it was
+// opened under.
 class File {
  public:
   File() = default;
@@ -23,40 +50,51 @@ class File {
   ~File();
 
   const std::string& name() const { return name_; }
-  bool is_open() const { return stream_ != nullptr; }
+  bool is_open() const { return stream_ != nullptr || descriptor_ >= 0; }
 
  protected:
-  void OpenForWriting(const std::string& name, bool append);
-  void OpenExisting(const std::string& name);
+  // The stream's buffer holds `buffer_size` bytes: kSmallBlock unless said otherwise.
+  void OpenForWriting(const std::string& name, bool append,
+                      size_t buffer_size = ReadMode::kSmallBlock);
+  // Opens for reading; a directory is refused unless `directory_checked_by_read` (the caller
+  // reads at once and refuses it then).
+  void OpenExisting(const std::string& name, bool directory_checked_by_read = false);
   // Closes; reports a failed close of a written file.
   void CloseChecked();
   void CheckWritten();
   void CloseQuietly();
 
   std::FILE* stream_ = nullptr;
+  int descriptor_ = -1;
   std::string name_;
+
+ private:
+  std::unique_ptr<char[]> write_buffer_;
 };
 
 // The reading side of a file: a buffer of one block, refilled by one read request at a time.
 class InputFile : public File {
  protected:
-  explicit InputFile(const std::string& name);
+  explicit InputFile(const std::string& name, ReadMode mode = {});
   // The next byte (0-255), or EOF.
   int NextByte() {
     if (next_ == end_ && !Refill()) return EOF;
     return static_cast<unsigned char>(buffer_[next_++]);
   }
   size_t ReadBytes(char* out, size_t size);
+  // The bytes the buffer holds, or when it is used up those of the next read request; empty at
+  // the end of the file. They stay valid until the next read from this file.
+  std::string_view TakeBlock();
   // Appends the bytes up to the next line feed (which is consumed, not appended); false when
   // the file was at its end already.
   bool TakeLine(std::string& line, bool& ended_by_line_feed);
   void CloseQuietly();
 
  private:
-  static constexpr size_t kBlockSize = 4096;
   bool Refill();
 
-  char buffer_[kBlockSize];
+  std::unique_ptr<char[]> buffer_;
+  size_t block_size_;
   size_t next_ = 0;
   size_t end_ = 0;
 };
@@ -65,6 +103,11 @@ class TextFileWriter : public File, public console::LineSink {
  public:
   // Creates the file, or replaces it.
   explicit TextFileWriter(const std::string& name) { OpenForWriting(name, false); }
+  // With a buffer of `buffer_size` bytes: for a file written in one go, with nothing shown and
+  // nothing asked while it is written, whose bytes may reach it in larger blocks.
+  TextFileWriter(const std::string& name, size_t buffer_size) {
+    OpenForWriting(name, false, buffer_size);
+  }
   void WriteLine(std::string_view record) override;
   void Close() { CloseChecked(); }
 };
@@ -72,7 +115,7 @@ class TextFileWriter : public File, public console::LineSink {
 class TextFileReader : public InputFile {
  public:
   // Opens a file that must exist.
-  explicit TextFileReader(const std::string& name) : InputFile(name) {}
+  explicit TextFileReader(const std::string& name, ReadMode mode = {}) : InputFile(name, mode) {}
   // The next line, without its line end; false at the end of the file.
   bool ReadLine(std::string& line);
   // The next ReadLine returns the line just read once more.
@@ -109,11 +152,14 @@ class RawFileWriter : public File {
 
 class RawFileReader : public InputFile {
  public:
-  explicit RawFileReader(const std::string& name) : InputFile(name) {}
+  explicit RawFileReader(const std::string& name, ReadMode mode = {}) : InputFile(name, mode) {}
   // The next byte (0-255), or EOF.
   int Get() { return NextByte(); }
   // Up to `size` next bytes into `out`; 0 at the end of the file.
   size_t Read(char* out, size_t size) { return ReadBytes(out, size); }
+  // The next bytes, as many as are buffered or one read request gives; empty at the end of the
+  // file. They stay valid until the next read from this file.
+  std::string_view ReadBlock() { return TakeBlock(); }
   void Close() { CloseQuietly(); }
 };
 

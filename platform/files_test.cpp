@@ -69,11 +69,29 @@ TEST(RawFiles, BlockReadsGoOnWhereByteReadsLeftOff) {
   EXPECT_EQ(in.Get(), EOF);
 }
 
+TEST(RawFiles, BlocksHandOutEveryByteOnceInOrder) {
+  ScratchDirectory dir;
+  std::string bytes(5000, 'a');
+  bytes[4095] = 'b';
+  bytes[4096] = 'c';
+  ScratchDirectory::Write("BIG", bytes);
+  RawFileReader in("BIG", ReadAtOnce());
+  EXPECT_EQ(in.Get(), 'a');
+  std::string read;
+  for (std::string_view block; !(block = in.ReadBlock()).empty();) read += block;
+  EXPECT_EQ(read, bytes.substr(1));  // 4095 bytes of the first block, then the 904 of the second
+  EXPECT_EQ(in.Get(), EOF);
+}
+
 TEST(Files, AnExistingFileIsFoundIgnoringCase) {
   ScratchDirectory dir;
   ScratchDirectory::Write("ABC0501.DRF", "x");
   RawFileReader in("abc0501.drf");
   EXPECT_EQ(in.Get(), 'x');
+  TextFileReader at_once("Abc0501.Drf", ReadAtOnce(ReadMode::kLargeBlock));
+  std::string line;
+  ASSERT_TRUE(at_once.ReadLine(line));
+  EXPECT_EQ(line, "x");
 }
 
 TEST(Files, FailuresEndTheRunNamingTheFile) {
@@ -89,6 +107,8 @@ TEST(Files, FailuresEndTheRunNamingTheFile) {
   };
   EXPECT_EQ(message([] { TextFileReader("MISSING.INP"); }), " Cannot Open File MISSING.INP");
   EXPECT_EQ(message([] { RawFileReader("ADIR"); }), " Cannot Open File ADIR");
+  EXPECT_EQ(message([] { TextFileReader("adir", ReadAtOnce()); }), " Cannot Open File adir");
+  EXPECT_EQ(message([] { TextFileReader(""); }), " Cannot Open File ");
   EXPECT_EQ(message([] { TextFileWriter("ADIR"); }), " Cannot Write File ADIR");
   EXPECT_EQ(message([] { RawFileWriter("NO/SUCH/DIR"); }), " Cannot Write File NO/SUCH/DIR");
 }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "console/console.h"
 #include "platform/run_failure.h"
 
 namespace platform {
@@ -20,7 +21,10 @@ std::string PrinterTarget() {
 Printer::Printer() : target_(PrinterTarget()) {
   if (target_[0] == '|') {
     is_command_ = true;
-    std::fflush(nullptr);  // the command must not inherit unwritten output of ours
+    // The command must not inherit unwritten output of ours, and what it writes on the screen
+    // comes after what the dialogue wrote there.
+    console::FlushStandardOutput();
+    std::fflush(nullptr);
     stream_ = popen(target_.c_str() + 1, "w");
   } else {
     bool device = target_.rfind("/dev/", 0) == 0;
@@ -46,6 +50,7 @@ Printer::~Printer() {
 void Printer::Fail() {
   if (stream_ != nullptr) {
     if (is_command_) {
+      console::FlushStandardOutput();  // before anything the command writes as it ends
       pclose(stream_);
     } else {
       std::fclose(stream_);
@@ -64,6 +69,7 @@ void Printer::Close() {
   if (stream_ == nullptr) return;
   bool failed = std::fflush(stream_) != 0 || std::ferror(stream_) != 0;
   if (is_command_) {
+    console::FlushStandardOutput();  // before anything the command writes as it ends
     int status = pclose(stream_);
     failed = failed || status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
   } else {

@@ -30,6 +30,6 @@ int main(int argc, char** argv) {
   console::Console console(screen, stdin, console::EndRunOnEndOfInput("prnsetup"));
   int status = prnsetup::RunPrinterSetup(console);
   console.Close();
-  std::fflush(stdout);
+  console::FlushStandardOutput();
   return status;
 }

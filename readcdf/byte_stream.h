@@ -23,6 +23,13 @@ class ByteSource {
     if (next_ == end_ && !Refill()) return EOF;
     return static_cast<unsigned char>(*next_++);
   }
+  // The bytes of the block not taken yet, the next block when none are left; empty at the end
+  // of the stream. Take says how many of them were used.
+  std::string_view Available() {
+    if (next_ == end_ && !Refill()) return {};
+    return std::string_view(next_, static_cast<size_t>(end_ - next_));
+  }
+  void Take(size_t count) { next_ += count; }
 
  protected:
   // Points next_ and end_ at the next block; false at the end of the stream.
@@ -39,20 +46,20 @@ class ByteOutput {
   virtual void Write(std::string_view bytes) = 0;
 };
 
+// The bytes of a raw file, handed out from the file's own block.
 class RawFileSource : public ByteSource {
  public:
   explicit RawFileSource(platform::RawFileReader& file) : file_(file) {}
 
  private:
   bool Refill() override {
-    size_t size = file_.Read(block_, sizeof block_);
-    next_ = block_;
-    end_ = block_ + size;
-    return size > 0;
+    std::string_view block = file_.ReadBlock();
+    next_ = block.data();
+    end_ = block.data() + block.size();
+    return !block.empty();
   }
 
   platform::RawFileReader& file_;
-  char block_[4096];
 };
 
 class RawFileOutput : public ByteOutput {

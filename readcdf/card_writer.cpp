@@ -1,9 +1,9 @@
 // The card record writer (see card_writer.h).
 #include "readcdf/card_writer.h"
 
+#include <algorithm>
 #include <string>
 
-#include "console/fields.h"
 #include "readcdf/card_format.h"
 
 namespace readcdf {
@@ -15,12 +15,16 @@ void WriteCardRecords(ByteSource& card_stream, console::LineSink& card_file, int
   for (;;) {
     for (int length : lengths) {
       record.clear();
-      for (int i = 0; i < length; ++i) {
-        int byte = card_stream.Get();
-        if (byte == EOF) return;
-        record += static_cast<char>(byte);
+      const size_t wanted = length > 0 ? static_cast<size_t>(length) : 0;
+      while (record.size() < wanted) {  // the piece, from as many blocks as it spans
+        std::string_view block = card_stream.Available();
+        if (block.empty()) return;
+        size_t taken = std::min(block.size(), wanted - record.size());
+        record.append(block.data(), taken);
+        card_stream.Take(taken);
       }
-      card_file.WriteLine(console::FormatText(record, kCardRecordWidth));
+      record.resize(kCardRecordWidth, ' ');
+      card_file.WriteLine(record);
     }
   }
 }

@@ -203,15 +203,25 @@ bool RunStep(const Step& step, int npp, FieldSteps& steps) {
 void ScanDrf(ByteSource& drf, ByteOutput& card_stream, int npp, const HorseProgress& progress) {
   npp = LayoutNpp(npp);
   FieldSteps steps(drf, card_stream);
+  // The card stream gets each horse's bytes in one piece, before the next progress line: a
+  // stream that cannot be written fails before the same line as when they went byte by byte.
+  steps.HoldOutput();
   for (int horse = 1;; ++horse) {
+    steps.Flush();
     progress(horse);
     steps.SetOutsideQuotes();
-    if (horse > 1 && !steps.SkipToLineEnd()) return;
+    if (horse > 1 && !steps.SkipToLineEnd()) break;
     steps.SetOutsideQuotes();
+    bool ended = false;
     for (const Step& step : kSteps) {
-      if (!RunStep(step, npp, steps)) return;
+      if (!RunStep(step, npp, steps)) {
+        ended = true;
+        break;
+      }
     }
+    if (ended) break;
   }
+  steps.Flush();
 }
 
 }  // namespace readcdf

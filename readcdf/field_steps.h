@@ -14,6 +14,11 @@
 #ifndef READCDF_FIELD_STEPS_H_
 #define READCDF_FIELD_STEPS_H_
 
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "console/small_bytes.h"
 #include "readcdf/byte_stream.h"
 
 namespace readcdf {
@@ -36,6 +41,11 @@ class FieldSteps {
  public:
   FieldSteps(ByteSource& drf, ByteOutput& card_stream) : drf_(drf), out_(card_stream) {}
 
+  // The bytes a step writes go to the card stream when the step ends. After HoldOutput they are
+  // held until Flush instead (the horse loop sends them before each progress line and at its end).
+  void HoldOutput() { holding_ = true; }
+  void Flush();
+
   void SetOutsideQuotes() { inside_quotes_ = false; }
   bool inside_quotes() const { return inside_quotes_; }
 
@@ -45,30 +55,55 @@ class FieldSteps {
   // the quote state. With a limit above 0 it also ends after `limit` bytes. Writes nothing.
   bool Skip(int commas, int limit);
   // Reads `count` bytes and writes each unchanged as soon as it is read.
-  bool Copy(int count);
+  bool Copy(int count) { return Ended(CopyStep(count)); }
   // Reads `count` bytes and writes nothing.
   bool Discard(int count, bool inspect_quotes);
   // Reads up to `window` bytes, stopping after a comma, quotes not inspected; writes
   // window - c + lead blanks, then the c bytes, `-` as a blank when minus_as_blank.
-  bool Number(int window, int lead, bool minus_as_blank);
+  bool Number(int window, int lead, bool minus_as_blank) {
+    return Ended(NumberStep(window, lead, minus_as_blank));
+  }
   // Window width + 1, stopping after a comma, quotes inspected: a blank, the second byte read and
   // blanks to `width`; width blanks when the comma comes first.
-  bool Letter(int width);
+  bool Letter(int width) { return Ended(LetterStep(width)); }
   // Window width + 1, stopping after a comma, quotes inspected: the first c - 1 bytes read, then
   // blanks to `width` (left-justified, the closing quote dropped).
-  bool ShortText(int width);
+  bool ShortText(int width) { return Ended(ShortTextStep(width)); }
   // Up to `width` bytes; a double quote flips the quote state and ends the step unwritten, every
   // other byte is written as soon as it is read; then blanks to `width`.
-  bool TextCopy(int width);
+  bool TextCopy(int width) { return Ended(TextCopyStep(width)); }
   // Writes one blank.
   void Blank();
   // A quoted per-line item: reads one byte; when it is not a double quote, writes `width` blanks
   // (the byte, normally the comma of an empty field, is dropped); else flips the quote state and
   // goes on by `rule`. `window` is the text window of QuotedRule::kText.
-  bool Quoted(QuotedRule rule, int width, int window);
+  bool Quoted(QuotedRule rule, int width, int window) {
+    return Ended(QuotedStep(rule, width, window));
+  }
 
  private:
   static constexpr int kLongestWindow = 30;
+
+  bool CopyStep(int count);
+  bool NumberStep(int window, int lead, bool minus_as_blank);
+  bool LetterStep(int width);
+  bool ShortTextStep(int width);
+  bool TextCopyStep(int width);
+  bool QuotedStep(QuotedRule rule, int width, int window);
+  // Sends the held bytes unless they are held for Flush; returns `completed`.
+  bool Ended(bool completed);
+  // Room for `count` more held bytes; returns where they go.
+  char* Hold(size_t count) {
+    if (held_size_ + count > held_capacity_) GrowHeld(count);
+    char* at = held_.get() + held_size_;
+    held_size_ += count;
+    return at;
+  }
+  void GrowHeld(size_t count);
+  void Put(char byte) { *Hold(1) = byte; }
+  void PutBytes(std::string_view bytes) {
+    console::CopyBytes(Hold(bytes.size()), bytes.data(), bytes.size());
+  }
 
   bool Next(int& byte);
   void Flip() { inside_quotes_ = !inside_quotes_; }
@@ -87,6 +122,11 @@ class FieldSteps {
   int count_ = 0;                // bytes read by the step, the ending comma included
   bool comma_first_ = false;     // the step's first byte was the comma
   bool ended_by_comma_ = false;  // the last byte in the buffer is the ending comma
+  // Bytes written, not yet sent to the card stream.
+  std::unique_ptr<char[]> held_;
+  size_t held_size_ = 0;
+  size_t held_capacity_ = 0;
+  bool holding_ = false;
 };
 
 }  // namespace readcdf

@@ -89,11 +89,34 @@ TEST(FieldSteps, CopyDiscardBlankAndSkipSteps) {
        [](FieldSteps& s) { return s.Skip(2, 0); }, "", "rest"},
       {"skip with a limit ends there", "abcdefg,h,", [](FieldSteps& s) { return s.Skip(2, 5); }, "",
        "fg,h,"},
+      {"skip through a long run of empty fields", std::string(20, ',') + "a,b",
+       [](FieldSteps& s) { return s.Skip(21, 0); }, "", "b"},
+      {"skip past quoted commas in a long record", "1,22,333,\"x,y,z,w,v\",4444,55555,666666,7",
+       [](FieldSteps& s) { return s.Skip(5, 0); }, "", "55555,666666,7"},
+      {"skip ending inside a quoted field", "1,22,\"a,b,c,d,e,f,g,h\",3",
+       [](FieldSteps& s) { return s.Skip(3, 9); }, "", ",c,d,e,f,g,h\",3", true},
+      {"skip that begins inside a long quoted field", "\"abc,def,ghi,jkl,mno,pqr\",1,2",
+       [](FieldSteps& s) { return s.Discard(1, true) && s.Skip(2, 0); }, "", "2"},
+      {"skip with a long limit", "abcdefghijklmnopqrstuvwxyz,1",
+       [](FieldSteps& s) { return s.Skip(1, 20); }, "", "uvwxyz,1"},
       {"skip to the line end", "tail,\"x\r\n\"GP\"",
        [](FieldSteps& s) { return s.SkipToLineEnd(); }, "", "\"GP\""},
       {"skip to a line feed alone", "tail\n1", [](FieldSteps& s) { return s.SkipToLineEnd(); }, "",
        "1"},
   });
+}
+
+TEST(FieldSteps, HeldOutputReachesTheStreamAtFlush) {
+  StringSource source(" 1,\"D\",");
+  StringOutput output;
+  FieldSteps steps(source, output);
+  steps.HoldOutput();
+  ASSERT_TRUE(steps.Copy(2));
+  ASSERT_TRUE(steps.Discard(1, false));
+  ASSERT_TRUE(steps.Letter(3));
+  EXPECT_EQ(output.bytes(), "");
+  steps.Flush();
+  EXPECT_EQ(output.bytes(), " 1 D ");
 }
 
 TEST(FieldSteps, LetterShortTextAndTextCopySteps) {

@@ -24,7 +24,9 @@ void READCDF(console::Console& console, const platform::RunSettings& settings) {
   console.EmptyLine();
   console.At(kColumn, " READCDF - Reading the DRF File");
   {
-    platform::RawFileReader drf(platform::TrimTrailingBlanks(settings.drf_file_name));
+    // The DRF file's first block is read only after "PGFILE" is replaced, as the scan begins.
+    platform::RawFileReader drf(platform::TrimTrailingBlanks(settings.drf_file_name),
+                                {.block_size = platform::ReadMode::kLargeBlock});
     platform::RawFileWriter stream(kCardStreamName);
     RawFileSource drf_bytes(drf);
     RawFileOutput stream_bytes(stream);
@@ -34,8 +36,12 @@ void READCDF(console::Console& console, const platform::RunSettings& settings) {
     drf.Close();
     stream.Close();
   }
-  platform::RawFileReader stream(kCardStreamName);
-  platform::TextFileWriter card(platform::FileNameFromBase(settings.base_name, ".INP"));
+  // Read from after the card file is replaced: a card file that is a link to "PGFILE" empties it
+  // first, as before. The card file is written in one go, with nothing shown or asked meanwhile,
+  // so it takes large blocks too.
+  platform::RawFileReader stream(kCardStreamName, {.block_size = platform::ReadMode::kLargeBlock});
+  platform::TextFileWriter card(platform::FileNameFromBase(settings.base_name, ".INP"),
+                                platform::ReadMode::kLargeBlock);
   RawFileSource stream_bytes(stream);
   WriteCardRecords(stream_bytes, card, settings.npp);
   card.Close();

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   int npp = std::atoi(argv[2]);
   try {
     {
-      platform::RawFileReader drf(argv[1]);
+      platform::RawFileReader drf(argv[1], {.block_size = platform::ReadMode::kLargeBlock});
       platform::RawFileWriter stream("PGFILE");
       readcdf::RawFileSource drf_bytes(drf);
       readcdf::RawFileOutput stream_bytes(stream);
@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
       });
       stream.Close();
     }
-    platform::RawFileReader stream("PGFILE");
-    platform::TextFileWriter card("BENCH.INP");
+    platform::RawFileReader stream("PGFILE", {.block_size = platform::ReadMode::kLargeBlock});
+    platform::TextFileWriter card("BENCH.INP", platform::ReadMode::kLargeBlock);
     readcdf::RawFileSource stream_bytes(stream);
     readcdf::WriteCardRecords(stream_bytes, card, npp);
     card.Close();

@@ -36,6 +36,6 @@ int main(int argc, char** argv) {
   console::Console console(screen, stdin, console::EndRunOnEndOfInput("handicap"));
   int status = shell::RunShell(console);
   console.Close();
-  std::fflush(stdout);
+  console::FlushStandardOutput();
   return status;
 }

@@ -47,7 +47,7 @@ std::string DisplayRecord1(const HorseRecord& horse, int line_number, char mark)
       .At(67, console::FormatText(line.track_code, 4))
       .At(72, console::FormatText(line.surface, 1))
       .At(74, console::FormatText(line.track_condition, 2))
-      .str();
+      .Take();
 }
 
 std::string DisplayRecord2(const PastLine& line) {
@@ -58,7 +58,7 @@ std::string DisplayRecord2(const PastLine& line) {
       .At(51, ";")
       .At(53, console::FormatReal(line.percent_early, 5, 2))
       .At(59, "%Early")
-      .str();
+      .Take();
 }
 
 std::string EchoRecord(const HorseRecord& horse, int line_number) {
@@ -75,7 +75,7 @@ std::string EchoRecord(const HorseRecord& horse, int line_number) {
       .At(69, console::FormatText(line.surface, 1))
       .At(71, console::FormatText(line.track_condition, 2))
       .At(75, console::FormatInt(line.bris, 4))
-      .str();
+      .Take();
 }
 
 HorseEdit AskEdit(console::Console& console, int npp, const HorseRecord& horse,

@@ -21,7 +21,7 @@ std::string CommentText(int line_number, const PastLine& line) {
       .Add("-")
       .Blanks(3)
       .Text(line.comment_words, 12);
-  return text.str();
+  return text.Take();
 }
 
 }  // namespace

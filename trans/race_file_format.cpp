@@ -112,7 +112,7 @@ std::string FormatRaceLine(const RaceLine& line) {
   bool bris_fits = line.bris >= kBrisLow && line.bris <= kBrisHigh;
   record.At(kBrisWritten.first_column, bris_fits ? console::FormatInt(line.bris, kBrisWritten.width)
                                                  : std::string(kBrisWritten.width, '*'));
-  return record.PadTo(kLineRecordWidth).str();
+  return record.PadTo(kLineRecordWidth).Take();
 }
 
 bool ParseRaceLine(std::string_view record, RaceLine& line) {

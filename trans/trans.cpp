@@ -60,6 +60,9 @@ void AnnounceRace(console::Console& console, const HorseRecord& horse,
 void TRANS(console::Console& console, const platform::RunSettings& settings) {
   bool entire_card = AskEntireCard(console);
   console.At(kColumn, " Reading Card File " + console::FormatText(settings.card_file_name, 12));
+  // Its first block is read when the first horse is, after the questions; and it is read in 4 KB
+  // blocks: a race file given the card file's name replaces it while it is read, and what is read
+  // then depends on the block.
   platform::TextFileReader card(platform::FileNameFromBase(settings.base_name, ".INP"));
   std::optional<int16_t> single_race;
   if (!entire_card) single_race = AskRaceNumber(console);

@@ -52,7 +52,9 @@ bool HorseReader::FindHorseOfRace(std::string& first_record) {
 }
 
 bool HorseReader::Next(HorseRecord& horse) {
-  horse = HorseRecord();
+  // A fresh record, copied into the strings already there (no allocation after the first horse).
+  static const HorseRecord kFresh;
+  horse = kFresh;
   std::string record;
   int first = 1;
   if (single_race_) {
