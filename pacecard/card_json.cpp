@@ -11,7 +11,10 @@
 namespace pacecard {
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Keys in the order written; figures held as the 32-bit values they are, each written as a text
+// that reads back to that value (the spreadsheet's cell and the JSON number give the same value).
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                  std::int64_t, std::uint64_t, float>;
 
 Json Value(const Cell& cell) {
   switch (cell.kind) {
@@ -20,10 +23,9 @@ Json Value(const Cell& cell) {
     case Cell::Kind::kInteger:
       return cell.integer;
     case Cell::Kind::kFigure:
-      // The digits of the spreadsheet, so that both give the same number.
-      return std::strtod(FigureText(cell.figure).c_str(), nullptr);
+      return cell.figure;
     case Cell::Kind::kVendorNumber:
-      return std::strtod(cell.text.c_str(), nullptr);
+      return std::strtof(cell.text.c_str(), nullptr);
     case Cell::Kind::kNothing:
       break;
   }
@@ -34,10 +36,16 @@ template <typename Row>
 Json Rows(const std::string& card_name, const std::vector<Column<Row>>& columns,
           const std::vector<Row>& rows) {
   Json out = Json::array();
+  out.get_ref<Json::array_t&>().reserve(rows.size());
   for (const Row& row : rows) {
     Json object = Json::object();
-    for (const Column<Row>& column : columns)
-      object[column.name] = Value(column.value(card_name, row));
+    // The names are the columns', each once: no search for an earlier key.
+    auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(
+        object.get_ref<Json::object_t&>());
+    members.reserve(columns.size());
+    for (const Column<Row>& column : columns) {
+      members.emplace_back(column.name, Value(column.value(card_name, row)));
+    }
     out.push_back(std::move(object));
   }
   return out;
@@ -61,8 +69,9 @@ std::string CardJson(const std::string& card_name, const std::string& file_name,
     r["race"] = race.race_number;
     const RaceFacts facts = FactsOf(card, race);
     r["distance_yards"] = facts.yards ? Json(*facts.yards) : Json(nullptr);
-    r["distance_furlongs"] =
-        facts.yards ? Json(static_cast<double>(*facts.yards) / 220) : Json(nullptr);
+    r["distance_furlongs"] = facts.yards
+                                 ? Json(static_cast<float>(static_cast<double>(*facts.yards) / 220))
+                                 : Json(nullptr);
     r["about_distance"] = facts.about;
     r["surface"] = facts.surface;
     r["race_type"] = facts.race_type;

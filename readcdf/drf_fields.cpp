@@ -3,6 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "readcdf/drf_format.h"
 
@@ -16,6 +21,7 @@ using Member = std::string VendorRecord::*;
 struct KeptFields {
   static constexpr int kLast = drf::kPrimePower;
   Member member[kLast + 1] = {};
+  int next[kLast + 2] = {};  // the first field kept after each field; 0 for none
   constexpr KeptFields() {
     member[drf::kTrack] = &VendorRecord::track;
     member[drf::kRaceDate] = &VendorRecord::date;
@@ -32,9 +38,63 @@ struct KeptFields {
     member[drf::kRunStyle] = &VendorRecord::run_style;
     member[drf::kQuirinPoints] = &VendorRecord::quirin;
     member[drf::kPrimePower] = &VendorRecord::prime_power;
+    for (int field = kLast; field >= 0; --field) {
+      next[field] = member[field + 1 <= kLast ? field + 1 : 0] != nullptr && field + 1 <= kLast
+                        ? field + 1
+                        : (field + 1 <= kLast ? next[field + 1] : 0);
+    }
   }
 };
 constexpr KeptFields kKept;
+
+// Counts the commas outside quotes in [p, stop), starting with `quoted`, until `wanted` of them;
+// `after` is left after the last comma counted when there are that many, else at `stop`. The
+// quote state goes on in `quoted`.
+int CommasOutsideQuotes(const char* p, const char* stop, int wanted, bool& quoted,
+                        const char*& after) {
+  int seen = 0;
+  bool inside = quoted;
+#if defined(__SSE2__)
+  const __m128i commas16 = _mm_set1_epi8(',');
+  const __m128i quotes16 = _mm_set1_epi8('"');
+  for (; stop - p >= 16; p += 16) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned comma_bits =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, commas16)));
+    unsigned inside_bits =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, quotes16)));
+    // Bit k: inside quotes at byte k, the quotes up to and including it counted.
+    inside_bits ^= inside_bits << 1;
+    inside_bits ^= inside_bits << 2;
+    inside_bits ^= inside_bits << 4;
+    inside_bits ^= inside_bits << 8;
+    const bool flips = (inside_bits & 0x8000u) != 0;
+    if (inside) inside_bits = ~inside_bits;
+    comma_bits &= ~inside_bits & 0xFFFFu;
+    const int found = __builtin_popcount(comma_bits);
+    if (seen + found >= wanted) {
+      for (int k = seen + 1; k < wanted; ++k) comma_bits &= comma_bits - 1;
+      after = p + __builtin_ctz(comma_bits) + 1;
+      quoted = false;  // the comma stands outside quotes
+      return wanted;
+    }
+    seen += found;
+    inside = inside != flips;
+  }
+#endif
+  for (; p < stop; ++p) {
+    if (*p == '"') {
+      inside = !inside;
+    } else if (*p == ',' && !inside && ++seen == wanted) {
+      after = p + 1;
+      quoted = false;
+      return wanted;
+    }
+  }
+  after = stop;
+  quoted = inside;
+  return seen;
+}
 
 }  // namespace
 
@@ -80,6 +140,7 @@ constexpr SpecialBytes kSpecial;
 void DrfFieldReader::Feed(std::string_view bytes) {
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
+  const char* line_end = nullptr;  // the next line feed from p on, once looked for; end for none
   while (p < end) {
     if (!in_record_) {
       in_record_ = true;
@@ -90,22 +151,27 @@ void DrfFieldReader::Feed(std::string_view bytes) {
       field_ = 1;
       kept_ = Kept(field_);
     }
-    // Past the last field kept only the commas outside quotes and the line end count.
-    if (field_ > KeptFields::kLast) {
-      const char* line_end = static_cast<const char*>(std::memchr(p, '\n', end - p));
-      const char* stop = line_end != nullptr ? line_end : end;
-      offset_ += static_cast<uint64_t>(stop - p);
-      while (p < stop) {
-        const char* quote = static_cast<const char*>(std::memchr(p, '"', stop - p));
-        const char* until = quote != nullptr ? quote : stop;
-        if (!quoted_) field_ += static_cast<int>(std::count(p, until, ','));
-        if (quote == nullptr) break;
-        quoted_ = !quoted_;
-        p = quote + 1;
+    // A field not kept: only the commas outside quotes count, up to the next field kept or the
+    // line end.
+    if (kept_ == nullptr) {
+      if (line_end == nullptr || line_end < p) {
+        line_end = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        if (line_end == nullptr) line_end = end;
       }
-      p = stop;
+      const char* stop = line_end;
+      const int next = kKept.next[std::min(field_, KeptFields::kLast + 1)];
+      const int wanted = next > 0 ? next - field_ : std::numeric_limits<int>::max();
+      const char* after = p;
+      const int passed = CommasOutsideQuotes(p, stop, wanted, quoted_, after);
+      offset_ += static_cast<uint64_t>(after - p);
+      field_ += passed;
+      p = after;
       pending_cr_ = false;
-      if (line_end == nullptr) break;
+      if (passed == wanted) {
+        kept_ = Kept(field_);
+        continue;
+      }
+      if (line_end == end) break;  // the block ends inside the field
       ++p;
       EndRecord(offset_++);
       continue;
