@@ -1,28 +1,38 @@
 #!/usr/bin/env bash
 # The fuzzing campaign: builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) in build-fuzz/, replays every kept input of fuzz/regressions/ whole,
-# then fuzzes every target at once for SECONDS, each with several workers (libFuzzer's fork mode),
-# starting from its seeds in fuzz/corpus/. Afterwards each target's grown corpus is merged with
+# then fuzzes every target at once for SECONDS, each with several worker processes sharing its
+# corpus (libFuzzer's -jobs and -workers), starting from its seeds in fuzz/corpus/. Afterwards each target's grown corpus is merged with
 # its seeds, minimised, into fuzz/corpus/NAME. A crash, a hang (10 s) or a sanitizer report is a
 # finding: its input is left in build-fuzz/crashes/ to be kept in fuzz/regressions/NAME, and the
 # script exits non-zero. Prints, per target, the executions, the corpus and the findings.
-# Usage: tools/run_fuzzers.sh SECONDS
+# Usage: tools/run_fuzzers.sh SECONDS [TARGET ...]   (default: every target; FUZZ_WORKERS=N gives
+# each target N workers)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:?usage: tools/run_fuzzers.sh SECONDS}
 command -v clang++ >/dev/null || { echo "run_fuzzers: clang++ is missing" >&2; exit 1; }
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DHANDICAP_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$(nproc)" >/dev/null
-rm -rf build-fuzz/crashes build-fuzz/work
+rm -rf build-fuzz/crashes build-fuzz/work build-fuzz/*.log
 mkdir -p build-fuzz/crashes build-fuzz/work
 
-# Workers per target, by how slow one execution is; the largest input each may grow to (a DRF
+# Workers per target, by how slow one execution is (the data file target waits on its file more
+# than it computes); the largest input each may grow to (a DRF
 # record is some 5,500 bytes, so the DRF targets get room for two).
-declare -A workers=([fuzz_card_reader]=4 [fuzz_race_file_reader]=3 [fuzz_drf_fields]=3
-                    [fuzz_pace_data]=2 [fuzz_drf_scanner]=2)
+declare -A workers=([fuzz_card_reader]=6 [fuzz_race_file_reader]=4 [fuzz_drf_fields]=2
+                    [fuzz_pace_data]=4 [fuzz_drf_scanner]=1)
 declare -A max_len=([fuzz_drf_scanner]=12288 [fuzz_drf_fields]=12288)
 
+shift
 targets=$(find build-fuzz -maxdepth 2 -type f -name 'fuzz_*' -perm -u+x | sort)
+if [ $# -gt 0 ]; then
+  wanted=" $* "
+  targets=$(for t in $targets; do [[ $wanted == *" $(basename "$t") "* ]] && echo "$t"; done)
+fi
+if [ -n "${FUZZ_WORKERS:-}" ]; then
+  for name in "${!workers[@]}"; do workers[$name]=$FUZZ_WORKERS; done
+fi
 status=0
 for target in $targets; do
   name=$(basename "$target")
@@ -40,12 +50,16 @@ for target in $targets; do
   work=$PWD/build-fuzz/work/$name
   mkdir -p "$work"
   cp -r "fuzz/corpus/$name/." "$work/"
-  # Each target runs in a scratch directory of its own, also its TMPDIR.
+  n=${workers[$name]:-${FUZZ_WORKERS:-2}}
+  # Each target runs in a scratch directory of its own, also its TMPDIR; the workers' logs
+  # (fuzz-0.log, ...) are kept.
   scratch=$(mktemp -d)
-  (cd "$scratch" && TMPDIR="$scratch" "$OLDPWD/$target" -fork="${workers[$name]:-2}" \
-      -ignore_crashes=1 -max_total_time="$seconds" -max_len="${max_len[$name]:-4096}" \
-      -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$OLDPWD/build-fuzz/crashes/$name-" \
-      "$work" >"$OLDPWD/build-fuzz/$name.log" 2>&1; rm -rf "$scratch") &
+  (cd "$scratch" && TMPDIR="$scratch" "$OLDPWD/$target" -jobs="$n" -workers="$n" \
+      -max_total_time="$seconds" -max_len="${max_len[$name]:-4096}" -timeout=10 \
+      -rss_limit_mb=2048 -artifact_prefix="$OLDPWD/build-fuzz/crashes/$name-" "$work" \
+      >"$OLDPWD/build-fuzz/$name.log" 2>&1
+   for log in fuzz-*.log; do cp "$log" "$OLDPWD/build-fuzz/$name.$log"; done
+   rm -rf "$scratch") &
 done
 wait
 
@@ -58,10 +72,14 @@ for target in $targets; do
   "$target" -merge=1 -timeout=10 -rss_limit_mb=2048 -max_len="${max_len[$name]:-4096}" \
     "$merged" "fuzz/corpus/$name" "$work" >"build-fuzz/$name.merge.log" 2>&1
   rm -rf "fuzz/corpus/$name" && mv "$merged" "fuzz/corpus/$name"
-  executions=$(grep -oE '^#[0-9]+' "build-fuzz/$name.log" | tail -n 1 | tr -d '#')
+  executions=0
+  for log in build-fuzz/"$name".fuzz-*.log; do
+    last=$(grep -oE '^#[0-9]+' "$log" | tail -n 1 | tr -d '#')
+    executions=$((executions + ${last:-0}))
+  done
   findings=$(find build-fuzz/crashes -name "$name-*" | wc -l)
   [ "$findings" -eq 0 ] || status=1
-  printf '%-24s %14s %10s %9s\n' "$name" "${executions:-0}" "$(ls "fuzz/corpus/$name" | wc -l)" \
+  printf '%-24s %14s %10s %9s\n' "$name" "$executions" "$(ls "fuzz/corpus/$name" | wc -l)" \
     "$findings"
 done
 exit $status
