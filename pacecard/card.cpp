@@ -2,6 +2,7 @@
 #include "pacecard/card.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "console/fields.h"
 #include "console/line_device.h"
@@ -100,7 +101,7 @@ void MatchHorsesToRecords(const std::vector<HorseStart>& starts, size_t stream_s
 
 }  // namespace
 
-CardResult WorkCard(const CardRequest& request, const RaceProgress& progress) {
+CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Workers& workers) {
   CardResult card;
   const int npp = readcdf::LayoutNpp(request.npp);
 
@@ -155,9 +156,12 @@ CardResult WorkCard(const CardRequest& request, const RaceProgress& progress) {
   // PACE: each race file analysed and its report written, named as the dialogue names them.
   const std::string base_name = platform::BaseNameOf(request.drf_file_name);
   const pace::ReportHeader header{request.drf_file_name, request.data_file_name};
+  std::vector<RaceResult> results(races.size());
+  std::mutex progress_mutex;
   int done = 0;
-  for (const trans::TranslatedRace& race : races) {
-    RaceResult result;
+  workers.ForEach(races.size(), [&](size_t r) {
+    const trans::TranslatedRace& race = races[r];
+    RaceResult& result = results[r];
     result.race_number = race.race_number;
     const std::string race_file_name = trans::ProposedRaceFileName(base_name, race.race_number);
     result.report_file_name =
@@ -178,7 +182,13 @@ CardResult WorkCard(const CardRequest& request, const RaceProgress& progress) {
       const size_t index = static_cast<size_t>(taken.card_index) - 1;
       if (index < vendor_of_horse.size()) horse.record = vendor_of_horse[index];
     }
-    // A race number that comes back replaces its race file, and so its report.
+    if (progress) {
+      std::lock_guard<std::mutex> lock(progress_mutex);
+      progress(++done, static_cast<int>(races.size()));
+    }
+  });
+  // A race number that comes back replaces its race file, and so its report.
+  for (RaceResult& result : results) {
     auto same_file = std::find_if(card.races.begin(), card.races.end(), [&](const RaceResult& r) {
       return r.report_file_name == result.report_file_name;
     });
@@ -187,7 +197,6 @@ CardResult WorkCard(const CardRequest& request, const RaceProgress& progress) {
     } else {
       card.races.push_back(std::move(result));
     }
-    if (progress) progress(++done, static_cast<int>(races.size()));
   }
   return card;
 }

@@ -15,6 +15,7 @@
 
 #include "pace/analysis.h"
 #include "pace/pace_data.h"
+#include "pacecard/workers.h"
 #include "readcdf/drf_fields.h"
 #include "trans/horse_record.h"
 #include "trans/race_file_format.h"
@@ -65,11 +66,13 @@ struct CardResult {
   std::vector<RecordNote> notes;
 };
 
-// Called as each race is done, with its count among the races.
+// Called as each race is done, with the count done so far among the races: one call at a time,
+// the counts in order, from whichever thread did the race.
 using RaceProgress = std::function<void(int done, int races)>;
 
-// A DRF file that cannot be opened ends the card (platform::RunFailure).
-CardResult WorkCard(const CardRequest& request, const RaceProgress& progress);
+// The races are shared out among `workers`. A DRF file that cannot be opened ends the card
+// (platform::RunFailure).
+CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Workers& workers);
 
 }  // namespace pacecard
 

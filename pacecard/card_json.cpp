@@ -16,6 +16,10 @@ namespace {
 using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
                                   std::int64_t, std::uint64_t, float>;
 
+// One blank per level; the races stand two levels down (the root, then its "races").
+constexpr int kIndent = 1;
+constexpr int kRaceDepth = 2;
+
 Json Value(const Cell& cell) {
   switch (cell.kind) {
     case Cell::Kind::kText:
@@ -57,45 +61,73 @@ std::string WithoutTrailingBlanks(std::string_view text) {
 
 }  // namespace
 
+std::string RaceJson(const std::string& card_name, const std::string& data_file_name,
+                     const CardResult& card, const RaceResult& race) {
+  Json r = Json::object();
+  r["race"] = race.race_number;
+  const RaceFacts facts = FactsOf(card, race);
+  r["distance_yards"] = facts.yards ? Json(*facts.yards) : Json(nullptr);
+  r["distance_furlongs"] = facts.yards
+                               ? Json(static_cast<float>(static_cast<double>(*facts.yards) / 220))
+                               : Json(nullptr);
+  r["about_distance"] = facts.about;
+  r["surface"] = facts.surface;
+  r["race_type"] = facts.race_type;
+  r["class_text"] = facts.class_text;
+  r["purse"] = facts.purse ? Json(*facts.purse) : Json(nullptr);
+  r["race_length"] = Value(Cell::Figure(race.header.race_length));
+  r["race_class"] = WithoutTrailingBlanks(race.header.race_class);
+  const pace::PaceData& data = race.analysis.data;
+  r["data_file"] = {
+      {"name", WithoutTrailingBlanks(data_file_name)},
+      {"values",
+       {Value(Cell::Figure(data.value1)), Value(Cell::Figure(data.value2)),
+        Value(Cell::Figure(data.reference_intercept)), Value(Cell::Figure(data.reference_slope))}}};
+  r["reference_velocity"] = Value(Cell::Figure(race.analysis.reference_velocity));
+  r["horses"] = Rows(card_name, HorseColumns(), HorseRows(card, race));
+  r["lines"] = Rows(card_name, LineColumns(), LineRows(card, race));
+  r["segment_order"] = race.analysis.segment_order;
+  Json posts = Json::array();
+  for (size_t h : race.analysis.averages_order) posts.push_back(h + 1);
+  r["averages_order"] = std::move(posts);
+  // Indented as it stands in the card's "races" array, two levels down (a line end inside a
+  // text is written as an escape, so every line end here is one of the layout's).
+  const std::string text = r.dump(kIndent);
+  std::string indented;
+  indented.reserve(text.size() + text.size() / 8);
+  for (size_t at = 0;;) {
+    const size_t line_end = text.find('\n', at);
+    if (line_end == std::string::npos) {
+      indented.append(text, at);
+      break;
+    }
+    indented.append(text, at, line_end + 1 - at);
+    indented.append(kRaceDepth * kIndent, ' ');
+    at = line_end + 1;
+  }
+  return indented;
+}
+
 std::string CardJson(const std::string& card_name, const std::string& file_name,
-                     const std::string& data_file_name, const CardResult& card) {
+                     const CardResult& card, const std::vector<std::string>& races) {
   Json root = Json::object();
   const CardFacts facts = CardFactsOf(card);
   root["card"] = {
       {"name", card_name}, {"file", file_name}, {"track", facts.track}, {"date", facts.date}};
-  Json races = Json::array();
-  for (const RaceResult& race : card.races) {
-    Json r = Json::object();
-    r["race"] = race.race_number;
-    const RaceFacts facts = FactsOf(card, race);
-    r["distance_yards"] = facts.yards ? Json(*facts.yards) : Json(nullptr);
-    r["distance_furlongs"] = facts.yards
-                                 ? Json(static_cast<float>(static_cast<double>(*facts.yards) / 220))
-                                 : Json(nullptr);
-    r["about_distance"] = facts.about;
-    r["surface"] = facts.surface;
-    r["race_type"] = facts.race_type;
-    r["class_text"] = facts.class_text;
-    r["purse"] = facts.purse ? Json(*facts.purse) : Json(nullptr);
-    r["race_length"] = Value(Cell::Figure(race.header.race_length));
-    r["race_class"] = WithoutTrailingBlanks(race.header.race_class);
-    const pace::PaceData& data = race.analysis.data;
-    r["data_file"] = {{"name", WithoutTrailingBlanks(data_file_name)},
-                      {"values",
-                       {Value(Cell::Figure(data.value1)), Value(Cell::Figure(data.value2)),
-                        Value(Cell::Figure(data.reference_intercept)),
-                        Value(Cell::Figure(data.reference_slope))}}};
-    r["reference_velocity"] = Value(Cell::Figure(race.analysis.reference_velocity));
-    r["horses"] = Rows(card_name, HorseColumns(), HorseRows(card, race));
-    r["lines"] = Rows(card_name, LineColumns(), LineRows(card, race));
-    r["segment_order"] = race.analysis.segment_order;
-    Json posts = Json::array();
-    for (size_t h : race.analysis.averages_order) posts.push_back(h + 1);
-    r["averages_order"] = std::move(posts);
-    races.push_back(std::move(r));
+  root["races"] = Json::array();
+  std::string text = root.dump(kIndent);  // ends with the empty array: []\n}
+  if (!races.empty()) {
+    const std::string inner(kRaceDepth * kIndent, ' ');
+    text.resize(text.size() - 4);
+    text += "[\n";
+    for (size_t r = 0; r < races.size(); ++r) {
+      text += inner;
+      text += races[r];
+      text += r + 1 < races.size() ? ",\n" : "\n";
+    }
+    text += std::string(kIndent, ' ') + "]\n}";
   }
-  root["races"] = std::move(races);
-  return root.dump(1) + "\n";
+  return text + "\n";
 }
 
 }  // namespace pacecard

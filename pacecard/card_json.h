@@ -8,13 +8,18 @@
 #define PACECARD_CARD_JSON_H_
 
 #include <string>
+#include <vector>
 
 #include "pacecard/card.h"
 
 namespace pacecard {
 
+// One race of the card's "races", laid out as it stands there.
+std::string RaceJson(const std::string& card_name, const std::string& data_file_name,
+                     const CardResult& card, const RaceResult& race);
+// The whole of card.json, its races made by RaceJson, in order.
 std::string CardJson(const std::string& card_name, const std::string& file_name,
-                     const std::string& data_file_name, const CardResult& card);
+                     const CardResult& card, const std::vector<std::string>& races);
 
 }  // namespace pacecard
 

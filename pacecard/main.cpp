@@ -3,7 +3,7 @@
 // pages are written into DIR/NAME/. See pacecard --help.
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +11,6 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "console/fields.h"
@@ -22,6 +21,7 @@
 #include "pacecard/options.h"
 #include "pacecard/output.h"
 #include "pacecard/progress.h"
+#include "pacecard/workers.h"
 #include "platform/dos_name.h"
 #include "platform/printer.h"
 #include "platform/run_failure.h"
@@ -114,7 +114,6 @@ int main(int argc, char** argv) {
   if (!parsed.options) return parsed.exit_status;
   const pacecard::Options& options = *parsed.options;
   std::signal(SIGPIPE, SIG_IGN);  // a printer command that exits early is a printer failure
-
   // The data file, read once: every race of every card uses its values.
   const std::string data_path = options.pace_dat ? *options.pace_dat : StandardDataFile();
   const std::string data_file_name = console::FormatText(
@@ -141,6 +140,11 @@ int main(int argc, char** argv) {
     names[job.name] = path;
     jobs.push_back(std::move(job));
   }
+  // Cards, and the races of each, shared out among the threads: one per card up to --jobs, and
+  // a few for a single card, whose races are too little work to wake many.
+  constexpr size_t kThreadsForOneCard = 4;
+  pacecard::Workers workers(static_cast<int>(
+      std::min(static_cast<size_t>(options.jobs), std::max(jobs.size(), kThreadsForOneCard))));
 
   auto request_of = [&](const CardJob& job) {
     pacecard::CardRequest request;
@@ -164,14 +168,15 @@ int main(int argc, char** argv) {
     try {
       if (!job.worked) {
         job.result = pacecard::WorkCard(
-            request_of(job), [&](int done, int races) { progress.RaceDone(index, done, races); });
+            request_of(job), [&](int done, int races) { progress.RaceDone(index, done, races); },
+            workers);
         job.worked = true;
       }
       job.messages = RecordMessages(job.path, job.result.notes);
       for (const std::string& failure :
            pacecard::WriteCardFiles({(fs::path(options.output) / job.name).string(), job.name,
                                      job.file_name, data_file_name, options.formats},
-                                    job.result)) {
+                                    job.result, workers)) {
         job.messages.push_back(job.path + ": " + failure);
       }
       job.failed = !job.messages.empty();
@@ -194,7 +199,7 @@ int main(int argc, char** argv) {
   if (!options.races.empty() || !options.edits.empty()) {
     CardJob& job = jobs.front();
     try {
-      job.result = pacecard::WorkCard(request_of(job), nullptr);
+      job.result = pacecard::WorkCard(request_of(job), nullptr, workers);
       job.worked = true;
     } catch (const platform::RunFailure& failure) {
       std::fprintf(stderr, "pacecard: %s:%s\n", job.path.c_str(), failure.what());
@@ -204,16 +209,7 @@ int main(int argc, char** argv) {
     if (!error.empty()) return pacecard::UsageError(job.path + ": " + error);
   }
 
-  std::atomic<size_t> next{0};
-  const size_t workers = std::min(jobs.size(), static_cast<size_t>(options.jobs));
-  std::vector<std::thread> threads;
-  for (size_t w = 1; w < workers; ++w) {
-    threads.emplace_back([&] {
-      for (size_t i; (i = next++) < jobs.size();) work(i);
-    });
-  }
-  for (size_t i; (i = next++) < jobs.size();) work(i);
-  for (std::thread& thread : threads) thread.join();
+  workers.ForEach(jobs.size(), work);
 
   // A run of several cards: one page that opens the day.
   if (jobs.size() > 1 && options.formats.count("html")) {

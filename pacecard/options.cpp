@@ -113,7 +113,8 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
   app.add_option("-f,--format", format_list,
                  "Any of prn, csv, json, html, comma-separated (default: all of them)");
   app.add_option("-j,--jobs", options.jobs,
-                 "Cards worked on at once (default: the number of processors)")
+                 "Threads: cards worked on at once, and the races of a card shared among them "
+                 "(default: the number of processors)")
       ->check(CLI::Range(1, 1024));
   app.add_flag("-p,--print", options.print, "Also send each race's report to the printer (LPT1)");
   app.add_flag("-q,--quiet", options.quiet, "No progress");

@@ -49,7 +49,8 @@ std::string ReportFileBytes(const std::vector<std::string>& report) {
   return bytes;
 }
 
-std::vector<std::string> WriteCardFiles(const CardOutput& output, const CardResult& card) {
+std::vector<std::string> WriteCardFiles(const CardOutput& output, const CardResult& card,
+                                        Workers& workers) {
   std::vector<std::string> failures;
   const std::filesystem::path folder(output.folder);
   std::error_code error;
@@ -63,23 +64,59 @@ std::vector<std::string> WriteCardFiles(const CardOutput& output, const CardResu
     failures.push_back("cannot make the folder " + folder.string() + ": " + error.message());
     return failures;
   }
-  if (output.formats.count("prn")) {
-    for (const RaceResult& race : card.races) {
-      WriteFile(folder / race.report_file_name, ReportFileBytes(race.report), failures);
+  // Each race's files, and its parts of the card's files, race by race on the threads free.
+  const bool prn = output.formats.count("prn") > 0;
+  const bool csv = output.formats.count("csv") > 0;
+  const bool json = output.formats.count("json") > 0;
+  const bool html = output.formats.count("html") > 0;
+  const PageCard page{output.name, output.data_file_name, &card};
+  struct RaceParts {
+    std::vector<std::string> report_failures, page_failures;
+    std::string lines_csv, horses_csv, json;
+  };
+  std::vector<RaceParts> parts(card.races.size());
+  auto race_files = [&](size_t r) {
+    const RaceResult& race = card.races[r];
+    RaceParts& part = parts[r];
+    if (prn) {
+      WriteFile(folder / race.report_file_name, ReportFileBytes(race.report), part.report_failures);
     }
+    if (csv) {
+      part.lines_csv = LinesCsvRows(output.name, card, race);
+      part.horses_csv = HorsesCsvRows(output.name, card, race);
+    }
+    if (json) part.json = RaceJson(output.name, output.data_file_name, card, race);
+    if (html) WriteFile(folder / RacePageName(race), RacePage(page, race), part.page_failures);
+  };
+  if (csv || json || html) {
+    workers.ForEach(card.races.size(), race_files);
+  } else {
+    // Writing the reports alone is less work than waking threads for it.
+    for (size_t r = 0; r < card.races.size(); ++r) race_files(r);
   }
-  if (output.formats.count("csv")) {
-    WriteFile(folder / "lines.csv", LinesCsv(output.name, card), failures);
-    WriteFile(folder / "horses.csv", HorsesCsv(output.name, card), failures);
+
+  auto joined = [&parts](std::string head, std::string RaceParts::*member) {
+    for (RaceParts& part : parts) {
+      head += part.*member;
+      std::string().swap(part.*member);
+    }
+    return head;
+  };
+  for (const RaceParts& part : parts) {
+    failures.insert(failures.end(), part.report_failures.begin(), part.report_failures.end());
   }
-  if (output.formats.count("json")) {
-    WriteFile(folder / "card.json",
-              CardJson(output.name, output.file_name, output.data_file_name, card), failures);
+  if (csv) {
+    WriteFile(folder / "lines.csv", joined(LinesCsvHeader(), &RaceParts::lines_csv), failures);
+    WriteFile(folder / "horses.csv", joined(HorsesCsvHeader(), &RaceParts::horses_csv), failures);
   }
-  if (output.formats.count("html")) {
-    const PageCard page{output.name, output.data_file_name, &card};
-    for (const RaceResult& race : card.races) {
-      WriteFile(folder / RacePageName(race), RacePage(page, race), failures);
+  if (json) {
+    std::vector<std::string> races;
+    for (RaceParts& part : parts) races.push_back(std::move(part.json));
+    WriteFile(folder / "card.json", CardJson(output.name, output.file_name, card, races), failures);
+  }
+  if (html) {
+    for (const RaceParts& part : parts) {
+      failures.insert(failures.end(), part.page_failures.begin(), part.page_failures.end());
     }
     WriteFile(folder / "index.html", CardPage(page), failures);
   }

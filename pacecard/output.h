@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pacecard/card.h"
+#include "pacecard/workers.h"
 
 namespace pacecard {
 
@@ -20,8 +21,10 @@ struct CardOutput {
 };
 
 // Returns a message for each file that could not be written, naming it; the others are written.
-// A folder that cannot be made is one message, and nothing is written.
-std::vector<std::string> WriteCardFiles(const CardOutput& output, const CardResult& card);
+// A folder that cannot be made is one message, and nothing is written. The races' files are
+// shared out among `workers`.
+std::vector<std::string> WriteCardFiles(const CardOutput& output, const CardResult& card,
+                                        Workers& workers);
 
 // DIR/index.html, the page of a run of several cards; a message when it cannot be written.
 std::vector<std::string> WriteCardsPage(const std::string& folder,

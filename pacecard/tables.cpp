@@ -36,14 +36,20 @@ void AppendCell(const Cell& cell, std::string& out) {
 }
 
 template <typename Row>
-std::string Table(const std::string& card_name, const std::vector<Column<Row>>& columns,
-                  const std::vector<Row>& rows) {
+std::string Header(const std::vector<Column<Row>>& columns) {
   std::string out;
   for (size_t c = 0; c < columns.size(); ++c) {
     if (c > 0) out += ',';
     out += columns[c].name;
   }
   out += '\n';
+  return out;
+}
+
+template <typename Row>
+std::string Rows(const std::string& card_name, const std::vector<Column<Row>>& columns,
+                 const std::vector<Row>& rows) {
+  std::string out;
   for (const Row& row : rows) {
     for (size_t c = 0; c < columns.size(); ++c) {
       if (c > 0) out += ',';
@@ -56,20 +62,18 @@ std::string Table(const std::string& card_name, const std::vector<Column<Row>>& 
 
 }  // namespace
 
-std::string LinesCsv(const std::string& card_name, const CardResult& card) {
-  std::vector<LineRow> rows;
-  for (const RaceResult& race : card.races) {
-    for (const LineRow& row : LineRows(card, race)) rows.push_back(row);
-  }
-  return Table(card_name, LineColumns(), rows);
+std::string LinesCsvHeader() { return Header(LineColumns()); }
+
+std::string LinesCsvRows(const std::string& card_name, const CardResult& card,
+                         const RaceResult& race) {
+  return Rows(card_name, LineColumns(), LineRows(card, race));
 }
 
-std::string HorsesCsv(const std::string& card_name, const CardResult& card) {
-  std::vector<HorseRow> rows;
-  for (const RaceResult& race : card.races) {
-    for (const HorseRow& row : HorseRows(card, race)) rows.push_back(row);
-  }
-  return Table(card_name, HorseColumns(), rows);
+std::string HorsesCsvHeader() { return Header(HorseColumns()); }
+
+std::string HorsesCsvRows(const std::string& card_name, const CardResult& card,
+                          const RaceResult& race) {
+  return Rows(card_name, HorseColumns(), HorseRows(card, race));
 }
 
 }  // namespace pacecard

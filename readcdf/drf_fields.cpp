@@ -2,6 +2,7 @@
 #include "readcdf/drf_fields.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -47,6 +48,16 @@ struct KeptFields {
 };
 constexpr KeptFields kKept;
 
+// The number of bits set in each byte value (a table: the processors this is built for need not
+// count bits in one instruction).
+constexpr auto kBitsSet = [] {
+  std::array<unsigned char, 256> table{};
+  for (int value = 0; value < 256; ++value) {
+    table[value] = static_cast<unsigned char>((value & 1) + table[value >> 1]);
+  }
+  return table;
+}();
+
 // Counts the commas outside quotes in [p, stop), starting with `quoted`, until `wanted` of them;
 // `after` is left after the last comma counted when there are that many, else at `stop`. The
 // quote state goes on in `quoted`.
@@ -71,7 +82,7 @@ int CommasOutsideQuotes(const char* p, const char* stop, int wanted, bool& quote
     const bool flips = (inside_bits & 0x8000u) != 0;
     if (inside) inside_bits = ~inside_bits;
     comma_bits &= ~inside_bits & 0xFFFFu;
-    const int found = __builtin_popcount(comma_bits);
+    const int found = kBitsSet[comma_bits & 0xFFu] + kBitsSet[comma_bits >> 8];
     if (seen + found >= wanted) {
       for (int k = seen + 1; k < wanted; ++k) comma_bits &= comma_bits - 1;
       after = p + __builtin_ctz(comma_bits) + 1;
