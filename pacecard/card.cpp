@@ -2,6 +2,8 @@
 #include "pacecard/card.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 
 #include "console/fields.h"
@@ -19,11 +21,14 @@
 namespace pacecard {
 namespace {
 
-// The DRF file's bytes for the scanner, each block also handed to the vendor-field reader, so the
-// file is read once. Knows where the scanner stands in the file.
+// The DRF file's blocks, read as the scanner asks for them.
+constexpr size_t kBlockSize = 64 * 1024;
+
+// The DRF file's bytes for the scanner, each block also handed to the vendor-field reader when
+// there is one. Knows where the scanner stands in the file.
 class DrfSource : public readcdf::ByteSource {
  public:
-  DrfSource(platform::RawFileReader& file, readcdf::DrfFieldReader& fields)
+  DrfSource(platform::RawFileReader& file, readcdf::DrfFieldReader* fields)
       : file_(file), fields_(fields) {}
 
   uint64_t position() const { return block_offset_ + static_cast<uint64_t>(next_ - block_); }
@@ -32,15 +37,15 @@ class DrfSource : public readcdf::ByteSource {
   bool Refill() override {
     block_offset_ += block_size_;
     block_size_ = file_.Read(block_, sizeof block_);
-    fields_.Feed(std::string_view(block_, block_size_));
+    if (fields_ != nullptr) fields_->Feed(std::string_view(block_, block_size_));
     next_ = block_;
     end_ = block_ + block_size_;
     return block_size_ > 0;
   }
 
   platform::RawFileReader& file_;
-  readcdf::DrfFieldReader& fields_;
-  char block_[64 * 1024];
+  readcdf::DrfFieldReader* fields_;
+  char block_[kBlockSize];
   uint64_t block_offset_ = 0;  // of the block in the file
   size_t block_size_ = 0;
 };
@@ -49,8 +54,15 @@ class DrfSource : public readcdf::ByteSource {
 // time, so a record holding a line feed of its own comes back as the dialogue reads it.
 std::vector<std::string> ThroughTextFile(const std::vector<std::string>& records) {
   std::string text;
-  for (const std::string& record : records) text += record + "\r\n";
+  size_t size = 0;
+  for (const std::string& record : records) size += record.size() + 2;
+  text.reserve(size);
+  for (const std::string& record : records) {
+    text += record;
+    text += "\r\n";
+  }
   std::vector<std::string> lines;
+  lines.reserve(records.size());
   platform::TextLines reader(text);
   for (std::string_view line; reader.Next(line);) lines.emplace_back(line);
   return lines;
@@ -105,28 +117,47 @@ CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Wo
   CardResult card;
   const int npp = readcdf::LayoutNpp(request.npp);
 
-  // READCDF: the scan into the card stream, then the card's records.
-  readcdf::DrfFieldReader fields;
-  readcdf::StringOutput stream;
-  std::vector<HorseStart> starts;
-  {
-    platform::RawFileReader drf(request.path);
-    DrfSource source(drf, fields);
-    readcdf::ScanDrf(source, stream, npp, [&](int) {
-      starts.push_back({source.position(), stream.bytes().size()});
-    });
-    fields.Finish();
-  }
-  card.records = fields.records();
+  // READCDF: the scan into the card stream, then the card's records, read back as TRANS reads the
+  // card file. The stream and the records are let go once the card file has them.
   std::vector<int> vendor_of_horse;
-  MatchHorsesToRecords(starts, stream.bytes().size(), npp, card.records, vendor_of_horse,
-                       card.notes);
-  console::RecordList card_records;
+  std::vector<std::string> card_file;
   {
+    readcdf::DrfFieldReader fields;
+    readcdf::StringOutput stream;
+    std::vector<HorseStart> starts;
+    auto scan = [&](readcdf::DrfFieldReader* also_fields) {
+      platform::RawFileReader drf(request.path);
+      DrfSource source(drf, also_fields);
+      readcdf::ScanDrf(source, stream, npp, [&](int) {
+        starts.push_back({source.position(), stream.bytes().size()});
+      });
+    };
+    // The vendor's fields are read beside the scan, from a reading of the file of their own, when
+    // there is a thread for it and the file can be read twice (a pipe cannot).
+    if (workers.threads() > 1 && std::filesystem::is_regular_file(request.path)) {
+      workers.ForEach(2, [&](size_t part) {
+        if (part == 0) {
+          scan(nullptr);
+          return;
+        }
+        platform::RawFileReader drf(request.path);
+        auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
+        for (size_t size; (size = drf.Read(block.get(), kBlockSize)) > 0;) {
+          fields.Feed(std::string_view(block.get(), size));
+        }
+      });
+    } else {
+      scan(&fields);
+    }
+    fields.Finish();
+    card.records = fields.TakeRecords();
+    MatchHorsesToRecords(starts, stream.bytes().size(), npp, card.records, vendor_of_horse,
+                         card.notes);
+    console::RecordList card_records;
     readcdf::StringSource stream_bytes(stream.bytes());
     readcdf::WriteCardRecords(stream_bytes, card_records, npp);
+    card_file = ThroughTextFile(card_records.records());
   }
-  const std::vector<std::string> card_file = ThroughTextFile(card_records.records());
 
   // Every horse of the card, for the names of races and posts.
   if (request.list_horses) {
@@ -136,22 +167,25 @@ CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Wo
     }
   }
 
-  // TRANS: the race files, of the whole card or of each race asked for.
+  // TRANS: the races of the whole card or of each race asked for, their race files written below,
+  // race by race.
   const trans::EditOf edit = [&request](const trans::HorseRecord& horse) {
     auto found = request.edits.find({horse.race_number, horse.post_position});
     return found == request.edits.end() ? trans::HorseEdit() : found->second;
   };
   std::vector<trans::TranslatedRace> races;
   if (request.races.empty()) {
-    races = trans::TranslateCard(RecordsOf(card_file), npp, std::nullopt, edit);
+    races = trans::TakeRaces(RecordsOf(card_file), npp, std::nullopt, edit);
   } else {
     for (int16_t number : request.races) {
       for (trans::TranslatedRace& race :
-           trans::TranslateCard(RecordsOf(card_file), npp, number, edit)) {
+           trans::TakeRaces(RecordsOf(card_file), npp, number, edit)) {
         races.push_back(std::move(race));
       }
     }
   }
+
+  std::vector<std::string>().swap(card_file);
 
   // PACE: each race file analysed and its report written, named as the dialogue names them.
   const std::string base_name = platform::BaseNameOf(request.drf_file_name);
@@ -160,7 +194,8 @@ CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Wo
   std::mutex progress_mutex;
   int done = 0;
   workers.ForEach(races.size(), [&](size_t r) {
-    const trans::TranslatedRace& race = races[r];
+    trans::TranslatedRace& race = races[r];
+    trans::AddLineRecords(race);
     RaceResult& result = results[r];
     result.race_number = race.race_number;
     const std::string race_file_name = trans::ProposedRaceFileName(base_name, race.race_number);
@@ -174,6 +209,7 @@ CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Wo
     result.analysis =
         pace::AnalyseRace(lines, request.data, result.header.race_length, result.header.race_class);
     result.report = pace::ReportLines(result.analysis, header);
+    result.horses.reserve(race.horses.size());
     for (const trans::TranslatedHorse& taken : race.horses) {
       HorseResult& horse = result.horses.emplace_back();
       horse.horse = taken.horse;

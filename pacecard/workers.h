@@ -28,6 +28,7 @@ class Workers {
   Workers& operator=(const Workers&) = delete;
 
   void ForEach(size_t n, const Work& work);
+  int threads() const { return threads_; }
 
  private:
   struct Batch;

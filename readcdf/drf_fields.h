@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace readcdf {
@@ -35,6 +36,8 @@ class DrfFieldReader {
   void Finish();
 
   const std::vector<VendorRecord>& records() const { return records_; }
+  // The records, handed over: the reader holds none afterwards.
+  std::vector<VendorRecord> TakeRecords() { return std::move(records_); }
 
  private:
   void EndField();

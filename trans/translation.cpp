@@ -97,8 +97,8 @@ std::vector<LineRecord> LineRecords(const HorseRecord& horse, int npp, const Hor
   return records;
 }
 
-std::vector<TranslatedRace> TranslateCard(const NextRecord& card, int npp,
-                                          std::optional<int16_t> single_race, const EditOf& edit) {
+std::vector<TranslatedRace> TakeRaces(const NextRecord& card, int npp,
+                                      std::optional<int16_t> single_race, const EditOf& edit) {
   std::vector<TranslatedRace> races;
   HorseReader reader(card, npp, single_race);
   RaceBoundaries boundaries(single_race);
@@ -107,20 +107,32 @@ std::vector<TranslatedRace> TranslateCard(const NextRecord& card, int npp,
     if (boundaries.BeginsRace(horse)) {
       TranslatedRace& race = races.emplace_back();
       race.race_number = horse.race_number;
+      race.npp = reader.npp();
       race.records = HeaderRecords(horse);
     }
     if (!boundaries.in_race()) continue;  // before any race: in no race file
-    TranslatedRace& race = races.back();
-    const HorseEdit horse_edit = edit ? edit(horse) : HorseEdit();
-    TranslatedHorse& taken = race.horses.emplace_back();
+    TranslatedHorse& taken = races.back().horses.emplace_back();
     taken.card_index = reader.card_index();
-    taken.scratched = horse_edit.scratched;
-    for (LineRecord& line : LineRecords(horse, reader.npp(), horse_edit)) {
+    taken.edit = edit ? edit(horse) : HorseEdit();
+    taken.scratched = taken.edit.scratched;
+    taken.horse = horse;
+  }
+  return races;
+}
+
+void AddLineRecords(TranslatedRace& race) {
+  for (TranslatedHorse& taken : race.horses) {
+    for (LineRecord& line : LineRecords(taken.horse, race.npp, taken.edit)) {
       taken.written_lines.push_back(line.line_number);
       race.records.push_back(std::move(line.record));
     }
-    taken.horse = horse;
   }
+}
+
+std::vector<TranslatedRace> TranslateCard(const NextRecord& card, int npp,
+                                          std::optional<int16_t> single_race, const EditOf& edit) {
+  std::vector<TranslatedRace> races = TakeRaces(card, npp, single_race, edit);
+  for (TranslatedRace& race : races) AddLineRecords(race);
   return races;
 }
 

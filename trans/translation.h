@@ -89,17 +89,25 @@ std::vector<LineRecord> LineRecords(const HorseRecord& horse, int npp, const Hor
 struct TranslatedHorse {
   HorseRecord horse;
   int card_index = 0;  // its place among the card's horses, from 1
-  bool scratched = false;
+  HorseEdit edit;
+  bool scratched = false;          // as the edit says
   std::vector<int> written_lines;  // the line numbers whose records the race file holds
 };
 struct TranslatedRace {
   int16_t race_number = 0;
+  int npp = 0;                       // the lines per horse its horses were read with
   std::vector<std::string> records;  // records 1 and 2, then the line records
   std::vector<TranslatedHorse> horses;
 };
 using EditOf = std::function<HorseEdit(const HorseRecord& horse)>;
 std::vector<TranslatedRace> TranslateCard(const NextRecord& card, int npp,
                                           std::optional<int16_t> single_race, const EditOf& edit);
+
+// TranslateCard in two steps, the second of which races may take at once: the races with their
+// horses, edits and records 1 and 2; then each race's line records, horse by horse.
+std::vector<TranslatedRace> TakeRaces(const NextRecord& card, int npp,
+                                      std::optional<int16_t> single_race, const EditOf& edit);
+void AddLineRecords(TranslatedRace& race);
 
 }  // namespace trans
 
