@@ -64,7 +64,8 @@ std::vector<std::string> WriteCardFiles(const CardOutput& output, const CardResu
     failures.push_back("cannot make the folder " + folder.string() + ": " + error.message());
     return failures;
   }
-  // Each race's files, and its parts of the card's files, race by race on the threads free.
+  // Each race's files, and its parts of the card's files, on the threads free: a piece of work
+  // for each race and each of its reports with spreadsheet rows, its JSON and its page.
   const bool prn = output.formats.count("prn") > 0;
   const bool csv = output.formats.count("csv") > 0;
   const bool json = output.formats.count("json") > 0;
@@ -75,24 +76,40 @@ std::vector<std::string> WriteCardFiles(const CardOutput& output, const CardResu
     std::string lines_csv, horses_csv, json;
   };
   std::vector<RaceParts> parts(card.races.size());
-  auto race_files = [&](size_t r) {
+  enum class Piece { kReportAndRows, kJson, kPage };
+  std::vector<Piece> pieces;
+  if (prn || csv) pieces.push_back(Piece::kReportAndRows);
+  if (json) pieces.push_back(Piece::kJson);
+  if (html) pieces.push_back(Piece::kPage);
+  auto race_piece = [&](size_t p) {
+    const size_t r = p / pieces.size();
     const RaceResult& race = card.races[r];
     RaceParts& part = parts[r];
-    if (prn) {
-      WriteFile(folder / race.report_file_name, ReportFileBytes(race.report), part.report_failures);
+    switch (pieces[p % pieces.size()]) {
+      case Piece::kReportAndRows:
+        if (prn) {
+          WriteFile(folder / race.report_file_name, ReportFileBytes(race.report),
+                    part.report_failures);
+        }
+        if (csv) {
+          part.lines_csv = LinesCsvRows(output.name, card, race);
+          part.horses_csv = HorsesCsvRows(output.name, card, race);
+        }
+        break;
+      case Piece::kJson:
+        part.json = RaceJson(output.name, output.data_file_name, card, race);
+        break;
+      case Piece::kPage:
+        WriteFile(folder / RacePageName(race), RacePage(page, race), part.page_failures);
+        break;
     }
-    if (csv) {
-      part.lines_csv = LinesCsvRows(output.name, card, race);
-      part.horses_csv = HorsesCsvRows(output.name, card, race);
-    }
-    if (json) part.json = RaceJson(output.name, output.data_file_name, card, race);
-    if (html) WriteFile(folder / RacePageName(race), RacePage(page, race), part.page_failures);
   };
+  const size_t count = card.races.size() * pieces.size();
   if (csv || json || html) {
-    workers.ForEach(card.races.size(), race_files);
+    workers.ForEach(count, race_piece);
   } else {
     // Writing the reports alone is less work than waking threads for it.
-    for (size_t r = 0; r < card.races.size(); ++r) race_files(r);
+    for (size_t p = 0; p < count; ++p) race_piece(p);
   }
 
   auto joined = [&parts](std::string head, std::string RaceParts::*member) {
