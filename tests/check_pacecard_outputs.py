@@ -90,8 +90,13 @@ def main():
             f.seek(0)
             horses = list(csv.DictReader(f))
         with open(os.path.join(folder, "card.json"), encoding="utf-8") as f:
-            card_json = json.load(f)
+            json_text = f.read()
+        card_json = json.loads(json_text)
         check(card_json["card"]["name"] == name, "card.json name")
+        # The races are laid out apart and put together: the whole reads as one document,
+        # indented one blank a level.
+        check(json.dumps(card_json, indent=1, ensure_ascii=False) + "\n" == json_text,
+              "card.json laid out as one document")
 
         json_lines = [row for race in card_json["races"] for row in race["lines"]]
         json_horses = [row for race in card_json["races"] for row in race["horses"]]
