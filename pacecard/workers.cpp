@@ -19,7 +19,8 @@ struct Workers::Batch {
   int depth;  // of the thread that opened it
   size_t next = 0;
   size_t finished = 0;
-  std::exception_ptr failure;
+  std::exception_ptr failure;  // of the lowest-numbered piece that failed
+  size_t failed_piece = 0;
 };
 
 Workers::Workers(int threads) : threads_(std::max(threads, 1)) {
@@ -78,7 +79,10 @@ void Workers::Run(Batch& batch, size_t index, std::unique_lock<std::mutex>& lock
   }
   depth_of_thread = depth;
   lock.lock();
-  if (failure && !batch.failure) batch.failure = failure;
+  if (failure && (!batch.failure || index < batch.failed_piece)) {
+    batch.failure = failure;
+    batch.failed_piece = index;
+  }
   if (++batch.finished == batch.size) changed_.notify_all();
 }
 
@@ -109,7 +113,7 @@ void Workers::ForEach(size_t n, const Work& work) {
     if (failure) std::rethrow_exception(failure);
     return;
   }
-  Batch batch{&work, n, depth_of_thread, 0, 0, nullptr};
+  Batch batch{&work, n, depth_of_thread, 0, 0, nullptr, 0};
   std::unique_lock<std::mutex> lock(mutex_);
   if (n > 1) {
     open_.push_back(&batch);

@@ -2,9 +2,9 @@
 // work(n - 1) on whichever threads are free, the calling thread among them, and returns once every
 // piece has returned. A piece may call ForEach itself (a card shares out its races): a thread that
 // waits for its inner pieces helps with inner pieces only and never starts another outer one, so
-// no more outer pieces are under way than there are threads. The first exception a piece throws is
-// thrown again by ForEach once the others are done. With one thread everything runs in the caller,
-// in order.
+// no more outer pieces are under way than there are threads. When pieces throw, ForEach throws
+// again the exception of the lowest-numbered one, once the others are done. With one thread
+// everything runs in the caller, in order.
 #ifndef PACECARD_WORKERS_H_
 #define PACECARD_WORKERS_H_
 

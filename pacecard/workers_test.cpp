@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -55,17 +56,20 @@ TEST(Workers, InnerPiecesNeverStartMoreOuterOnes) {
   EXPECT_GE(most_under_way, 1);
 }
 
-TEST(Workers, AFailingPieceIsThrownAfterTheOthersAreDone) {
+TEST(Workers, TheLowestFailingPieceIsThrownAfterTheOthersAreDone) {
   for (int threads : {1, 4}) {
     Workers workers(threads);
     std::atomic<int> runs{0};
-    EXPECT_THROW(workers.ForEach(20,
-                                 [&](size_t i) {
-                                   if (i == 7) throw std::runtime_error("piece 7");
-                                   ++runs;
-                                 }),
-                 std::runtime_error);
-    EXPECT_EQ(runs, 19);
+    try {
+      workers.ForEach(20, [&](size_t i) {
+        if (i == 7 || i == 13) throw std::runtime_error("piece " + std::to_string(i));
+        ++runs;
+      });
+      ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& failure) {
+      EXPECT_STREQ(failure.what(), "piece 7");
+    }
+    EXPECT_EQ(runs, 18);
     // The workers go on working afterwards.
     workers.ForEach(4, [&](size_t) { ++runs; });
   }
