@@ -68,12 +68,41 @@ std::vector<std::string> ThroughTextFile(const std::vector<std::string>& records
   return lines;
 }
 
-trans::NextRecord RecordsOf(const std::vector<std::string>& records) {
-  return [&records, next = size_t{0}](std::string& record) mutable {
-    if (next == records.size()) return false;
+// Records `first` up to `last` (by default the end) of `records`, one at a time.
+trans::NextRecord RecordsOf(const std::vector<std::string>& records, size_t first = 0,
+                            size_t last = std::string::npos) {
+  last = std::min(last, records.size());
+  return [&records, next = first, last](std::string& record) mutable {
+    if (next >= last) return false;
     record = records[next++];
     return true;
   };
+}
+
+// The horses of the whole card, read in runs of the card at once (horse k is records 4k - 3 to
+// 4k), each with its card index.
+std::vector<trans::TranslatedHorse> HorsesOfCard(const std::vector<std::string>& card_file, int npp,
+                                                 Workers& workers) {
+  const size_t per_horse = static_cast<size_t>(readcdf::kRecordsPerHorse);
+  const size_t horses = card_file.size() / per_horse;
+  const size_t runs = std::clamp<size_t>(horses, 1, static_cast<size_t>(workers.threads()));
+  std::vector<std::vector<trans::TranslatedHorse>> read(runs);
+  workers.ForEach(runs, [&](size_t run) {
+    const size_t first = run * horses / runs;
+    const size_t last = run + 1 == runs ? std::string::npos : (run + 1) * horses / runs * per_horse;
+    trans::HorseReader reader(RecordsOf(card_file, first * per_horse, last), npp, std::nullopt);
+    for (trans::HorseRecord horse; reader.Next(horse);) {
+      trans::TranslatedHorse& taken = read[run].emplace_back();
+      taken.horse = std::move(horse);
+      taken.card_index = static_cast<int>(first) + reader.card_index();
+    }
+  });
+  std::vector<trans::TranslatedHorse> all;
+  all.reserve(horses);
+  for (std::vector<trans::TranslatedHorse>& part : read) {
+    for (trans::TranslatedHorse& taken : part) all.push_back(std::move(taken));
+  }
+  return all;
 }
 
 // Where each horse the scanner began stood: its position in the DRF file and in the card stream.
@@ -159,23 +188,21 @@ CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Wo
     card_file = ThroughTextFile(card_records.records());
   }
 
-  // Every horse of the card, for the names of races and posts.
-  if (request.list_horses) {
-    trans::HorseReader reader(RecordsOf(card_file), npp, std::nullopt);
-    for (trans::HorseRecord horse; reader.Next(horse);) {
-      card.horses.emplace_back(horse.race_number, horse.post_position);
-    }
-  }
-
   // TRANS: the races of the whole card or of each race asked for, their race files written below,
-  // race by race.
+  // race by race; and every horse of the card, for the names of races and posts.
   const trans::EditOf edit = [&request](const trans::HorseRecord& horse) {
     auto found = request.edits.find({horse.race_number, horse.post_position});
     return found == request.edits.end() ? trans::HorseEdit() : found->second;
   };
+  std::vector<trans::TranslatedHorse> horses = HorsesOfCard(card_file, npp, workers);
+  if (request.list_horses) {
+    for (const trans::TranslatedHorse& taken : horses) {
+      card.horses.emplace_back(taken.horse.race_number, taken.horse.post_position);
+    }
+  }
   std::vector<trans::TranslatedRace> races;
   if (request.races.empty()) {
-    races = trans::TakeRaces(RecordsOf(card_file), npp, std::nullopt, edit);
+    races = trans::RacesOfHorses(std::move(horses), npp, std::nullopt, edit);
   } else {
     for (int16_t number : request.races) {
       for (trans::TranslatedRace& race :

@@ -97,27 +97,35 @@ std::vector<LineRecord> LineRecords(const HorseRecord& horse, int npp, const Hor
   return records;
 }
 
-std::vector<TranslatedRace> TakeRaces(const NextRecord& card, int npp,
-                                      std::optional<int16_t> single_race, const EditOf& edit) {
+std::vector<TranslatedRace> RacesOfHorses(std::vector<TranslatedHorse> horses, int npp,
+                                          std::optional<int16_t> single_race, const EditOf& edit) {
   std::vector<TranslatedRace> races;
-  HorseReader reader(card, npp, single_race);
   RaceBoundaries boundaries(single_race);
-  HorseRecord horse;
-  while (reader.Next(horse)) {
-    if (boundaries.BeginsRace(horse)) {
+  for (TranslatedHorse& taken : horses) {
+    if (boundaries.BeginsRace(taken.horse)) {
       TranslatedRace& race = races.emplace_back();
-      race.race_number = horse.race_number;
-      race.npp = reader.npp();
-      race.records = HeaderRecords(horse);
+      race.race_number = taken.horse.race_number;
+      race.npp = npp;
+      race.records = HeaderRecords(taken.horse);
     }
     if (!boundaries.in_race()) continue;  // before any race: in no race file
-    TranslatedHorse& taken = races.back().horses.emplace_back();
-    taken.card_index = reader.card_index();
-    taken.edit = edit ? edit(horse) : HorseEdit();
+    taken.edit = edit ? edit(taken.horse) : HorseEdit();
     taken.scratched = taken.edit.scratched;
-    taken.horse = horse;
+    races.back().horses.push_back(std::move(taken));
   }
   return races;
+}
+
+std::vector<TranslatedRace> TakeRaces(const NextRecord& card, int npp,
+                                      std::optional<int16_t> single_race, const EditOf& edit) {
+  HorseReader reader(card, npp, single_race);
+  std::vector<TranslatedHorse> horses;
+  for (HorseRecord horse; reader.Next(horse);) {
+    TranslatedHorse& taken = horses.emplace_back();
+    taken.horse = horse;
+    taken.card_index = reader.card_index();
+  }
+  return RacesOfHorses(std::move(horses), reader.npp(), single_race, edit);
 }
 
 void AddLineRecords(TranslatedRace& race) {

@@ -21,7 +21,8 @@ namespace trans {
 // NPP, and the lines converted. Every horse of the card, or in single-race mode only the horses of
 // that race: the first record of each other horse is read for its race number, the other three
 // are passed unread, and a first record whose race number is not a number ends the card. A horse
-// cut off by the end of the records is dropped.
+// cut off by the end of the records is dropped. For the whole card, horse k is records 4k - 3 to
+// 4k, so a reader of a run of the records that begins with a horse's first reads the same horses.
 class HorseReader {
  public:
   HorseReader(NextRecord next, int npp, std::optional<int16_t> single_race);
@@ -108,6 +109,10 @@ std::vector<TranslatedRace> TranslateCard(const NextRecord& card, int npp,
 std::vector<TranslatedRace> TakeRaces(const NextRecord& card, int npp,
                                       std::optional<int16_t> single_race, const EditOf& edit);
 void AddLineRecords(TranslatedRace& race);
+// The first step from the horses a HorseReader gave, in order, each with its card index, and the
+// reader's NPP.
+std::vector<TranslatedRace> RacesOfHorses(std::vector<TranslatedHorse> horses, int npp,
+                                          std::optional<int16_t> single_race, const EditOf& edit);
 
 }  // namespace trans
 
