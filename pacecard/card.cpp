@@ -79,6 +79,15 @@ trans::NextRecord RecordsOf(const std::vector<std::string>& records, size_t firs
   };
 }
 
+// The records one at a time, each moved out of `records`.
+trans::NextRecord HandedOver(std::vector<std::string>& records) {
+  return [&records, next = size_t{0}](std::string& record) mutable {
+    if (next == records.size()) return false;
+    record = std::move(records[next++]);
+    return true;
+  };
+}
+
 // The horses of the whole card, read in runs of the card at once (horse k is records 4k - 3 to
 // 4k), each with its card index.
 std::vector<trans::TranslatedHorse> HorsesOfCard(const std::vector<std::string>& card_file, int npp,
@@ -229,7 +238,8 @@ CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Wo
     result.report_file_name =
         platform::FileNameFromBase(platform::BaseNameOf(race_file_name), ".PRN");
     std::vector<std::string> records = ThroughTextFile(race.records);
-    const trans::NextRecord next = RecordsOf(records);
+    std::vector<std::string>().swap(race.records);
+    const trans::NextRecord next = HandedOver(records);
     result.header = trans::ReadRaceFileHeader(next, platform::TrimTrailingBlanks(race_file_name));
     std::vector<std::string> lines;
     for (std::string record; next(record);) lines.push_back(std::move(record));
@@ -237,11 +247,11 @@ CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Wo
         pace::AnalyseRace(lines, request.data, result.header.race_length, result.header.race_class);
     result.report = pace::ReportLines(result.analysis, header);
     result.horses.reserve(race.horses.size());
-    for (const trans::TranslatedHorse& taken : race.horses) {
+    for (trans::TranslatedHorse& taken : race.horses) {  // the race is not read again
       HorseResult& horse = result.horses.emplace_back();
-      horse.horse = taken.horse;
+      horse.horse = std::move(taken.horse);
       horse.scratched = taken.scratched;
-      horse.written_lines = taken.written_lines;
+      horse.written_lines = std::move(taken.written_lines);
       const size_t index = static_cast<size_t>(taken.card_index) - 1;
       if (index < vendor_of_horse.size()) horse.record = vendor_of_horse[index];
     }
