@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -151,7 +152,8 @@ void MatchHorsesToRecords(const std::vector<HorseStart>& starts, size_t stream_s
 
 }  // namespace
 
-CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Workers& workers) {
+CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Workers& workers,
+                    const RaceDone& race_done) {
   CardResult card;
   const int npp = readcdf::LayoutNpp(request.npp);
 
@@ -223,18 +225,32 @@ CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Wo
 
   std::vector<std::string>().swap(card_file);
 
-  // PACE: each race file analysed and its report written, named as the dialogue names them.
+  // PACE: each race file analysed and its report written, named as the dialogue names them. A
+  // race number that comes back replaces its race file, and so its report: the last race of each
+  // name is worked, in the place of the first.
   const std::string base_name = platform::BaseNameOf(request.drf_file_name);
   const pace::ReportHeader header{request.drf_file_name, request.data_file_name};
-  std::vector<RaceResult> results(races.size());
+  std::vector<std::string> race_file_names;
+  std::vector<size_t> worked;  // the race of each place
+  std::map<std::string, size_t> place_of;
+  for (size_t r = 0; r < races.size(); ++r) {
+    race_file_names.push_back(trans::ProposedRaceFileName(base_name, races[r].race_number));
+    auto [at, first] = place_of.try_emplace(race_file_names.back(), worked.size());
+    if (first) {
+      worked.push_back(r);
+    } else {
+      worked[at->second] = r;
+    }
+  }
+  std::vector<RaceResult> results(worked.size());
   std::mutex progress_mutex;
   int done = 0;
-  workers.ForEach(races.size(), [&](size_t r) {
-    trans::TranslatedRace& race = races[r];
+  workers.ForEach(worked.size(), [&](size_t place) {
+    trans::TranslatedRace& race = races[worked[place]];
+    const std::string& race_file_name = race_file_names[worked[place]];
     trans::AddLineRecords(race);
-    RaceResult& result = results[r];
+    RaceResult& result = results[place];
     result.race_number = race.race_number;
-    const std::string race_file_name = trans::ProposedRaceFileName(base_name, race.race_number);
     result.report_file_name =
         platform::FileNameFromBase(platform::BaseNameOf(race_file_name), ".PRN");
     std::vector<std::string> records = ThroughTextFile(race.records);
@@ -255,22 +271,13 @@ CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Wo
       const size_t index = static_cast<size_t>(taken.card_index) - 1;
       if (index < vendor_of_horse.size()) horse.record = vendor_of_horse[index];
     }
+    if (race_done) race_done(card, result, place);
     if (progress) {
       std::lock_guard<std::mutex> lock(progress_mutex);
-      progress(++done, static_cast<int>(races.size()));
+      progress(++done, static_cast<int>(worked.size()));
     }
   });
-  // A race number that comes back replaces its race file, and so its report.
-  for (RaceResult& result : results) {
-    auto same_file = std::find_if(card.races.begin(), card.races.end(), [&](const RaceResult& r) {
-      return r.report_file_name == result.report_file_name;
-    });
-    if (same_file != card.races.end()) {
-      *same_file = std::move(result);
-    } else {
-      card.races.push_back(std::move(result));
-    }
-  }
+  card.races = std::move(results);
   return card;
 }
 

@@ -70,9 +70,14 @@ struct CardResult {
 // the counts in order, from whichever thread did the race.
 using RaceProgress = std::function<void(int done, int races)>;
 
+// Called as each race is done, on the thread that did it, with its place among the card's races
+// (in CardResult::races) and the card as far as it is known: all but its races.
+using RaceDone = std::function<void(const CardResult& card, const RaceResult& race, size_t place)>;
+
 // The races are shared out among `workers`. A DRF file that cannot be opened ends the card
 // (platform::RunFailure).
-CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Workers& workers);
+CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Workers& workers,
+                    const RaceDone& race_done = nullptr);
 
 }  // namespace pacecard
 

@@ -166,17 +166,24 @@ int main(int argc, char** argv) {
   auto work = [&](size_t index) {
     CardJob& job = jobs[index];
     try {
+      // Each race's files are written as soon as it is done.
+      pacecard::CardFiles files({(fs::path(options.output) / job.name).string(), job.name,
+                                 job.file_name, data_file_name, options.formats},
+                                workers);
       if (!job.worked) {
         job.result = pacecard::WorkCard(
             request_of(job), [&](int done, int races) { progress.RaceDone(index, done, races); },
-            workers);
+            workers,
+            [&files](const pacecard::CardResult& card, const pacecard::RaceResult& race,
+                     size_t place) { files.WriteRace(card, race, place); });
         job.worked = true;
+      } else {
+        workers.ForEach(job.result.races.size(), [&](size_t place) {
+          files.WriteRace(job.result, job.result.races[place], place);
+        });
       }
       job.messages = RecordMessages(job.path, job.result.notes);
-      for (const std::string& failure :
-           pacecard::WriteCardFiles({(fs::path(options.output) / job.name).string(), job.name,
-                                     job.file_name, data_file_name, options.formats},
-                                    job.result, workers)) {
+      for (const std::string& failure : files.Finish(job.result)) {
         job.messages.push_back(job.path + ": " + failure);
       }
       job.failed = !job.messages.empty();

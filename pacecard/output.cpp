@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "pacecard/card_json.h"
 #include "pacecard/pages.h"
@@ -49,93 +50,104 @@ std::string ReportFileBytes(const std::vector<std::string>& report) {
   return bytes;
 }
 
-std::vector<std::string> WriteCardFiles(const CardOutput& output, const CardResult& card,
-                                        Workers& workers) {
-  std::vector<std::string> failures;
-  const std::filesystem::path folder(output.folder);
-  std::error_code error;
-  if (std::filesystem::exists(folder) && !std::filesystem::is_directory(folder)) {
-    failures.push_back("cannot make the folder " + folder.string() +
-                       ": a file of that name is there");
-    return failures;
-  }
-  std::filesystem::create_directories(folder, error);
-  if (error || !std::filesystem::is_directory(folder)) {
-    failures.push_back("cannot make the folder " + folder.string() + ": " + error.message());
-    return failures;
-  }
-  // Each race's files, and its parts of the card's files, on the threads free: a piece of work
-  // for each race and each of its reports with spreadsheet rows, its JSON and its page.
-  const bool prn = output.formats.count("prn") > 0;
-  const bool csv = output.formats.count("csv") > 0;
-  const bool json = output.formats.count("json") > 0;
-  const bool html = output.formats.count("html") > 0;
-  const PageCard page{output.name, output.data_file_name, &card};
-  struct RaceParts {
-    std::vector<std::string> report_failures, page_failures;
-    std::string lines_csv, horses_csv, json;
-  };
-  std::vector<RaceParts> parts(card.races.size());
+CardFiles::CardFiles(CardOutput output, Workers& workers)
+    : output_(std::move(output)),
+      workers_(workers),
+      prn_(output_.formats.count("prn") > 0),
+      csv_(output_.formats.count("csv") > 0),
+      json_(output_.formats.count("json") > 0),
+      html_(output_.formats.count("html") > 0) {}
+
+bool CardFiles::FolderMade() {
+  std::call_once(folder_made_, [this] {
+    const std::filesystem::path folder(output_.folder);
+    std::error_code error;
+    if (std::filesystem::exists(folder) && !std::filesystem::is_directory(folder)) {
+      folder_failure_ =
+          "cannot make the folder " + folder.string() + ": a file of that name is there";
+      return;
+    }
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder)) {
+      folder_failure_ = "cannot make the folder " + folder.string() + ": " + error.message();
+    }
+  });
+  return folder_failure_.empty();
+}
+
+CardFiles::RaceParts& CardFiles::PartsOf(size_t place) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return parts_[place];
+}
+
+void CardFiles::WriteRace(const CardResult& card, const RaceResult& race, size_t place) {
+  if (!FolderMade()) return;
+  RaceParts& part = PartsOf(place);
+  const std::filesystem::path folder(output_.folder);
+  // The report with the spreadsheet rows, the JSON and the page: pieces of their own, so that
+  // threads that are free share the heavier ones.
   enum class Piece { kReportAndRows, kJson, kPage };
   std::vector<Piece> pieces;
-  if (prn || csv) pieces.push_back(Piece::kReportAndRows);
-  if (json) pieces.push_back(Piece::kJson);
-  if (html) pieces.push_back(Piece::kPage);
-  auto race_piece = [&](size_t p) {
-    const size_t r = p / pieces.size();
-    const RaceResult& race = card.races[r];
-    RaceParts& part = parts[r];
-    switch (pieces[p % pieces.size()]) {
+  if (prn_ || csv_) pieces.push_back(Piece::kReportAndRows);
+  if (json_) pieces.push_back(Piece::kJson);
+  if (html_) pieces.push_back(Piece::kPage);
+  workers_.ForEach(pieces.size(), [&](size_t p) {
+    switch (pieces[p]) {
       case Piece::kReportAndRows:
-        if (prn) {
+        if (prn_) {
           WriteFile(folder / race.report_file_name, ReportFileBytes(race.report),
                     part.report_failures);
         }
-        if (csv) {
-          part.lines_csv = LinesCsvRows(output.name, card, race);
-          part.horses_csv = HorsesCsvRows(output.name, card, race);
+        if (csv_) {
+          part.lines_csv = LinesCsvRows(output_.name, card, race);
+          part.horses_csv = HorsesCsvRows(output_.name, card, race);
         }
         break;
       case Piece::kJson:
-        part.json = RaceJson(output.name, output.data_file_name, card, race);
+        part.json = RaceJson(output_.name, output_.data_file_name, card, race);
         break;
       case Piece::kPage:
-        WriteFile(folder / RacePageName(race), RacePage(page, race), part.page_failures);
+        WriteFile(folder / RacePageName(race),
+                  RacePage({output_.name, output_.data_file_name, &card}, race),
+                  part.page_failures);
         break;
     }
-  };
-  const size_t count = card.races.size() * pieces.size();
-  if (csv || json || html) {
-    workers.ForEach(count, race_piece);
-  } else {
-    // Writing the reports alone is less work than waking threads for it.
-    for (size_t p = 0; p < count; ++p) race_piece(p);
-  }
+  });
+}
 
-  auto joined = [&parts](std::string head, std::string RaceParts::*member) {
-    for (RaceParts& part : parts) {
+std::vector<std::string> CardFiles::Finish(const CardResult& card) {
+  std::vector<std::string> failures;
+  if (!FolderMade()) {
+    failures.push_back(folder_failure_);
+    return failures;
+  }
+  const std::filesystem::path folder(output_.folder);
+  auto joined = [this](std::string head, std::string RaceParts::*member) {
+    for (auto& [place, part] : parts_) {
       head += part.*member;
       std::string().swap(part.*member);
     }
     return head;
   };
-  for (const RaceParts& part : parts) {
+  for (const auto& [place, part] : parts_) {
     failures.insert(failures.end(), part.report_failures.begin(), part.report_failures.end());
   }
-  if (csv) {
+  if (csv_) {
     WriteFile(folder / "lines.csv", joined(LinesCsvHeader(), &RaceParts::lines_csv), failures);
     WriteFile(folder / "horses.csv", joined(HorsesCsvHeader(), &RaceParts::horses_csv), failures);
   }
-  if (json) {
+  if (json_) {
     std::vector<std::string> races;
-    for (RaceParts& part : parts) races.push_back(std::move(part.json));
-    WriteFile(folder / "card.json", CardJson(output.name, output.file_name, card, races), failures);
+    for (auto& [place, part] : parts_) races.push_back(std::move(part.json));
+    WriteFile(folder / "card.json", CardJson(output_.name, output_.file_name, card, races),
+              failures);
   }
-  if (html) {
-    for (const RaceParts& part : parts) {
+  if (html_) {
+    for (const auto& [place, part] : parts_) {
       failures.insert(failures.end(), part.page_failures.begin(), part.page_failures.end());
     }
-    WriteFile(folder / "index.html", CardPage(page), failures);
+    WriteFile(folder / "index.html", CardPage({output_.name, output_.data_file_name, &card}),
+              failures);
   }
   return failures;
 }

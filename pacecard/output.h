@@ -3,6 +3,8 @@
 #ifndef PACECARD_OUTPUT_H_
 #define PACECARD_OUTPUT_H_
 
+#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,11 +22,36 @@ struct CardOutput {
   std::set<std::string> formats;
 };
 
-// Returns a message for each file that could not be written, naming it; the others are written.
-// A folder that cannot be made is one message, and nothing is written. The races' files are
-// shared out among `workers`.
-std::vector<std::string> WriteCardFiles(const CardOutput& output, const CardResult& card,
-                                        Workers& workers);
+// A card's files, written as its races are done: each race's report and page at once, its parts
+// of the spreadsheets and of card.json kept until the card is done, then those files and the
+// card's page. The folder is made before the first file is written.
+class CardFiles {
+ public:
+  CardFiles(CardOutput output, Workers& workers);
+  // A race's files, from any thread, each race once; `place` is its place among the card's races
+  // (the spreadsheets and card.json take the races in that order). `card` needs its records only.
+  void WriteRace(const CardResult& card, const RaceResult& race, size_t place);
+  // The card's own files, once every race is written. Returns a message for each file that could
+  // not be written, naming it; the others are written. A folder that cannot be made is one
+  // message, and nothing is written.
+  std::vector<std::string> Finish(const CardResult& card);
+
+ private:
+  struct RaceParts {
+    std::vector<std::string> report_failures, page_failures;
+    std::string lines_csv, horses_csv, json;
+  };
+  bool FolderMade();
+  RaceParts& PartsOf(size_t place);
+
+  const CardOutput output_;
+  Workers& workers_;
+  const bool prn_, csv_, json_, html_;
+  std::once_flag folder_made_;
+  std::string folder_failure_;
+  std::mutex mutex_;                   // guards parts_ as races are added
+  std::map<size_t, RaceParts> parts_;  // by place
+};
 
 // DIR/index.html, the page of a run of several cards; a message when it cannot be written.
 std::vector<std::string> WriteCardsPage(const std::string& folder,
