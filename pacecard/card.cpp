@@ -10,6 +10,7 @@
 #include "console/fields.h"
 #include "console/line_device.h"
 #include "pace/report.h"
+#include "pacecard/card_scan.h"
 #include "platform/base_name.h"
 #include "platform/dos_name.h"
 #include "platform/files.h"
@@ -21,35 +22,6 @@
 
 namespace pacecard {
 namespace {
-
-// The DRF file's blocks, read as the scanner asks for them.
-constexpr size_t kBlockSize = 64 * 1024;
-
-// The DRF file's bytes for the scanner, each block also handed to the vendor-field reader when
-// there is one. Knows where the scanner stands in the file.
-class DrfSource : public readcdf::ByteSource {
- public:
-  DrfSource(platform::RawFileReader& file, readcdf::DrfFieldReader* fields)
-      : file_(file), fields_(fields) {}
-
-  uint64_t position() const { return block_offset_ + static_cast<uint64_t>(next_ - block_); }
-
- private:
-  bool Refill() override {
-    block_offset_ += block_size_;
-    block_size_ = file_.Read(block_, sizeof block_);
-    if (fields_ != nullptr) fields_->Feed(std::string_view(block_, block_size_));
-    next_ = block_;
-    end_ = block_ + block_size_;
-    return block_size_ > 0;
-  }
-
-  platform::RawFileReader& file_;
-  readcdf::DrfFieldReader* fields_;
-  char block_[kBlockSize];
-  uint64_t block_offset_ = 0;  // of the block in the file
-  size_t block_size_ = 0;
-};
 
 // Records as a text file holds them and gives them back: written with CR LF, read back a line at a
 // time, so a record holding a line feed of its own comes back as the dialogue reads it.
@@ -115,12 +87,6 @@ std::vector<trans::TranslatedHorse> HorsesOfCard(const std::vector<std::string>&
   return all;
 }
 
-// Where each horse the scanner began stood: its position in the DRF file and in the card stream.
-struct HorseStart {
-  uint64_t file_position;
-  size_t stream_size;
-};
-
 // The DRF record each complete horse of the card was read from, in card order, and the notes on
 // records whose form is not the expected one or that no horse was read from.
 void MatchHorsesToRecords(const std::vector<HorseStart>& starts, size_t stream_size, int npp,
@@ -131,15 +97,12 @@ void MatchHorsesToRecords(const std::vector<HorseStart>& starts, size_t stream_s
   for (size_t k = 0; k < starts.size(); ++k) {
     const size_t end = k + 1 < starts.size() ? starts[k + 1].stream_size : stream_size;
     if (end - starts[k].stream_size != block) break;  // cut off by the end of the file
-    // The first horse starts the file; every later one starts after the line feed that ends the
-    // record where the steps of the one before stopped.
-    size_t r = 0;
-    if (k > 0) {
-      auto ends_after = std::lower_bound(
-          records.begin(), records.end(), starts[k].file_position,
-          [](const readcdf::VendorRecord& record, uint64_t at) { return record.end < at; });
-      r = static_cast<size_t>(ends_after - records.begin()) + 1;
-    }
+    // A horse starts at the first byte of a record: the file's first, or one after a line feed.
+    auto at = std::lower_bound(
+        records.begin(), records.end(), starts[k].file_position,
+        [](const readcdf::VendorRecord& record, uint64_t start) { return record.start < start; });
+    size_t r = static_cast<size_t>(at - records.begin());
+    if (r < records.size() && records[r].start != starts[k].file_position) r = records.size();
     horses.push_back(r < records.size() ? static_cast<int>(r) : -1);
     if (r < records.size()) read[r] = true;
   }
@@ -162,39 +125,12 @@ CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Wo
   std::vector<int> vendor_of_horse;
   std::vector<std::string> card_file;
   {
-    readcdf::DrfFieldReader fields;
-    readcdf::StringOutput stream;
-    std::vector<HorseStart> starts;
-    auto scan = [&](readcdf::DrfFieldReader* also_fields) {
-      platform::RawFileReader drf(request.path);
-      DrfSource source(drf, also_fields);
-      readcdf::ScanDrf(source, stream, npp, [&](int) {
-        starts.push_back({source.position(), stream.bytes().size()});
-      });
-    };
-    // The vendor's fields are read beside the scan, from a reading of the file of their own, when
-    // there is a thread for it and the file can be read twice (a pipe cannot).
-    if (workers.threads() > 1 && std::filesystem::is_regular_file(request.path)) {
-      workers.ForEach(2, [&](size_t part) {
-        if (part == 0) {
-          scan(nullptr);
-          return;
-        }
-        platform::RawFileReader drf(request.path);
-        auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
-        for (size_t size; (size = drf.Read(block.get(), kBlockSize)) > 0;) {
-          fields.Feed(std::string_view(block.get(), size));
-        }
-      });
-    } else {
-      scan(&fields);
-    }
-    fields.Finish();
-    card.records = fields.TakeRecords();
-    MatchHorsesToRecords(starts, stream.bytes().size(), npp, card.records, vendor_of_horse,
+    ScannedCard scan = ScanCard(request.path, npp, workers, request.scan_parts);
+    card.records = std::move(scan.records);
+    MatchHorsesToRecords(scan.horses, scan.stream.size(), npp, card.records, vendor_of_horse,
                          card.notes);
     console::RecordList card_records;
-    readcdf::StringSource stream_bytes(stream.bytes());
+    readcdf::StringSource stream_bytes(std::move(scan.stream));
     readcdf::WriteCardRecords(stream_bytes, card_records, npp);
     card_file = ThroughTextFile(card_records.records());
   }

@@ -32,6 +32,7 @@ struct CardRequest {
   pace::PaceData data;
   std::string data_file_name;  // as the report names it, 25 characters
   bool list_horses = false;    // whether CardResult::horses is wanted
+  size_t scan_parts = 0;       // the DRF file scanned in this many parts at once; 0: by threads
 };
 
 struct HorseResult {

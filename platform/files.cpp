@@ -148,6 +148,14 @@ std::string_view InputFile::TakeBlock() {
   return block;
 }
 
+bool InputFile::Seek(uint64_t offset) {
+  if (descriptor_ < 0 || ::lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    return false;
+  }
+  next_ = end_ = 0;
+  return true;
+}
+
 void InputFile::CloseQuietly() {
   File::CloseQuietly();
   next_ = end_ = 0;

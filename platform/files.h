@@ -13,6 +13,7 @@
 #ifndef PLATFORM_FILES_H_
 #define PLATFORM_FILES_H_
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -88,6 +89,7 @@ class InputFile : public File {
   // Appends the bytes up to the next line feed (which is consumed, not appended); false when
   // the file was at its end already.
   bool TakeLine(std::string& line, bool& ended_by_line_feed);
+  bool Seek(uint64_t offset);
   void CloseQuietly();
 
  private:
@@ -157,6 +159,8 @@ class RawFileReader : public InputFile {
   int Get() { return NextByte(); }
   // Up to `size` next bytes into `out`; 0 at the end of the file.
   size_t Read(char* out, size_t size) { return ReadBytes(out, size); }
+  // The next read starts at byte `offset` of the file; false when the file cannot seek (a pipe).
+  bool SeekTo(uint64_t offset) { return Seek(offset); }
   // The next bytes, as many as are buffered or one read request gives; empty at the end of the
   // file. They stay valid until the next read from this file.
   std::string_view ReadBlock() { return TakeBlock(); }

@@ -198,6 +198,15 @@ bool RunStep(const Step& step, int npp, FieldSteps& steps) {
   return true;
 }
 
+// One horse's steps; false when the end of the file ended them.
+bool ScanHorse(FieldSteps& steps, int npp) {
+  steps.SetOutsideQuotes();
+  for (const Step& step : kSteps) {
+    if (!RunStep(step, npp, steps)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void ScanDrf(ByteSource& drf, ByteOutput& card_stream, int npp, const HorseProgress& progress) {
@@ -211,17 +220,21 @@ void ScanDrf(ByteSource& drf, ByteOutput& card_stream, int npp, const HorseProgr
     progress(horse);
     steps.SetOutsideQuotes();
     if (horse > 1 && !steps.SkipToLineEnd()) break;
-    steps.SetOutsideQuotes();
-    bool ended = false;
-    for (const Step& step : kSteps) {
-      if (!RunStep(step, npp, steps)) {
-        ended = true;
-        break;
-      }
-    }
-    if (ended) break;
+    if (!ScanHorse(steps, npp)) break;
   }
   steps.Flush();
+}
+
+bool ScanDrfFrom(ByteSource& drf, ByteOutput& card_stream, int npp, const NextHorse& next_horse) {
+  npp = LayoutNpp(npp);
+  FieldSteps steps(drf, card_stream);
+  if (!ScanHorse(steps, npp)) return false;
+  for (;;) {
+    steps.SetOutsideQuotes();
+    if (!steps.SkipToLineEnd()) return false;
+    if (!next_horse()) return true;
+    if (!ScanHorse(steps, npp)) return false;
+  }
 }
 
 }  // namespace readcdf

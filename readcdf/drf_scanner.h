@@ -25,6 +25,16 @@ using HorseProgress = std::function<void(int horse)>;
 // other values take the nearest layout).
 void ScanDrf(ByteSource& drf, ByteOutput& card_stream, int npp, const HorseProgress& progress);
 
+// Asked, with the DRF stream standing at the start of the next horse's record, whether to scan it.
+using NextHorse = std::function<bool()>;
+
+// The same scan from where `drf` stands, taken as the start of a horse: that horse, then each
+// next one that `next_horse` lets begin. True when it stopped there, false at the end of the file.
+// As a horse's bytes depend only on where it starts, a file may be scanned in parts at once, each
+// from a line start and stopping at the next part's start: the parts make the whole scan as long
+// as each part before stops at exactly the start of the one after.
+bool ScanDrfFrom(ByteSource& drf, ByteOutput& card_stream, int npp, const NextHorse& next_horse);
+
 }  // namespace readcdf
 
 #endif  // READCDF_DRF_SCANNER_H_
