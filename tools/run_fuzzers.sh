@@ -2,10 +2,11 @@
 # The fuzzing campaign: builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) in build-fuzz/, replays every kept input of fuzz/regressions/ whole,
 # then fuzzes every target at once for SECONDS, each with several worker processes sharing its
-# corpus (libFuzzer's -jobs and -workers), starting from its seeds in fuzz/corpus/. Afterwards each target's grown corpus is merged with
-# its seeds, minimised, into fuzz/corpus/NAME. A crash, a hang (10 s) or a sanitizer report is a
-# finding: its input is left in build-fuzz/crashes/ to be kept in fuzz/regressions/NAME, and the
-# script exits non-zero. Prints, per target, the executions, the corpus and the findings.
+# corpus (libFuzzer's -jobs and -workers), starting from its seeds in fuzz/corpus/. Afterwards
+# each target's grown corpus is merged with its seeds, minimised, into fuzz/corpus/NAME. A crash,
+# a hang (10 s) or a sanitizer report is a finding: its input is left in build-fuzz/crashes/ to be
+# kept in fuzz/regressions/NAME, and the script exits non-zero. Prints, per target, the
+# executions, the corpus and the findings.
 # Usage: tools/run_fuzzers.sh SECONDS [TARGET ...]   (default: every target; FUZZ_WORKERS=N gives
 # each target N workers)
 set -euo pipefail
@@ -17,11 +18,11 @@ cmake --build build-fuzz -j "$(nproc)" >/dev/null
 rm -rf build-fuzz/crashes build-fuzz/work build-fuzz/*.log
 mkdir -p build-fuzz/crashes build-fuzz/work
 
-# Workers per target, by how slow one execution is (the data file target waits on its file more
-# than it computes); the largest input each may grow to (a DRF
+# Workers per target, by how slow one execution is (a race file may name a post in the
+# thousands, and its report then has as many lines); the largest input each may grow to (a DRF
 # record is some 5,500 bytes, so the DRF targets get room for two).
-declare -A workers=([fuzz_card_reader]=6 [fuzz_race_file_reader]=4 [fuzz_drf_fields]=2
-                    [fuzz_pace_data]=4 [fuzz_drf_scanner]=1)
+declare -A workers=([fuzz_card_reader]=5 [fuzz_race_file_reader]=6 [fuzz_drf_fields]=1
+                    [fuzz_pace_data]=1 [fuzz_drf_scanner]=1)
 declare -A max_len=([fuzz_drf_scanner]=12288 [fuzz_drf_fields]=12288)
 
 shift
@@ -57,7 +58,7 @@ for target in $targets; do
   (cd "$scratch" && TMPDIR="$scratch" "$OLDPWD/$target" -jobs="$n" -workers="$n" \
       -max_total_time="$seconds" -max_len="${max_len[$name]:-4096}" -timeout=10 \
       -rss_limit_mb=2048 -artifact_prefix="$OLDPWD/build-fuzz/crashes/$name-" "$work" \
-      >"$OLDPWD/build-fuzz/$name.log" 2>&1
+      >"$OLDPWD/build-fuzz/$name.log" 2>&1 || true  # a finding is counted from crashes/ below
    for log in fuzz-*.log; do cp "$log" "$OLDPWD/build-fuzz/$name.$log"; done
    rm -rf "$scratch") &
 done
