@@ -24,20 +24,21 @@ namespace pacecard {
 namespace {
 
 // Records as a text file holds them and gives them back: written with CR LF, read back a line at a
-// time, so a record holding a line feed of its own comes back as the dialogue reads it.
-std::vector<std::string> ThroughTextFile(const std::vector<std::string>& records) {
-  std::string text;
-  size_t size = 0;
-  for (const std::string& record : records) size += record.size() + 2;
-  text.reserve(size);
-  for (const std::string& record : records) {
-    text += record;
-    text += "\r\n";
-  }
+// time, so a record holding a line feed of its own comes back as the dialogue reads it; any other
+// record comes back as it is, and is moved on.
+std::vector<std::string> ThroughTextFile(std::vector<std::string>&& records) {
   std::vector<std::string> lines;
   lines.reserve(records.size());
-  platform::TextLines reader(text);
-  for (std::string_view line; reader.Next(line);) lines.emplace_back(line);
+  for (std::string& record : records) {
+    if (record.find('\n') == std::string::npos) {
+      lines.push_back(std::move(record));
+      continue;
+    }
+    record += "\r\n";
+    platform::TextLines reader(record);
+    for (std::string_view line; reader.Next(line);) lines.emplace_back(line);
+  }
+  std::vector<std::string>().swap(records);
   return lines;
 }
 
@@ -72,6 +73,7 @@ std::vector<trans::TranslatedHorse> HorsesOfCard(const std::vector<std::string>&
   workers.ForEach(runs, [&](size_t run) {
     const size_t first = run * horses / runs;
     const size_t last = run + 1 == runs ? std::string::npos : (run + 1) * horses / runs * per_horse;
+    read[run].reserve((run + 1) * horses / runs - first);
     trans::HorseReader reader(RecordsOf(card_file, first * per_horse, last), npp, std::nullopt);
     for (trans::HorseRecord horse; reader.Next(horse);) {
       trans::TranslatedHorse& taken = read[run].emplace_back();
@@ -132,7 +134,7 @@ CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Wo
     console::RecordList card_records;
     readcdf::StringSource stream_bytes(std::move(scan.stream));
     readcdf::WriteCardRecords(stream_bytes, card_records, npp);
-    card_file = ThroughTextFile(card_records.records());
+    card_file = ThroughTextFile(std::move(card_records.records()));
   }
 
   // TRANS: the races of the whole card or of each race asked for, their race files written below,
@@ -189,8 +191,7 @@ CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Wo
     result.race_number = race.race_number;
     result.report_file_name =
         platform::FileNameFromBase(platform::BaseNameOf(race_file_name), ".PRN");
-    std::vector<std::string> records = ThroughTextFile(race.records);
-    std::vector<std::string>().swap(race.records);
+    std::vector<std::string> records = ThroughTextFile(std::move(race.records));
     const trans::NextRecord next = HandedOver(records);
     result.header = trans::ReadRaceFileHeader(next, platform::TrimTrailingBlanks(race_file_name));
     std::vector<std::string> lines;
