@@ -108,26 +108,29 @@ std::string RaceJson(const std::string& card_name, const std::string& data_file_
   return indented;
 }
 
-std::string CardJson(const std::string& card_name, const std::string& file_name,
-                     const CardResult& card, const std::vector<std::string>& races) {
+std::vector<std::string> CardJson(const std::string& card_name, const std::string& file_name,
+                                  const CardResult& card, std::vector<std::string> races) {
   Json root = Json::object();
   const CardFacts facts = CardFactsOf(card);
   root["card"] = {
       {"name", card_name}, {"file", file_name}, {"track", facts.track}, {"date", facts.date}};
   root["races"] = Json::array();
-  std::string text = root.dump(kIndent);  // ends with the empty array: []\n}
-  if (!races.empty()) {
-    const std::string inner(kRaceDepth * kIndent, ' ');
-    text.resize(text.size() - 4);
-    text += "[\n";
-    for (size_t r = 0; r < races.size(); ++r) {
-      text += inner;
-      text += races[r];
-      text += r + 1 < races.size() ? ",\n" : "\n";
-    }
-    text += std::string(kIndent, ' ') + "]\n}";
+  std::string head = root.dump(kIndent);  // ends with the empty array: []\n}
+  std::vector<std::string> pieces;
+  if (races.empty()) {
+    pieces.push_back(head + "\n");
+    return pieces;
   }
-  return text + "\n";
+  const std::string inner(kRaceDepth * kIndent, ' ');
+  head.resize(head.size() - 4);
+  head += "[\n" + inner;
+  pieces.push_back(std::move(head));
+  for (size_t r = 0; r < races.size(); ++r) {
+    pieces.push_back(std::move(races[r]));
+    pieces.push_back(r + 1 < races.size() ? ",\n" + inner
+                                          : "\n" + std::string(kIndent, ' ') + "]\n}\n");
+  }
+  return pieces;
 }
 
 }  // namespace pacecard

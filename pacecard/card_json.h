@@ -17,9 +17,10 @@ namespace pacecard {
 // One race of the card's "races", laid out as it stands there.
 std::string RaceJson(const std::string& card_name, const std::string& data_file_name,
                      const CardResult& card, const RaceResult& race);
-// The whole of card.json, its races made by RaceJson, in order.
-std::string CardJson(const std::string& card_name, const std::string& file_name,
-                     const CardResult& card, const std::vector<std::string>& races);
+// The whole of card.json as pieces to be written one after the other: its head, the races made
+// by RaceJson (moved in, in order) with what stands between them, and its end.
+std::vector<std::string> CardJson(const std::string& card_name, const std::string& file_name,
+                                  const CardResult& card, std::vector<std::string> races);
 
 }  // namespace pacecard
 

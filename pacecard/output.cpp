@@ -14,15 +14,23 @@
 namespace pacecard {
 namespace {
 
-void WriteFile(const std::filesystem::path& path, const std::string& bytes,
+// A file of the pieces, one after the other.
+void WriteFile(const std::filesystem::path& path, const std::vector<std::string>& pieces,
                std::vector<std::string>& failures) {
   try {
     platform::RawFileWriter file(path.string());
-    file.Write(bytes);
+    for (const std::string& piece : pieces) file.Write(piece);
     file.Close();
   } catch (const platform::RunFailure&) {
     failures.push_back("cannot write " + path.string());
   }
+}
+
+void WriteFile(const std::filesystem::path& path, std::string bytes,
+               std::vector<std::string>& failures) {
+  std::vector<std::string> pieces;
+  pieces.push_back(std::move(bytes));
+  WriteFile(path, pieces, failures);
 }
 
 }  // namespace
@@ -123,11 +131,10 @@ std::vector<std::string> CardFiles::Finish(const CardResult& card) {
   }
   const std::filesystem::path folder(output_.folder);
   auto joined = [this](std::string head, std::string RaceParts::*member) {
-    for (auto& [place, part] : parts_) {
-      head += part.*member;
-      std::string().swap(part.*member);
-    }
-    return head;
+    std::vector<std::string> pieces;
+    pieces.push_back(std::move(head));
+    for (auto& [place, part] : parts_) pieces.push_back(std::move(part.*member));
+    return pieces;
   };
   for (const auto& [place, part] : parts_) {
     failures.insert(failures.end(), part.report_failures.begin(), part.report_failures.end());
@@ -139,8 +146,8 @@ std::vector<std::string> CardFiles::Finish(const CardResult& card) {
   if (json_) {
     std::vector<std::string> races;
     for (auto& [place, part] : parts_) races.push_back(std::move(part.json));
-    WriteFile(folder / "card.json", CardJson(output_.name, output_.file_name, card, races),
-              failures);
+    WriteFile(folder / "card.json",
+              CardJson(output_.name, output_.file_name, card, std::move(races)), failures);
   }
   if (html_) {
     for (const auto& [place, part] : parts_) {
