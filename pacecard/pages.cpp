@@ -89,11 +89,24 @@ footer { margin-top: 24px; color: var(--muted); font-size: 0.85em; }
 )";
 
 std::string Page(const std::string& title, const std::string& body) {
-  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-         Escape(title) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n" + body +
-         "<footer>Made by pacecard from the vendor's DRF file; the figures are those of the "
-         "handicap reports.</footer>\n</body>\n</html>\n";
+  const std::string_view head =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+  const std::string_view foot =
+      "<footer>Made by pacecard from the vendor's DRF file; the figures are those of the "
+      "handicap reports.</footer>\n</body>\n</html>\n";
+  const std::string escaped_title = Escape(title);
+  std::string page;
+  page.reserve(head.size() + escaped_title.size() + std::string_view(kStyle).size() + body.size() +
+               foot.size() + 64);
+  page += head;
+  page += escaped_title;
+  page += "</title>\n<style>";
+  page += kStyle;
+  page += "</style>\n</head>\n<body>\n";
+  page += body;
+  page += foot;
+  return page;
 }
 
 // A figure as the report prints it in `width` columns, without the blanks before it.
@@ -289,6 +302,7 @@ std::string RacePage(const PageCard& page, const RaceResult& race) {
                      "\">\n<header>\n<h1>" + Escape(card_facts.track) + " &middot; " +
                      Escape(MonthDay(card_facts.date)) + " &middot; Race " +
                      std::to_string(race.race_number) + "</h1>\n<p class=\"facts\">";
+  body.reserve(16384 + 1024 * (race.horses.size() + a.lines.size()));  // about its size
   std::vector<std::string> facts_shown;
   for (const std::string& fact : {Distance(facts), SurfaceName(facts.surface), facts.class_text,
                                   facts.purse ? "purse " + Purse(facts) : std::string()}) {
