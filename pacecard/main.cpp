@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -260,5 +261,12 @@ int main(int argc, char** argv) {
       }
     }
   }
-  return status;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return status;  // the sanitized builds end as usual, so that their leak check sees it all freed
+#else
+  // Every file is written and closed: the process ends without waking its threads to stop them
+  // and freeing its results piece by piece, which took a tenth of a card's run.
+  std::fflush(nullptr);
+  std::_Exit(status);
+#endif
 }
