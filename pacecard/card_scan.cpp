@@ -11,6 +11,8 @@
 
 #include "platform/files.h"
 #include "readcdf/byte_stream.h"
+#include "readcdf/card_format.h"
+#include "readcdf/drf_format.h"
 #include "readcdf/drf_scanner.h"
 
 namespace pacecard {
@@ -21,6 +23,8 @@ constexpr size_t kBlockSize = 64 * 1024;
 // A file is cut into parts of at least this many bytes.
 constexpr uint64_t kLeastPart = 64 * 1024;
 constexpr uint64_t kNoEnd = std::numeric_limits<uint64_t>::max();
+// The most room made for a part's stream beforehand.
+constexpr uint64_t kMostReserved = 16 * 1024 * 1024;
 
 // The DRF file's bytes for the scanner from `offset` on, each block also handed to the
 // vendor-field reader when there is one. Knows where the scanner stands in the file.
@@ -62,13 +66,19 @@ struct Part {
   uint64_t stopped_at = 0;
 };
 
-void ScanPart(const std::string& path, int npp, uint64_t stop_from, readcdf::DrfFieldReader* fields,
-              Part& part) {
+// `bytes`: about how many bytes of the file the part takes.
+void ScanPart(const std::string& path, int npp, uint64_t stop_from, uint64_t bytes,
+              readcdf::DrfFieldReader* fields, Part& part) {
   platform::RawFileReader drf(path);
   if (part.from > 0 && !drf.SeekTo(part.from)) {
     throw std::runtime_error("cannot read " + path + " from byte " + std::to_string(part.from));
   }
   DrfSource source(drf, part.from, fields);
+  // Room for as many horses as the part's bytes can begin (a record holds at least its fields'
+  // separators), so that the stream is not moved as it grows; a hint, up to a bound.
+  const uint64_t most_horses = bytes / readcdf::drf::kFieldCount + 1;
+  part.stream.Reserve(static_cast<size_t>(std::min<uint64_t>(
+      most_horses * static_cast<uint64_t>(readcdf::HorseBlockLength(npp)), kMostReserved)));
   part.scanned = true;
   part.horses.push_back({part.from, 0});
   part.stopped = readcdf::ScanDrfFrom(source, part.stream, npp, [&] {
@@ -101,7 +111,11 @@ void Append(Part& part, ScannedCard& card) {
   for (const HorseStart& horse : part.horses) {
     card.horses.push_back({horse.file_position, card.stream.size() + horse.stream_size});
   }
-  card.stream += part.stream.bytes();
+  if (card.stream.empty()) {
+    card.stream = part.stream.TakeBytes();
+  } else {
+    card.stream += part.stream.bytes();
+  }
 }
 
 }  // namespace
@@ -118,7 +132,7 @@ ScannedCard ScanCard(const std::string& path, int npp, Workers& workers, size_t 
   }
   if (!regular || error || (parts == 1 && workers.threads() == 1)) {
     Part whole;
-    ScanPart(path, npp, kNoEnd, &fields, whole);
+    ScanPart(path, npp, kNoEnd, size, &fields, whole);
     Append(whole, card);
     fields.Finish();
     card.records = fields.TakeRecords();
@@ -139,7 +153,9 @@ ScannedCard ScanCard(const std::string& path, int npp, Workers& workers, size_t 
     Part& part = scanned[i];
     part.from = LineStartFrom(path, i * size / parts, size);
     if (i > 0 && part.from >= size) return;  // no horse can start in it
-    ScanPart(path, npp, i + 1 < parts ? (i + 1) * size / parts : kNoEnd, nullptr, part);
+    const uint64_t stop_from = i + 1 < parts ? (i + 1) * size / parts : kNoEnd;
+    const uint64_t end = std::min(stop_from, size);
+    ScanPart(path, npp, stop_from, end > part.from ? end - part.from : 0, nullptr, part);
   });
   fields.Finish();
   card.records = fields.TakeRecords();
@@ -153,7 +169,7 @@ ScannedCard ScanCard(const std::string& path, int npp, Workers& workers, size_t 
       // A record's tail ran past this part's start: the rest from where the scan stopped.
       Part rest;
       rest.from = stopped_at;
-      ScanPart(path, npp, kNoEnd, nullptr, rest);
+      ScanPart(path, npp, kNoEnd, size > rest.from ? size - rest.from : 0, nullptr, rest);
       Append(rest, card);
       break;
     }

@@ -95,6 +95,10 @@ class StringOutput : public ByteOutput {
   void Put(char byte) override { bytes_ += byte; }
   void Write(std::string_view bytes) override { bytes_ += bytes; }
   const std::string& bytes() const { return bytes_; }
+  // Room for `size` bytes in all, so that the bytes are not moved as they grow.
+  void Reserve(size_t size) { bytes_.reserve(size); }
+  // The bytes, handed over; the output is empty after.
+  std::string TakeBytes() { return std::exchange(bytes_, std::string()); }
 
  private:
   std::string bytes_;
