@@ -114,6 +114,12 @@ int main(int argc, char** argv) {
   pacecard::ParsedOptions parsed = pacecard::ParseOptions(argc, argv, HANDICAP_VERSION);
   if (!parsed.options) return parsed.exit_status;
   const pacecard::Options& options = *parsed.options;
+  // Cards, and the races of each, shared out among the threads: one per card up to --jobs, and
+  // a few for a single card, whose races are too little work to wake many. The threads are
+  // started first, as they take a while to come up.
+  constexpr size_t kThreadsForOneCard = 4;
+  pacecard::Workers workers(static_cast<int>(std::min(
+      static_cast<size_t>(options.jobs), std::max(options.cards.size(), kThreadsForOneCard))));
   std::signal(SIGPIPE, SIG_IGN);  // a printer command that exits early is a printer failure
   // The data file, read once: every race of every card uses its values.
   const std::string data_path = options.pace_dat ? *options.pace_dat : StandardDataFile();
@@ -141,11 +147,6 @@ int main(int argc, char** argv) {
     names[job.name] = path;
     jobs.push_back(std::move(job));
   }
-  // Cards, and the races of each, shared out among the threads: one per card up to --jobs, and
-  // a few for a single card, whose races are too little work to wake many.
-  constexpr size_t kThreadsForOneCard = 4;
-  pacecard::Workers workers(static_cast<int>(
-      std::min(static_cast<size_t>(options.jobs), std::max(jobs.size(), kThreadsForOneCard))));
 
   auto request_of = [&](const CardJob& job) {
     pacecard::CardRequest request;
