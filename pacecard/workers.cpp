@@ -25,21 +25,15 @@ struct Workers::Batch {
 
 Workers::Workers(int threads) : threads_(std::max(threads, 1)) {
   if (threads_ == 1) return;
-  starter_ = std::thread([this] {
-    std::vector<std::thread> started;
-    try {
-      for (int t = 1; t < threads_; ++t) started.emplace_back([this] { Serve(); });
-    } catch (const std::system_error&) {
-      // Fewer threads than asked for: the work is shared among those there are.
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    started_ = std::move(started);
-  });
+  try {
+    for (int t = 1; t < threads_; ++t) started_.emplace_back([this] { Serve(); });
+  } catch (const std::system_error&) {
+    // Fewer threads than asked for: the work is shared among those there are.
+  }
 }
 
 Workers::~Workers() {
   if (threads_ == 1) return;
-  starter_.join();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;

@@ -21,7 +21,7 @@ class Workers {
  public:
   using Work = std::function<void(size_t)>;
 
-  // `threads` of at least 1; the threads beyond the caller's start at once, in the background.
+  // `threads` of at least 1; the threads beyond the caller's are started here.
   explicit Workers(int threads);
   ~Workers();
   Workers(const Workers&) = delete;
@@ -46,7 +46,6 @@ class Workers {
   std::vector<Batch*> open_;         // batches with pieces not yet claimed
   bool stopping_ = false;
   std::vector<std::thread> started_;
-  std::thread starter_;  // starts the others, so the caller goes on at once
 };
 
 }  // namespace pacecard
