@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   // Cards, and the races of each, shared out among the threads: one per card up to --jobs, and
   // a few for a single card, whose races are too little work to wake many. The threads are
   // started first, as they take a while to come up.
-  constexpr size_t kThreadsForOneCard = 4;
+  constexpr size_t kThreadsForOneCard = 6;
   pacecard::Workers workers(static_cast<int>(std::min(
       static_cast<size_t>(options.jobs), std::max(options.cards.size(), kThreadsForOneCard))));
   std::signal(SIGPIPE, SIG_IGN);  // a printer command that exits early is a printer failure
