@@ -139,9 +139,11 @@ ScannedCard ScanCard(const std::string& path, int npp, Workers& workers, size_t 
     return card;
   }
 
-  // The parts, and beside them the fields, from a reading of the file of their own.
+  // The parts, and beside them the fields, from a reading of the file of their own. The fields
+  // are the longest piece: they come first, so that the calling thread starts them at once.
   std::vector<Part> scanned(parts);
-  workers.ForEach(parts + 1, [&](size_t i) {
+  workers.ForEach(parts + 1, [&](size_t piece) {
+    const size_t i = piece == 0 ? parts : piece - 1;
     if (i == parts) {
       platform::RawFileReader drf(path);
       auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
