@@ -203,7 +203,7 @@ CardResult WorkCard(const CardRequest& request, const RaceProgress& progress, Wo
     for (trans::TranslatedHorse& taken : race.horses) {  // the race is not read again
       HorseResult& horse = result.horses.emplace_back();
       horse.horse = std::move(taken.horse);
-      horse.scratched = taken.scratched;
+      horse.scratched = taken.edit.scratched;
       horse.written_lines = std::move(taken.written_lines);
       const size_t index = static_cast<size_t>(taken.card_index) - 1;
       if (index < vendor_of_horse.size()) horse.record = vendor_of_horse[index];

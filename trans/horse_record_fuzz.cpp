@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(race.records[0].size() == 5 && race.records[1].size() == 16);
     size_t written = 0;
     for (const trans::TranslatedHorse& h : race.horses) {
-      if (h.scratched) Check(h.written_lines.empty());
+      if (h.edit.scratched) Check(h.written_lines.empty());
       for (int line : h.written_lines) Check(line != 2 && line >= 1 && line <= npp);
       written += h.written_lines.size();
     }

@@ -110,7 +110,6 @@ std::vector<TranslatedRace> RacesOfHorses(std::vector<TranslatedHorse> horses, i
     }
     if (!boundaries.in_race()) continue;  // before any race: in no race file
     taken.edit = edit ? edit(taken.horse) : HorseEdit();
-    taken.scratched = taken.edit.scratched;
     races.back().horses.push_back(std::move(taken));
   }
   return races;

@@ -89,9 +89,8 @@ std::vector<LineRecord> LineRecords(const HorseRecord& horse, int npp, const Hor
 // in card order.
 struct TranslatedHorse {
   HorseRecord horse;
-  int card_index = 0;  // its place among the card's horses, from 1
-  HorseEdit edit;
-  bool scratched = false;          // as the edit says
+  int card_index = 0;              // its place among the card's horses, from 1
+  HorseEdit edit;                  // its scratch and deletions
   std::vector<int> written_lines;  // the line numbers whose records the race file holds
 };
 struct TranslatedRace {

@@ -179,7 +179,7 @@ TEST(TranslateCard, EachRaceFromItsFirstHorseWithTheLinesItsHorsesWrite) {
   EXPECT_EQ(races[0].records[2].substr(0, 16), "   1  HORSE  1 1");
   ASSERT_EQ(races[0].horses.size(), 2u);
   EXPECT_EQ(races[0].horses[0].written_lines, std::vector<int>{1});
-  EXPECT_TRUE(races[0].horses[1].scratched);
+  EXPECT_TRUE(races[0].horses[1].edit.scratched);
   EXPECT_EQ(races[0].horses[1].written_lines, std::vector<int>{});
 
   // One race: every horse of it, wherever it stands.
