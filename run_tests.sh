@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install_build_tools.sh
-jobs=$(nproc)
+jobs=${HANDICAP_JOBS:-$(nproc)}  # HANDICAP_JOBS: builds and tests at once
 
 run_build() {
   local dir=$1
