@@ -1,0 +1,73 @@
+// A folder DIR/NAME put in place whole: a run writes its files into a staging folder of its own
+// beside the place, and the folder takes the name only when every file is written and closed.
+// At every moment DIR/NAME is the previous run's whole folder or the new run's, or (where the
+// system cannot exchange two folders in one step) absent while the previous folder stands aside
+// under a temporary name. A run killed at any moment leaves no torn folder under the name, and
+// the next run that stages NAME puts back a folder left aside and clears the rest.
+//
+// The names beside DIR/NAME, each this unit's alone:
+//   DIR/.NAME.lock           the place's lock, held for the short steps that move names;
+//   DIR/.NAME.staging-TOKEN  a run's new folder, held by its run while it is written (a dead
+//                            run's is cleared, never one a live run holds);
+//   DIR/.NAME.aside-TOKEN    the previous folder, for the moment between two renames.
+// Two runs staging the same NAME at once each write their own folder; each publication waits
+// for the place's lock, so the name ends as one run's whole folder, the later one's.
+//
+// Nothing is written or removed through a link: a symbolic link, a junction or any other
+// reparse point planted in a folder is removed itself, its target untouched. A file or link
+// standing under NAME itself (not a folder) is left as it is and the publication refused.
+#ifndef PLATFORM_STAGED_FOLDER_H_
+#define PLATFORM_STAGED_FOLDER_H_
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// A folder that could not be staged or put in place; the message names the folder or file at
+// fault and says why ("cannot make the folder out/.SMP.staging-...: No space left on device").
+class FolderFailure : public std::runtime_error {
+ public:
+  explicit FolderFailure(const std::string& message) : std::runtime_error(message) {}
+};
+
+class StagedFolder {
+ public:
+  // Makes DIR when missing, clears what killed runs left of NAME (under the place's lock) and
+  // makes this run's staging folder, held while this object lives. Throws FolderFailure.
+  StagedFolder(const std::string& dir, const std::string& name);
+  // Removes the staging folder unless it was put in place.
+  ~StagedFolder();
+  StagedFolder(const StagedFolder&) = delete;
+  StagedFolder& operator=(const StagedFolder&) = delete;
+
+  // The staging folder: the files go here, every one closed before Publish.
+  const std::string& path() const { return staging_; }
+  // DIR/NAME.
+  const std::string& final_path() const { return final_; }
+
+  // Puts the staging folder in place as DIR/NAME, waiting for the place's lock, and removes the
+  // previous folder. Throws FolderFailure with the previous folder kept under its name (a file
+  // another program holds open in it is named, where that stops the rename).
+  void Publish();
+
+  struct Hold;  // the system's hold on the staging folder
+
+ private:
+  std::string dir_, name_, final_, staging_;
+  std::unique_ptr<Hold> hold_;
+  bool published_ = false;
+};
+
+// Replaces the file DIR/NAME whole: under the place's lock (DIR/.NAME.lock), the bytes that
+// `bytes` returns go into DIR/.NAME.staging-TOKEN, closed, then renamed over NAME. `bytes` runs
+// under the lock, so that what it reads of DIR and what is written are one step; a second run
+// waits. Makes DIR when missing. Throws FolderFailure, the previous file kept.
+void ReplaceFileWhole(const std::string& dir, const std::string& name,
+                      const std::function<std::string()>& bytes);
+
+}  // namespace platform
+
+#endif  // PLATFORM_STAGED_FOLDER_H_

@@ -1,0 +1,360 @@
+// Staged folders on Linux: publication, what killed runs leave, links planted in the folders,
+// the place's lock between processes, and a writer killed at random moments.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "platform/scratch_directory.h"
+#include "platform/staged_folder.h"
+#include "staged_folder_system.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Tree = std::map<std::string, std::string>;
+
+// A folder's entries, by their path inside it: a file's bytes, "-> target" for a link, "/" for
+// a folder.
+Tree TreeOf(const fs::path& folder) {
+  Tree tree;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(folder, error);
+       it != fs::recursive_directory_iterator(); ++it) {
+    const std::string inside = fs::relative(it->path(), folder).string();
+    if (it->is_symlink()) {
+      tree[inside] = "-> " + fs::read_symlink(it->path()).string();
+    } else if (it->is_directory()) {
+      tree[inside] = "/";
+    } else {
+      tree[inside] = ScratchDirectory::Read(it->path().string());
+    }
+  }
+  return tree;
+}
+
+std::vector<std::string> Entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void WriteTree(const fs::path& folder, const Tree& tree) {
+  fs::create_directories(folder);
+  for (const auto& [inside, bytes] : tree) {
+    if (bytes == "/") {
+      fs::create_directories(folder / inside);
+    } else {
+      ScratchDirectory::Write((folder / inside).string(), bytes);
+    }
+  }
+}
+
+const Tree kOld = {{"a.txt", "old a"}, {"old-only.txt", "old"}, {"sub", "/"}, {"sub/b", "old b"}};
+const Tree kNew = {{"a.txt", "new a"}, {"c.txt", "new c"}};
+
+// Stages kNew as out/CARD and puts it in place.
+void PublishNew() {
+  StagedFolder folder("out", "CARD");
+  WriteTree(folder.path(), kNew);
+  folder.Publish();
+}
+
+TEST(StagedFolder, PutsTheWholeFolderInPlaceAndLeavesOnlyItsLock) {
+  ScratchDirectory dir;
+  {
+    StagedFolder folder("out", "CARD");
+    EXPECT_EQ(folder.final_path(), "out/CARD");
+    EXPECT_EQ(folder.path().rfind("out/.CARD.staging-", 0), 0u) << folder.path();
+    WriteTree(folder.path(), kNew);
+    EXPECT_FALSE(fs::exists("out/CARD"));  // nothing under the name before it is whole
+    folder.Publish();
+  }
+  EXPECT_EQ(TreeOf("out/CARD"), kNew);
+  EXPECT_EQ(Entries("out"), (std::vector<std::string>{".CARD.lock", "CARD"}));
+
+  // Over a previous folder: its files not written again are gone with it.
+  WriteTree("out/CARD", kOld);
+  PublishNew();
+  EXPECT_EQ(TreeOf("out/CARD"), kNew);
+  EXPECT_EQ(Entries("out"), (std::vector<std::string>{".CARD.lock", "CARD"}));
+}
+
+TEST(StagedFolder, NotPublishedLeavesThePreviousFolderAndRemovesItsOwn) {
+  ScratchDirectory dir;
+  WriteTree("out/CARD", kOld);
+  {
+    StagedFolder folder("out", "CARD");
+    WriteTree(folder.path(), kNew);
+  }
+  EXPECT_EQ(TreeOf("out/CARD"), kOld);
+  EXPECT_EQ(Entries("out"), (std::vector<std::string>{".CARD.lock", "CARD"}));
+}
+
+TEST(StagedFolder, ClearsWhatKilledRunsLeft) {
+  struct Case {
+    const char* what;
+    bool card_there;
+    std::vector<std::string> left;  // besides the card, each holding kOld ("aside") or kNew
+    std::vector<std::string> want;  // the names after the next run is staged (.lock aside)
+    Tree want_card;                 // out/CARD then; empty when absent
+  };
+  const std::vector<Case> cases = {
+      {"an aside folder with the card gone is put back",
+       false,
+       {".CARD.aside-1f-2"},
+       {"CARD"},
+       kOld},
+      {"an aside folder beside the card is removed", true, {".CARD.aside-1f-2"}, {"CARD"}, kNew},
+      {"dead staging folders are removed",
+       true,
+       {".CARD.staging-a-1", ".CARD.staging-b-2"},
+       {"CARD"},
+       kNew},
+      {"a dead staging folder is never put in place", false, {".CARD.staging-a-1"}, {}, {}},
+      {"names that are not this card's leftovers stay",
+       true,
+       {".CARD.staging-XY", ".CARD.stagingx-1", ".CARDS.staging-1", ".CARD.aside-1.old",
+        "CARD.aside-1"},
+       {".CARD.aside-1.old", ".CARD.staging-XY", ".CARD.stagingx-1", ".CARDS.staging-1", "CARD",
+        "CARD.aside-1"},
+       kNew},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    if (c.card_there) WriteTree("out/CARD", kNew);
+    for (const std::string& name : c.left) {
+      WriteTree("out/" + name, name.find("aside") != std::string::npos ? kOld : kNew);
+    }
+    {
+      StagedFolder next("out", "CARD");
+      std::vector<std::string> names = Entries("out");
+      std::erase(names, ".CARD.lock");
+      std::erase(names, fs::path(next.path()).filename().string());
+      EXPECT_EQ(names, c.want) << c.what;
+    }
+    if (c.want_card.empty()) {
+      EXPECT_FALSE(fs::exists("out/CARD")) << c.what;
+    } else {
+      EXPECT_EQ(TreeOf("out/CARD"), c.want_card) << c.what;
+    }
+  }
+}
+
+TEST(StagedFolder, NeverClearsAStagingFolderALiveRunHolds) {
+  ScratchDirectory dir;
+  StagedFolder first("out", "CARD");
+  WriteTree(first.path(), kNew);
+  {
+    StagedFolder second("out", "CARD");  // clears the leftovers before it stages
+    EXPECT_NE(second.path(), first.path());
+    EXPECT_EQ(TreeOf(first.path()), kNew);
+  }
+  // The same from another process, which the hold is for.
+  pid_t child = fork();
+  if (child == 0) {
+    try {
+      StagedFolder other("out", "CARD");
+      other.Publish();
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(TreeOf(first.path()), kNew);
+  first.Publish();
+  EXPECT_EQ(TreeOf("out/CARD"), kNew);
+}
+
+// Links planted in the card's folder and in a dead run's folder, to a file and to a folder
+// outside: each link goes, what it leads to stays as it was.
+TEST(StagedFolder, RemovesPlantedLinksNeverWhatTheyLeadTo) {
+  ScratchDirectory dir;
+  WriteTree("outside", kOld);
+  WriteTree("out/CARD", kOld);
+  WriteTree("out/.CARD.staging-dead-1", kOld);
+  for (const char* folder : {"out/CARD", "out/.CARD.staging-dead-1"}) {
+    fs::create_symlink(fs::absolute("outside/a.txt"), fs::path(folder) / "a.txt.link");
+    fs::create_symlink(fs::absolute("outside/sub"), fs::path(folder) / "sub.link");
+    fs::create_symlink(fs::absolute("outside"), fs::path(folder) / "sub" / "deeper.link");
+  }
+  fs::remove("out/CARD/a.txt");
+  fs::create_symlink(fs::absolute("outside/a.txt"), "out/CARD/a.txt");  // under a name written
+  PublishNew();
+  EXPECT_EQ(TreeOf("outside"), kOld);
+  EXPECT_EQ(TreeOf("out/CARD"), kNew);
+  EXPECT_EQ(Entries("out"), (std::vector<std::string>{".CARD.lock", "CARD"}));
+}
+
+TEST(StagedFolder, RefusesToReplaceAFileOrLinkStandingUnderTheName) {
+  ScratchDirectory dir;
+  WriteTree("elsewhere", kOld);
+  for (const char* planted : {"file", "link"}) {
+    fs::create_directories("out");
+    if (std::string(planted) == "file") {
+      ScratchDirectory::Write("out/CARD", "not a folder");
+    } else {
+      fs::create_directory_symlink(fs::absolute("elsewhere"), "out/CARD");
+    }
+    try {
+      PublishNew();
+      ADD_FAILURE() << planted << " replaced";
+    } catch (const FolderFailure& failure) {
+      EXPECT_EQ(std::string(failure.what()),
+                "cannot put the folder in place: out/CARD is a file or link, not a folder; it is "
+                "left as it is")
+          << planted;
+    }
+    EXPECT_EQ(Entries("out"), (std::vector<std::string>{".CARD.lock", "CARD"})) << planted;
+    fs::remove("out/CARD");
+  }
+  EXPECT_EQ(TreeOf("elsewhere"), kOld);
+}
+
+// Where a folder cannot be exchanged with another in one step (on Windows): two renames.
+TEST(StagedFolder, TwoRenamesPutTheFolderInPlaceOrThePreviousOneBack) {
+  ScratchDirectory dir;
+  WriteTree("out/CARD", kOld);
+  WriteTree("out/.CARD.staging-1", kNew);
+  EXPECT_EQ(staging::PublishByTwoRenames("out/.CARD.staging-1", "out/CARD", "out/.CARD.aside-1"),
+            "");
+  EXPECT_EQ(TreeOf("out/CARD"), kNew);
+  EXPECT_EQ(Entries("out"), (std::vector<std::string>{"CARD"}));
+
+  // The second rename fails (the staging folder is gone): the previous folder is back.
+  EXPECT_EQ(staging::PublishByTwoRenames("out/.CARD.staging-2", "out/CARD", "out/.CARD.aside-2"),
+            "No such file or directory");
+  EXPECT_EQ(TreeOf("out/CARD"), kNew);
+  EXPECT_EQ(Entries("out"), (std::vector<std::string>{"CARD"}));
+}
+
+// A child that waits on `ready` until the parent writes a byte, then runs `work`; its exit status
+// is 0 when `work` returned.
+template <typename Work>
+pid_t Child(int (&ready)[2], Work work) {
+  EXPECT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    char go;
+    close(ready[1]);
+    if (read(ready[0], &go, 1) != 1) _exit(4);
+    try {
+      work();
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  close(ready[0]);
+  return child;
+}
+
+bool Exited(pid_t child, int& status) { return waitpid(child, &status, WNOHANG) == child; }
+
+TEST(StagedFolder, ASecondRunWaitsForThePlacesLock) {
+  ScratchDirectory dir;
+  WriteTree("out/CARD", kOld);
+  int ready[2];
+  const pid_t child = Child(ready, [] { PublishNew(); });
+  int status = 0;
+  {
+    staging::Handle lock = staging::WaitForLock("out/.CARD.lock");
+    ASSERT_EQ(write(ready[1], "g", 1), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(Exited(child, status)) << "the child did not wait for the lock";
+    EXPECT_EQ(TreeOf("out/CARD"), kOld);
+  }
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(TreeOf("out/CARD"), kNew);
+  close(ready[1]);
+}
+
+// A run that writes 40 files of 64 KB and puts them in place, killed at 50 moments drawn over the
+// time such a run takes: after each kill the card is absent or one run's whole folder, and the
+// next run clears what was left.
+TEST(StagedFolder, AWriterKilledAnywhereLeavesAWholeFolderOrNone) {
+  ScratchDirectory dir;
+  auto tree_of_run = [](char mark) {
+    Tree tree;
+    for (int f = 0; f < 40; ++f) {
+      tree["f" + std::to_string(f)] = std::string(64 * 1024, static_cast<char>(mark + f % 7));
+    }
+    return tree;
+  };
+  const Tree run_a = tree_of_run('a'), run_b = tree_of_run('A');
+  auto run = [&](const Tree& tree) {
+    StagedFolder folder("out", "CARD");
+    WriteTree(folder.path(), tree);
+    folder.Publish();
+  };
+  // The time a run takes, measured.
+  auto begin = std::chrono::steady_clock::now();
+  for (int i = 0; i < 5; ++i) run(i % 2 ? run_a : run_b);
+  const auto run_time = (std::chrono::steady_clock::now() - begin) / 5;
+  std::mt19937 random(1228);
+  std::uniform_int_distribution<long> moment(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(run_time).count());
+  int found_staging = 0, found_card_whole = 0;
+  for (int kill_number = 0; kill_number < 50; ++kill_number) {
+    const Tree& tree = kill_number % 2 ? run_a : run_b;
+    int ready[2];
+    const pid_t child = Child(ready, [&] { run(tree); });
+    ASSERT_EQ(write(ready[1], "g", 1), 1);
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(ready[1]);
+    for (const std::string& name : Entries("out")) {
+      if (name.rfind(".CARD.staging-", 0) == 0) ++found_staging;
+    }
+    if (fs::exists("out/CARD")) {
+      const Tree card = TreeOf("out/CARD");
+      EXPECT_TRUE(card == run_a || card == run_b) << "kill " << kill_number;
+      ++found_card_whole;
+    }
+    run(tree);  // the next run, which clears what this one left
+    EXPECT_EQ(TreeOf("out/CARD"), tree);
+    EXPECT_EQ(Entries("out"), (std::vector<std::string>{".CARD.lock", "CARD"}));
+  }
+  std::printf("50 kills: %d found a staging folder, %d a whole card folder\n", found_staging,
+              found_card_whole);
+  EXPECT_GT(found_staging, 25);
+}
+
+TEST(ReplaceFileWhole, ReplacesTheFileNeverThroughALink) {
+  ScratchDirectory dir;
+  fs::create_directories("out");
+  ScratchDirectory::Write("target", "kept");
+  ScratchDirectory::Write("out/.index.html.staging-dead-1", "torn");  // a killed run's
+  fs::create_symlink(fs::absolute("target"), "out/index.html");
+  ReplaceFileWhole("out", "index.html", [] { return std::string("page one"); });
+  EXPECT_EQ(ScratchDirectory::Read("out/index.html"), "page one");
+  EXPECT_FALSE(fs::is_symlink("out/index.html"));
+  EXPECT_EQ(ScratchDirectory::Read("target"), "kept");
+  ReplaceFileWhole("out", "index.html", [] { return std::string("page two"); });
+  EXPECT_EQ(ScratchDirectory::Read("out/index.html"), "page two");
+  EXPECT_EQ(Entries("out"), (std::vector<std::string>{".index.html.lock", "index.html"}));
+
+  fs::create_directories("out/folder.html");
+  EXPECT_THROW(ReplaceFileWhole("out", "folder.html", [] { return std::string("x"); }),
+               FolderFailure);
+}
+
+}  // namespace
+}  // namespace platform
