@@ -102,8 +102,28 @@ void ClearLeftovers(const std::string& dir, const std::string& name) {
 
 }  // namespace staging
 
+namespace {
+
+// Why a folder cannot be put in place of what stands under its name; empty when it can.
+std::string InTheWay(const std::string& final) {
+  switch (staging::KindOf(final)) {
+    case staging::Kind::kLink:
+      return "a link of that name is there";
+    case staging::Kind::kOther:
+      return "a file of that name is there";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
 StagedFolder::StagedFolder(const std::string& dir, const std::string& name)
     : dir_(dir), name_(name), final_(staging::Beside(dir, name)) {
+  // Looked at first, so that no work is done for a folder that cannot be put in place.
+  if (const std::string why = InTheWay(final_); !why.empty()) {
+    throw FolderFailure("cannot make the folder " + final_ + ": " + why);
+  }
   staging::MakeDir(dir_);
   staging::Handle lock = staging::WaitForLock(staging::Beside(dir_, staging::LockName(name_)));
   staging::ClearLeftovers(dir_, name_);
@@ -131,29 +151,26 @@ void StagedFolder::Publish() {
   // The place's lock keeps every other run's clearing away from here on; a folder cannot move
   // while this run holds it open on some systems.
   hold_.reset();
+  if (const std::string why = InTheWay(final_); !why.empty()) {
+    throw FolderFailure("cannot make the folder " + final_ + ": " + why);
+  }
   std::string why;
-  switch (staging::KindOf(final_)) {
-    case staging::Kind::kOther:
-      throw FolderFailure("cannot put the folder in place: " + final_ +
-                          " is a file or link, not a folder; it is left as it is");
-    case staging::Kind::kAbsent:
-      why = staging::Rename(staging_, final_);
-      break;
-    case staging::Kind::kFolder:
-      switch (staging::ExchangeFolders(staging_, final_, why)) {
-        case staging::Exchange::kDone:
-          published_ = true;
-          staging::RemoveTree(staging_);  // the previous folder, now under the staging name
-          return;
-        case staging::Exchange::kUnsupported:
-          why = staging::PublishByTwoRenames(
-              staging_, final_,
-              staging::Beside(dir_, staging::AsideName(name_, staging::UniqueToken())));
-          break;
-        case staging::Exchange::kFailed:
-          break;
-      }
-      break;
+  if (staging::KindOf(final_) == staging::Kind::kAbsent) {
+    why = staging::Rename(staging_, final_);
+  } else {
+    switch (staging::ExchangeFolders(staging_, final_, why)) {
+      case staging::Exchange::kDone:
+        published_ = true;
+        staging::RemoveTree(staging_);  // the previous folder, now under the staging name
+        return;
+      case staging::Exchange::kUnsupported:
+        why = staging::PublishByTwoRenames(
+            staging_, final_,
+            staging::Beside(dir_, staging::AsideName(name_, staging::UniqueToken())));
+        break;
+      case staging::Exchange::kFailed:
+        break;
+    }
   }
   if (!why.empty()) {
     throw FolderFailure("cannot put the folder " + final_ + " in place: " + why +

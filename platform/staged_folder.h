@@ -15,7 +15,7 @@
 //
 // Nothing is written or removed through a link: a symbolic link, a junction or any other
 // reparse point planted in a folder is removed itself, its target untouched. A file or link
-// standing under NAME itself (not a folder) is left as it is and the publication refused.
+// standing under NAME itself (not a folder) is left as it is and the folder refused.
 #ifndef PLATFORM_STAGED_FOLDER_H_
 #define PLATFORM_STAGED_FOLDER_H_
 
@@ -36,7 +36,9 @@ class FolderFailure : public std::runtime_error {
 class StagedFolder {
  public:
   // Makes DIR when missing, clears what killed runs left of NAME (under the place's lock) and
-  // makes this run's staging folder, held while this object lives. Throws FolderFailure.
+  // makes this run's staging folder, held while this object lives. Throws FolderFailure, first
+  // of all when a file or link stands under NAME ("cannot make the folder out/SMP1231: a file
+  // of that name is there").
   StagedFolder(const std::string& dir, const std::string& name);
   // Removes the staging folder unless it was put in place.
   ~StagedFolder();

@@ -74,7 +74,8 @@ void Handle::Close() {
 Kind KindOf(const std::string& path) {
   struct stat info;
   if (::lstat(path.c_str(), &info) != 0) return Kind::kAbsent;
-  return S_ISDIR(info.st_mode) ? Kind::kFolder : Kind::kOther;
+  if (S_ISDIR(info.st_mode)) return Kind::kFolder;
+  return S_ISLNK(info.st_mode) ? Kind::kLink : Kind::kOther;
 }
 
 Handle WaitForLock(const std::string& path) {

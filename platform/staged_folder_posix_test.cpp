@@ -200,27 +200,38 @@ TEST(StagedFolder, RemovesPlantedLinksNeverWhatTheyLeadTo) {
   EXPECT_EQ(Entries("out"), (std::vector<std::string>{".CARD.lock", "CARD"}));
 }
 
+// A file or link under the card's name, there before the run or put there while it writes.
 TEST(StagedFolder, RefusesToReplaceAFileOrLinkStandingUnderTheName) {
   ScratchDirectory dir;
   WriteTree("elsewhere", kOld);
-  for (const char* planted : {"file", "link"}) {
+  auto plant = [](const std::string& what) {
     fs::create_directories("out");
-    if (std::string(planted) == "file") {
+    if (what == "file") {
       ScratchDirectory::Write("out/CARD", "not a folder");
     } else {
       fs::create_directory_symlink(fs::absolute("elsewhere"), "out/CARD");
     }
-    try {
-      PublishNew();
-      ADD_FAILURE() << planted << " replaced";
-    } catch (const FolderFailure& failure) {
-      EXPECT_EQ(std::string(failure.what()),
-                "cannot put the folder in place: out/CARD is a file or link, not a folder; it is "
-                "left as it is")
-          << planted;
+  };
+  for (const std::string planted : {"file", "link"}) {
+    for (const bool while_written : {false, true}) {
+      if (!while_written) plant(planted);
+      try {
+        StagedFolder folder("out", "CARD");
+        WriteTree(folder.path(), kNew);
+        if (while_written) plant(planted);
+        folder.Publish();
+        ADD_FAILURE() << planted << " replaced";
+      } catch (const FolderFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()),
+                  "cannot make the folder out/CARD: a " + planted + " of that name is there")
+            << planted;
+      }
+      std::vector<std::string> names = Entries("out");
+      std::erase(names, ".CARD.lock");
+      EXPECT_EQ(names, std::vector<std::string>{"CARD"}) << planted << while_written;
+      EXPECT_EQ(fs::is_symlink("out/CARD"), planted == "link");
+      fs::remove("out/CARD");
     }
-    EXPECT_EQ(Entries("out"), (std::vector<std::string>{".CARD.lock", "CARD"})) << planted;
-    fs::remove("out/CARD");
   }
   EXPECT_EQ(TreeOf("elsewhere"), kOld);
 }

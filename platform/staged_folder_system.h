@@ -35,9 +35,9 @@ class Handle {
   intptr_t value_ = kNone;
 };
 
-// What stands under a name, the name itself looked at: a link or reparse point is kOther, its
-// target never looked at.
-enum class Kind { kAbsent, kFolder, kOther };
+// What stands under a name, the name itself looked at: a symbolic link, junction or other
+// reparse point is kLink, its target never looked at; kOther is any other file.
+enum class Kind { kAbsent, kFolder, kLink, kOther };
 Kind KindOf(const std::string& path);
 
 // Waits for the exclusive lock of the lock file `path`, made when missing; the lock lasts as

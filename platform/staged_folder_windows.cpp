@@ -67,16 +67,12 @@ void Handle::Close() {
 Kind KindOf(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Kind::kAbsent;
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    return Kind::kFolder;
-  }
-  return Kind::kOther;
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return Kind::kLink;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::kFolder : Kind::kOther;
 }
 
 Handle WaitForLock(const std::string& path) {
-  if (KindOf(path) == Kind::kFolder ||
-      (KindOf(path) == Kind::kOther &&
-       (GetFileAttributesW(Wide(path).c_str()) & FILE_ATTRIBUTE_REPARSE_POINT))) {
+  if (KindOf(path) == Kind::kFolder || KindOf(path) == Kind::kLink) {
     throw FolderFailure("cannot open the lock file " + path + ": a link or folder stands there");
   }
   Handle lock = Adopt(CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
