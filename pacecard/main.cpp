@@ -14,82 +14,56 @@
 #include <string>
 #include <vector>
 
+#include "cardrun/dialogue_names.h"
+#include "cardrun/run_card.h"
+#include "cardrun/workers.h"
 #include "console/fields.h"
 #include "console/line_device.h"
 #include "pace/pace_data.h"
-#include "pace/report_format.h"
-#include "pacecard/card.h"
+#include "pacecard/messages.h"
 #include "pacecard/options.h"
-#include "pacecard/output.h"
 #include "pacecard/progress.h"
-#include "pacecard/workers.h"
 #include "platform/dos_name.h"
+#include "platform/file_names.h"
 #include "platform/printer.h"
 #include "platform/run_failure.h"
-#include "platform/run_settings.h"
-#include "readcdf/drf_format.h"
+#include "writers/output.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kStandardDataFile[] = "PACE.DAT";
-
 // The standard data file: the current directory's, else the sample installed beside the program
 // or under the install prefix, else the source tree's for a build that is not installed.
 std::string StandardDataFile() {
-  const std::string here = platform::ResolveExisting(kStandardDataFile);
+  const std::string here = platform::ResolveExisting(platform::kStandardDataFile);
   if (fs::is_regular_file(here)) return here;
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error);
   std::vector<fs::path> places;
-  if (!error) places.push_back(program.parent_path().parent_path() / "share/handicap/PACE.DAT");
-  places.push_back(fs::path(HANDICAP_DATA_DIR) / "PACE.DAT");
-  places.push_back(fs::path(HANDICAP_SOURCE_DIR) / "pace/PACE.DAT");
+  if (!error)
+    places.push_back(program.parent_path().parent_path() / "share/handicap" /
+                     platform::kStandardDataFile);
+  places.push_back(fs::path(HANDICAP_DATA_DIR) / platform::kStandardDataFile);
+  places.push_back(fs::path(HANDICAP_SOURCE_DIR) / "pace" / platform::kStandardDataFile);
   for (const fs::path& place : places) {
     if (fs::is_regular_file(place)) return place.string();
   }
-  return kStandardDataFile;
-}
-
-// At most this many messages on the records of a card, then their count.
-constexpr size_t kRecordMessages = 10;
-
-// What the messages of a card say of its records.
-std::vector<std::string> RecordMessages(const std::string& file,
-                                        const std::vector<pacecard::RecordNote>& notes) {
-  std::vector<std::string> messages;
-  for (const pacecard::RecordNote& note : notes) {
-    if (messages.size() == kRecordMessages) {
-      messages.push_back(file + ": " + std::to_string(notes.size() - kRecordMessages) +
-                         " more records like these");
-      break;
-    }
-    std::string message = file + " line " + std::to_string(note.line) + ": ";
-    if (note.field_count != readcdf::drf::kFieldCount) {
-      message += std::to_string(note.field_count) +
-                 (note.field_count == 1 ? " field, not " : " fields, not ") +
-                 std::to_string(readcdf::drf::kFieldCount) + "; ";
-    }
-    message += note.skipped ? "the horse was skipped, as handicap skips it"
-                            : "the horse was read as handicap reads it, by field positions";
-    messages.push_back(message);
-  }
-  return messages;
+  return platform::kStandardDataFile;
 }
 
 struct CardJob {
   std::string path;
   std::string name;
   std::string file_name;
-  pacecard::CardResult result;
+  cardrun::CardResult result;
   bool worked = false;
   std::vector<std::string> messages;
   bool failed = false;
 };
 
 // The races and posts named by the options that the card does not have.
-std::string NotOnTheCard(const pacecard::Options& options, const pacecard::CardResult& card) {
+std::string NotOnTheCard(const pacecard::Options& options, const cardrun::CardResult& card) {
   std::set<int16_t> races;
   std::set<std::pair<int16_t, int16_t>> horses(card.horses.begin(), card.horses.end());
   for (const auto& [race, post] : card.horses) races.insert(race);
@@ -118,18 +92,18 @@ int main(int argc, char** argv) {
   // a few for a single card, whose races are too little work to wake many. The threads are
   // started first, as they take a while to come up.
   constexpr size_t kThreadsForOneCard = 6;
-  pacecard::Workers workers(static_cast<int>(std::min(
+  cardrun::Workers workers(static_cast<int>(std::min(
       static_cast<size_t>(options.jobs), std::max(options.cards.size(), kThreadsForOneCard))));
   std::signal(SIGPIPE, SIG_IGN);  // a printer command that exits early is a printer failure
   // The data file, read once: every race of every card uses its values.
   const std::string data_path = options.pace_dat ? *options.pace_dat : StandardDataFile();
-  const std::string data_file_name = console::FormatText(
-      options.pace_dat ? *options.pace_dat : kStandardDataFile, pace::kDataFileNameWidth);
+  const std::string data_file_name = cardrun::DataFileNameField(
+      options.pace_dat ? *options.pace_dat : platform::kStandardDataFile);
   pace::PaceData data;
   try {
     data = pace::ReadPaceData(data_path);
   } catch (const platform::RunFailure& failure) {
-    return pacecard::UsageError("data file " + data_path + ":" + failure.what());
+    return pacecard::UsageError(pacecard::FailureMessage(failure, data_path, "the data file"));
   }
 
   std::vector<CardJob> jobs;
@@ -149,9 +123,9 @@ int main(int argc, char** argv) {
   }
 
   auto request_of = [&](const CardJob& job) {
-    pacecard::CardRequest request;
+    cardrun::CardRequest request;
     request.path = job.path;
-    request.drf_file_name = console::FormatText(job.file_name, platform::kDrfFileNameWidth);
+    request.drf_file_name = cardrun::DrfFileNameField(job.file_name);
     request.npp = options.npp;
     request.races = options.races;
     request.edits = options.edits;
@@ -169,14 +143,14 @@ int main(int argc, char** argv) {
     CardJob& job = jobs[index];
     try {
       // Each race's files are written as soon as it is done.
-      pacecard::CardFiles files({(fs::path(options.output) / job.name).string(), job.name,
-                                 job.file_name, data_file_name, options.formats},
-                                workers);
+      writers::CardFiles files({(fs::path(options.output) / job.name).string(), job.name,
+                                job.file_name, data_file_name, options.formats},
+                               workers);
       if (!job.worked) {
-        job.result = pacecard::WorkCard(
+        job.result = cardrun::RunCard(
             request_of(job), [&](int done, int races) { progress.RaceDone(index, done, races); },
             workers,
-            [&files](const pacecard::CardResult& card, const pacecard::RaceResult& race,
+            [&files](const cardrun::CardResult& card, const cardrun::RaceResult& race,
                      size_t place) { files.WriteRace(card, race, place); });
         job.worked = true;
       } else {
@@ -184,17 +158,15 @@ int main(int argc, char** argv) {
           files.WriteRace(job.result, job.result.races[place], place);
         });
       }
-      job.messages = RecordMessages(job.path, job.result.notes);
-      for (const std::string& failure : files.Finish(job.result)) {
-        job.messages.push_back(job.path + ": " + failure);
-      }
+      job.messages = pacecard::RecordMessages(job.path, job.result.notes);
+      for (const std::string& failure : files.Finish(job.result)) job.messages.push_back(failure);
       job.failed = !job.messages.empty();
       size_t horses = 0;
-      for (const pacecard::RaceResult& race : job.result.races) horses += race.horses.size();
+      for (const cardrun::RaceResult& race : job.result.races) horses += race.horses.size();
       progress.CardDone(index, std::to_string(job.result.races.size()) + " races, " +
                                    std::to_string(horses) + " horses");
     } catch (const platform::RunFailure& failure) {
-      job.messages.push_back(job.path + ":" + failure.what());
+      job.messages.push_back(pacecard::FailureMessage(failure, job.path));
       job.failed = true;
       progress.CardDone(index, "failed");
     } catch (const std::exception& failure) {
@@ -208,10 +180,10 @@ int main(int argc, char** argv) {
   if (!options.races.empty() || !options.edits.empty()) {
     CardJob& job = jobs.front();
     try {
-      job.result = pacecard::WorkCard(request_of(job), nullptr, workers);
+      job.result = cardrun::RunCard(request_of(job), nullptr, workers);
       job.worked = true;
     } catch (const platform::RunFailure& failure) {
-      std::fprintf(stderr, "pacecard: %s:%s\n", job.path.c_str(), failure.what());
+      std::fprintf(stderr, "pacecard: %s\n", pacecard::FailureMessage(failure, job.path).c_str());
       return 1;
     }
     const std::string error = NotOnTheCard(options, job.result);
@@ -222,14 +194,14 @@ int main(int argc, char** argv) {
 
   // A run of several cards: one page that opens the day.
   if (jobs.size() > 1 && options.formats.count("html")) {
-    std::vector<pacecard::CardOutput> outputs;
-    std::vector<const pacecard::CardResult*> results;
+    std::vector<writers::CardOutput> outputs;
+    std::vector<const cardrun::CardResult*> results;
     for (const CardJob& job : jobs) {
       if (!job.worked) continue;
       outputs.push_back({"", job.name, job.file_name, data_file_name, options.formats});
       results.push_back(&job.result);
     }
-    for (const std::string& failure : pacecard::WriteCardsPage(options.output, outputs, results)) {
+    for (const std::string& failure : writers::WriteCardsPage(options.output, outputs, results)) {
       jobs.back().messages.push_back(failure);
       jobs.back().failed = true;
     }
@@ -247,7 +219,7 @@ int main(int argc, char** argv) {
   if (options.print) {
     for (const CardJob& job : jobs) {
       if (!job.worked) continue;
-      for (const pacecard::RaceResult& race : job.result.races) {
+      for (const cardrun::RaceResult& race : job.result.races) {
         try {
           platform::Printer printer;
           console::LineDevice device(printer);
@@ -256,7 +228,8 @@ int main(int argc, char** argv) {
           device.Close();
           printer.Close();
         } catch (const platform::RunFailure& failure) {
-          std::fprintf(stderr, "pacecard: %s:%s\n", job.path.c_str(), failure.what());
+          std::fprintf(stderr, "pacecard: %s\n",
+                       pacecard::FailureMessage(failure, job.path).c_str());
           return 1;
         }
       }

@@ -56,10 +56,10 @@ std::optional<std::string> AddDeletions(std::string_view value, Options& options
   const std::optional<int> race = NumberIn(parts[0], 0, kLargestNumber);
   const std::optional<int> post = NumberIn(parts[1], 0, kLargestNumber);
   if (!race || !post) return error;
-  trans::HorseEdit& edit =
+  cardrun::HorseEdit& edit =
       options.edits[{static_cast<int16_t>(*race), static_cast<int16_t>(*post)}];
   for (std::string_view line_text : Split(parts[2], ',')) {
-    const std::optional<int> line = NumberIn(line_text, 1, trans::kMaxLines);
+    const std::optional<int> line = NumberIn(line_text, 1, cardrun::kMostLinesPerHorse);
     if (!line) return error;
     edit.deleted[*line - 1] = true;
   }
@@ -87,7 +87,7 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
       "pacecard");
   app.add_option("cards", options.cards, "The DRF files (CARD.DRF ...)")->required();
   app.add_option("-n,--npp", options.npp, "Past performance lines per horse, 1 to 4 (default 4)")
-      ->check(CLI::Range(1, 4));
+      ->check(CLI::Range(1, cardrun::kMostLinesPerHorse));
   app.add_option("-o,--output", options.output,
                  "Where the cards' folders go (default: the current directory); card X/NAME.DRF "
                  "writes into DIR/NAME/");

@@ -6,6 +6,7 @@
 
 #include "console/fields.h"
 #include "platform/dos_name.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "readcdf/byte_stream.h"
 #include "readcdf/card_writer.h"
@@ -15,7 +16,6 @@ namespace readcdf {
 namespace {
 
 constexpr int kColumn = 20;
-constexpr char kCardStreamName[] = "PGFILE";
 constexpr int kHorseCountWidth = 3;
 
 }  // namespace
@@ -27,7 +27,7 @@ void READCDF(console::Console& console, const platform::RunSettings& settings) {
     // The DRF file's first block is read only after "PGFILE" is replaced, as the scan begins.
     platform::RawFileReader drf(platform::TrimTrailingBlanks(settings.drf_file_name),
                                 {.block_size = platform::ReadMode::kLargeBlock});
-    platform::RawFileWriter stream(kCardStreamName);
+    platform::RawFileWriter stream(platform::kCardStreamFile);
     RawFileSource drf_bytes(drf);
     RawFileOutput stream_bytes(stream);
     ScanDrf(drf_bytes, stream_bytes, settings.npp, [&console](int horse) {
@@ -39,9 +39,11 @@ void READCDF(console::Console& console, const platform::RunSettings& settings) {
   // Read from after the card file is replaced: a card file that is a link to "PGFILE" empties it
   // first, as before. The card file is written in one go, with nothing shown or asked meanwhile,
   // so it takes large blocks too.
-  platform::RawFileReader stream(kCardStreamName, {.block_size = platform::ReadMode::kLargeBlock});
-  platform::TextFileWriter card(platform::FileNameFromBase(settings.base_name, ".INP"),
-                                platform::ReadMode::kLargeBlock);
+  platform::RawFileReader stream(platform::kCardStreamFile,
+                                 {.block_size = platform::ReadMode::kLargeBlock});
+  platform::TextFileWriter card(
+      platform::FileNameFromBase(settings.base_name, platform::kCardFileSuffix),
+      platform::ReadMode::kLargeBlock);
   RawFileSource stream_bytes(stream);
   WriteCardRecords(stream_bytes, card, settings.npp);
   card.Close();

@@ -6,8 +6,10 @@
 #include "console/fields.h"
 #include "pace/pace.h"
 #include "platform/base_name.h"
+#include "platform/file_names.h"
 #include "platform/run_failure.h"
 #include "platform/run_settings.h"
+#include "readcdf/card_format.h"
 #include "readcdf/readcdf.h"
 #include "trans/trans.h"
 
@@ -22,7 +24,7 @@ void AskDrfFileName(console::Console& console, platform::RunSettings& settings) 
     console.Prompt(kColumn, " You Downloaded from BRIS =  ");
     settings.drf_file_name = console.Read(platform::kDrfFileNameWidth);
     settings.base_name = platform::DeriveBaseName(settings.drf_file_name);
-    settings.card_file_name = settings.base_name + ".INP";
+    settings.card_file_name = settings.base_name + platform::kCardFileSuffix;
     if (settings.drf_file_name[0] != '.') return;
     console.EmptyLine();
     console.At(kColumn, " The File Name Must Not Begin With a Dot");
@@ -34,7 +36,7 @@ void AskNpp(console::Console& console, platform::RunSettings& settings) {
     console.EmptyLine();
     console.Prompt(kColumn, " Enter No. of Past Performances (1 to 4) = ");
     auto npp = console::ParseInt(console.Read(3));
-    if (npp && *npp >= 1 && *npp <= 4) {
+    if (npp && *npp >= 1 && *npp <= readcdf::kMostLinesPerHorse) {
       settings.npp = *npp;
       return;
     }

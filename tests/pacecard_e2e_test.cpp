@@ -268,7 +268,7 @@ TEST(Pacecard, ABadOptionOrValueIsAUsageErrorBeforeAnyWork) {
            {{"-f", "prn,pdf", card}, "--format: unknown format 'pdf' (prn, csv, json or html)"},
            {{card, "other/SMP1231.DRF"},
             "other/SMP1231.DRF and SMP1231.DRF both write into SMP1231/"},
-           {{"-d", "NO.DAT", card}, "data file NO.DAT: Cannot Open File NO.DAT"},
+           {{"-d", "NO.DAT", card}, "NO.DAT: the data file cannot be opened"},
            {{"--jobs", "0", card}, "--jobs: Value 0 not in range 1 to 1024"},
            {{}, "cards is required"},
        }) {
@@ -319,14 +319,13 @@ TEST(Pacecard, BadInputGetsAMessageAndTheOtherCardsAreStillDone) {
   EXPECT_TRUE(FileExists(dir + "/out/GOOD/GOOR1.PRN"));
   EXPECT_TRUE(FileExists(dir + "/out/SHORT/SHOR1.PRN"));
   EXPECT_TRUE(FileExists(dir + "/out/REPORT/REPR2.PRN")) << "the card's other files are written";
-  EXPECT_EQ(
-      run.errors,
-      "pacecard: MISSING.DRF: Cannot Open File MISSING.DRF\n"
-      "pacecard: SHORT.DRF line 2: 1434 fields, not 1435; the horse was read as handicap "
-      "reads it, by field positions\n"
-      "pacecard: SHORT.DRF line 3: the horse was skipped, as handicap skips it\n"
-      "pacecard: FOLDER.DRF: cannot make the folder out/FOLDER: a file of that name is there\n"
-      "pacecard: REPORT.DRF: cannot write out/REPORT/REPR1.PRN\n");
+  EXPECT_EQ(run.errors,
+            "pacecard: MISSING.DRF: cannot be opened\n"
+            "pacecard: SHORT.DRF line 2: 1434 fields, not 1435; the horse was read as handicap "
+            "reads it, by field positions\n"
+            "pacecard: SHORT.DRF line 3: the horse was skipped, as handicap skips it\n"
+            "pacecard: out/FOLDER: the card's folder cannot be made: a file of that name is there\n"
+            "pacecard: out/REPORT/REPR1.PRN: cannot be written\n");
 }
 
 }  // namespace

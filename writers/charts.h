@@ -1,0 +1,41 @@
+// The two charts of a race page, as inline SVG that needs no script: "Early pace against
+// sustained pace" (each horse with lines a point at its average EPA and SPA, coloured by the
+// vendor's run style, labelled with its post and name, dashed lines at the race's medians, the
+// three best by projected race speed standing out) and "Segment velocities" (each horse's average
+// S1, S2 and S3A as a line across the three segments, the first four by projected speed strong,
+// each with a colour and a dash of its own and labelled with its rank, the rest faint). Every
+// point of the first chart is an element of class "horse" with its post in data-post; texts are
+// escaped.
+#ifndef WRITERS_CHARTS_H_
+#define WRITERS_CHARTS_H_
+
+#include <string>
+#include <vector>
+
+namespace writers {
+
+struct ChartHorse {
+  int post = 0;
+  std::string name;       // UTF-8, not escaped
+  std::string run_style;  // E, E/P, P, S, or anything else for none
+  int proj_rank = 0;      // 1 = the best projected race speed
+  float epa = 0, spa = 0, s1 = 0, s2 = 0, s3a = 0;
+};
+
+// The run styles' colours and names, in legend order; the last is for none (drawn as a ring of
+// its colour). `ink` is the colour of a text on `colour`.
+struct RunStyle {
+  const char* code;
+  const char* name;
+  const char* colour;
+  const char* ink;
+};
+const std::vector<RunStyle>& RunStyles();
+const RunStyle& RunStyleOf(const std::string& code);
+
+std::string EarlyAgainstSustainedChart(const std::vector<ChartHorse>& horses);
+std::string SegmentVelocityChart(const std::vector<ChartHorse>& horses);
+
+}  // namespace writers
+
+#endif  // WRITERS_CHARTS_H_
