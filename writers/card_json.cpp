@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "trans/pace_figures.h"
 #include "writers/columns.h"
 #include "writers/race_facts.h"
 #include "writers/text.h"
@@ -67,9 +68,10 @@ std::string RaceJson(const std::string& card_name, const std::string& data_file_
   r["race"] = race.race_number;
   const RaceFacts facts = FactsOf(card, race);
   r["distance_yards"] = facts.yards ? Json(*facts.yards) : Json(nullptr);
-  r["distance_furlongs"] = facts.yards
-                               ? Json(static_cast<float>(static_cast<double>(*facts.yards) / 220))
-                               : Json(nullptr);
+  r["distance_furlongs"] =
+      facts.yards
+          ? Json(static_cast<float>(static_cast<double>(*facts.yards) / trans::kYardsPerFurlong))
+          : Json(nullptr);
   r["about_distance"] = facts.about;
   r["surface"] = facts.surface;
   r["race_type"] = facts.race_type;

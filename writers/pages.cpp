@@ -3,90 +3,22 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <map>
+#include <span>
 
 #include "console/fields.h"
+#include "pace/report_tables.h"
+#include "trans/pace_figures.h"
 #include "writers/charts.h"
 #include "writers/columns.h"
 #include "writers/html.h"
+#include "writers/page_style.h"
 #include "writers/race_facts.h"
 #include "writers/text.h"
 
 namespace writers {
 namespace {
-
-constexpr char kStyle[] = R"(
-:root { --ink: #1c2833; --muted: #5d6d7e; --line: #d5d8dc; --band: #f4f6f7; }
-* { box-sizing: border-box; }
-body { margin: 0; padding: 16px 24px 32px; color: var(--ink); background: #fff;
-       font: 15px/1.4 system-ui, -apple-system, "Segoe UI", Roboto, Helvetica, Arial, sans-serif; }
-h1 { font-size: 1.5em; margin: 0 0 4px; }
-h2 { font-size: 1.15em; margin: 20px 0 6px; }
-a { color: #1a5276; }
-.facts, .shape { margin: 2px 0; color: var(--muted); }
-.shape b { color: var(--ink); }
-nav { margin: 4px 0 8px; font-size: 0.9em; }
-.charts { display: flex; flex-wrap: wrap; gap: 16px; margin-top: 8px; }
-.charts figure { margin: 0; flex: 1 1 520px; min-width: 0; }
-.charts figcaption { font-weight: 600; margin-bottom: 2px; }
-svg.chart { width: 100%; height: auto; display: block; border: 1px solid var(--line);
-            border-radius: 4px; background: #fff; }
-svg .grid { stroke: #e5e8e8; stroke-width: 1; }
-svg .frame { fill: none; stroke: #99a3a4; stroke-width: 1; }
-svg .tick { font-size: 11px; fill: var(--muted); }
-svg .axis-label { font-size: 12px; fill: var(--ink); }
-svg .median { stroke: #7b7d7d; stroke-width: 1.2; stroke-dasharray: 5 4; }
-svg .median-label { font-size: 10px; fill: #7b7d7d; }
-svg .leader { stroke: #6c7a7b; stroke-width: 1; }
-svg .horse circle { stroke: #fff; stroke-width: 1.5; }
-svg .horse circle.ring { stroke-width: 2; }
-svg .horse.best circle { stroke: #1c2833; stroke-width: 2.5; }
-svg .rank { font-size: 10px; font-weight: 700; fill: #fff; text-anchor: middle; }
-svg .rank.on-white { fill: var(--ink); }
-svg .label { font-size: 11px; fill: var(--ink); paint-order: stroke; stroke: #fff;
-             stroke-width: 3px; stroke-linejoin: round; }
-svg .label.best { font-weight: 700; }
-svg .legend { font-size: 11px; fill: var(--ink); }
-svg .legend-best { fill: #fff; stroke: #1c2833; stroke-width: 2.5; }
-svg .trace polyline { fill: none; }
-svg .trace.faint polyline { stroke-width: 1.3; opacity: 0.75; }
-svg .trace.strong polyline { stroke-width: 3; }
-.table-box { overflow-x: auto; border: 1px solid var(--line); border-radius: 4px; }
-table { border-collapse: collapse; font-size: 13px; white-space: nowrap; width: 100%; }
-th, td { padding: 3px 7px; text-align: right; border-bottom: 1px solid var(--line); }
-th { background: var(--band); font-weight: 600; }
-td.text, th.text { text-align: left; }
-tbody tr:nth-child(even) { background: #fbfcfc; }
-tr.no-lines td { color: var(--muted); }
-tr.new-horse td { border-top: 2px solid #aab7b8; }
-.style { display: inline-block; min-width: 2.4em; padding: 0 4px; border-radius: 3px;
-         text-align: center; font-size: 0.85em; }
-.apart { color: var(--muted); margin: 6px 0; }
-footer { margin-top: 24px; color: var(--muted); font-size: 0.85em; }
-@media (max-width: 700px) {
-  body { padding: 10px; font-size: 14px; }
-  .charts figure { flex-basis: 100%; }
-}
-@media print {
-  @page { size: letter landscape; margin: 0.3in; }
-  body { padding: 0; font-size: 9pt; line-height: 1.25; }
-  * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
-  h1 { font-size: 13pt; }
-  h2 { font-size: 10pt; margin: 6px 0 3px; }
-  nav, footer { display: none; }
-  .charts { flex-wrap: nowrap; gap: 10px; margin-top: 4px; }
-  .charts figure { flex: 1 1 0; }
-  svg.chart { height: var(--chart-height, 3in); width: auto; max-width: 100%; }
-  .table-box { overflow: visible; border: none; }
-  table { font-size: 7.5pt; line-height: 9pt; width: auto; }
-  table.races, table.cards { font-size: 9pt; line-height: 11pt; }
-  th, td { padding: 1px 5px; }
-  thead { display: table-header-group; }
-  tr { break-inside: avoid; }
-  .first-sheet { break-after: page; }
-  section.segments-section, section.lines-section { break-before: page; }
-}
-)";
 
 std::string Page(const std::string& title, const std::string& body) {
   const std::string_view head =
@@ -97,12 +29,12 @@ std::string Page(const std::string& title, const std::string& body) {
       "handicap reports.</footer>\n</body>\n</html>\n";
   const std::string escaped_title = Escape(title);
   std::string page;
-  page.reserve(head.size() + escaped_title.size() + std::string_view(kStyle).size() + body.size() +
-               foot.size() + 64);
+  page.reserve(head.size() + escaped_title.size() + std::string_view(kPageStyle).size() +
+               body.size() + foot.size() + 64);
   page += head;
   page += escaped_title;
   page += "</title>\n<style>";
-  page += kStyle;
+  page += kPageStyle;
   page += "</style>\n</head>\n<body>\n";
   page += body;
   page += foot;
@@ -120,25 +52,27 @@ std::string Td(const std::string& text, bool is_text = false) {
 
 // A row of a race page's table, written straight into the page: figures as the report prints
 // them, texts of the DRF file escaped.
-class Row {
+class PageRow {
  public:
-  explicit Row(std::string& out, const char* open = "<tr>") : out_(out) { out_ += open; }
-  ~Row() { out_ += "</tr>"; }
-  Row(const Row&) = delete;
-  Row& operator=(const Row&) = delete;
+  explicit PageRow(std::string& out, const char* open = "<tr>") : out_(out) { out_ += open; }
+  ~PageRow() { out_ += "</tr>"; }
+  PageRow(const PageRow&) = delete;
+  PageRow& operator=(const PageRow&) = delete;
 
-  Row& Figure(float value, int width, int decimals, const char* unit = "") {
+  PageRow& Figure(float value, int width, int decimals, const char* unit = "") {
     return Cell(Trimmed(console::FormatReal(value, width, decimals)), unit);
   }
-  Row& Integer(long value, int width) { return Cell(Trimmed(console::FormatInt(value, width))); }
-  Row& Text(std::string_view text) {
+  PageRow& Integer(long value, int width) {
+    return Cell(Trimmed(console::FormatInt(value, width)));
+  }
+  PageRow& Text(std::string_view text) {
     out_ += "<td class=\"text\">";
     AppendEscaped(out_, text);
     out_ += "</td>";
     return *this;
   }
   // A cell of markup made here.
-  Row& Markup(std::string_view html, bool is_text) {
+  PageRow& Markup(std::string_view html, bool is_text) {
     out_ += is_text ? "<td class=\"text\">" : "<td>";
     out_ += html;
     out_ += "</td>";
@@ -146,7 +80,7 @@ class Row {
   }
 
  private:
-  Row& Cell(std::string_view text, const char* unit = "") {
+  PageRow& Cell(std::string_view text, const char* unit = "") {
     out_ += "<td>";
     out_ += text;
     out_ += unit;
@@ -162,6 +96,59 @@ std::string HeadRow(std::initializer_list<std::pair<const char*, bool>> headings
     row += std::string(is_text ? "<th class=\"text\">" : "<th>") + Escape(heading) + "</th>";
   }
   return row + "</tr></thead>";
+}
+
+// A report column's heading on the page: its own, else the report's without its blanks.
+template <typename Row>
+std::string_view PageHeadingOf(const pace::Column<Row>& column) {
+  return column.page_heading != nullptr ? std::string_view(column.page_heading)
+                                        : Trimmed(column.heading);
+}
+
+// The heading row of a table of the report's `columns`, the page's own `after_horse` headings
+// after the horse's (heading, whether the column is of text).
+template <typename Row>
+std::string TableHead(std::span<const pace::Column<Row>> columns,
+                      std::initializer_list<std::pair<const char*, bool>> after_horse = {}) {
+  std::string row = "<thead><tr>";
+  const auto add = [&row](std::string_view heading, bool is_text) {
+    row += is_text ? "<th class=\"text\">" : "<th>";
+    AppendEscaped(row, heading);
+    row += "</th>";
+  };
+  for (const pace::Column<Row>& column : columns) {
+    add(PageHeadingOf(column), column.is_text());
+    if (column.kind != pace::Column<Row>::Kind::kHorse) continue;
+    for (const auto& [heading, is_text] : after_horse) add(heading, is_text);
+  }
+  return row + "</tr></thead>";
+}
+
+// The cells of `row` in the report's `columns`: figures as the report prints them, the horse by
+// `horse_name`, followed by the page's own cells (`after_horse`), the DRF file's texts cleaned.
+template <typename Row>
+void TableCells(PageRow& out, std::span<const pace::Column<Row>> columns, const Row& row,
+                std::string_view horse_name,
+                const std::function<void(PageRow&)>& after_horse = nullptr) {
+  using Kind = typename pace::Column<Row>::Kind;
+  for (const pace::Column<Row>& column : columns) {
+    const pace::Cell cell = column.value(row);
+    switch (column.kind) {
+      case Kind::kInteger:
+        out.Integer(cell.integer, column.width);
+        break;
+      case Kind::kFigure:
+        out.Figure(cell.figure, column.width, column.decimals, column.unit);
+        break;
+      case Kind::kText:
+        out.Text(CleanText(cell.text));
+        break;
+      case Kind::kHorse:
+        out.Text(horse_name);
+        if (after_horse) after_horse(out);
+        break;
+    }
+  }
 }
 
 std::string MonthDay(const std::string& iso) {
@@ -187,7 +174,7 @@ std::string SurfaceName(const std::string& code) {
 
 std::string Distance(const RaceFacts& facts) {
   if (!facts.yards) return "";
-  std::string furlongs = Fixed(static_cast<double>(*facts.yards) / 220, 2);
+  std::string furlongs = Fixed(static_cast<double>(*facts.yards) / trans::kYardsPerFurlong, 2);
   while (furlongs.back() == '0') furlongs.pop_back();
   if (furlongs.back() == '.') furlongs.pop_back();
   return (facts.about ? "about " : "") + furlongs + " furlongs";
@@ -254,6 +241,166 @@ std::string ShapeText(const PaceShape& shape) {
   return text;
 }
 
+// The horses listed apart, below the averages table, escaped, and about how many lines of the
+// printed sheet they take.
+struct HorsesApart {
+  std::string scratched, without_lines;
+  double note_lines = 0;
+};
+HorsesApart HorsesApartOf(const cardrun::CardResult& card, const cardrun::RaceResult& race) {
+  HorsesApart apart;
+  for (const cardrun::HorseResult& h : race.horses) {
+    const std::string entry = std::to_string(h.horse.post_position) + " " + FullName(card, h);
+    if (h.scratched) {
+      apart.scratched += (apart.scratched.empty() ? "" : ", ") + entry;
+    } else if (h.written_lines.empty()) {
+      apart.without_lines += (apart.without_lines.empty() ? "" : ", ") + entry;
+    }
+  }
+  apart.note_lines = (apart.scratched.empty() ? 0 : 1 + apart.scratched.size() / 140) +
+                     (apart.without_lines.empty() ? 0 : 1 + apart.without_lines.size() / 140);
+  apart.scratched = Escape(apart.scratched);
+  apart.without_lines = Escape(apart.without_lines);
+  return apart;
+}
+
+// The full name of each line's horse, in the analysis' line order.
+std::vector<std::string> LineHorseNames(const cardrun::CardResult& card,
+                                        const cardrun::RaceResult& race) {
+  const std::vector<pace::Line>& lines = race.analysis.lines;
+  std::vector<std::string> names(lines.size());
+  size_t i = 0;
+  for (const LineRow& row : LineRows(card, race)) {
+    if (i < names.size()) names[i++] = FullName(card, *row.horse);
+  }
+  for (; i < names.size(); ++i) names[i] = CleanText(lines[i].input.horse);
+  return names;
+}
+
+// The race page's header: the track, date and race, the race's facts and its pace shape.
+void AppendRaceHeader(std::string& body, const PageCard& page, const CardFacts& card_facts,
+                      const cardrun::RaceResult& race) {
+  const RaceFacts facts = FactsOf(*page.card, race);
+  body += "<header>\n<h1>" + Escape(card_facts.track) + " &middot; " +
+          Escape(MonthDay(card_facts.date)) + " &middot; Race " + std::to_string(race.race_number) +
+          "</h1>\n<p class=\"facts\">";
+  std::vector<std::string> facts_shown;
+  for (const std::string& fact : {Distance(facts), SurfaceName(facts.surface), facts.class_text,
+                                  facts.purse ? "purse " + Purse(facts) : std::string()}) {
+    if (!fact.empty()) facts_shown.push_back(Escape(fact));
+  }
+  facts_shown.push_back("today's race length " + Shown(race.header.race_length, 4, 1) +
+                        " furlongs");
+  facts_shown.push_back("data file " + Escape(CleanText(page.data_file_name)));
+  for (size_t i = 0; i < facts_shown.size(); ++i) body += (i ? " &middot; " : "") + facts_shown[i];
+  body += "</p>\n<p class=\"shape\">Pace shape: " + ShapeText(PaceShapeOfRace(*page.card, race)) +
+          "</p>\n<nav><a href=\"index.html\">The card</a></nav>\n</header>\n";
+}
+
+// The horses of the charts: every horse with lines.
+std::vector<ChartHorse> ChartHorsesOf(const cardrun::CardResult& card,
+                                      const cardrun::RaceResult& race,
+                                      const std::map<int, const cardrun::HorseResult*>& by_post) {
+  std::vector<ChartHorse> chart_horses;
+  const std::vector<pace::HorseAverages>& horses = race.analysis.horses;
+  for (size_t h = 0; h < horses.size(); ++h) {
+    const pace::HorseAverages& avg = horses[h];
+    if (avg.races == 0) continue;
+    ChartHorse c;
+    c.post = static_cast<int>(h) + 1;
+    auto found = by_post.find(c.post);
+    c.name = found != by_post.end() ? FullName(card, *found->second) : CleanText(avg.horse);
+    if (found != by_post.end()) c.run_style = VendorOf(card, *found->second).run_style;
+    c.proj_rank = avg.rank_proj;
+    c.epa = avg.epa;
+    c.spa = avg.spa;
+    c.s1 = avg.s1;
+    c.s2 = avg.s2;
+    c.s3a = avg.s3a;
+    chart_horses.push_back(c);
+  }
+  return chart_horses;
+}
+
+void AppendCharts(std::string& body, const std::vector<ChartHorse>& chart_horses) {
+  body +=
+      "<section class=\"charts\">\n<figure><figcaption>Early pace against sustained "
+      "pace</figcaption>" +
+      EarlyAgainstSustainedChart(chart_horses) +
+      "</figure>\n<figure><figcaption>Segment velocities</figcaption>" +
+      SegmentVelocityChart(chart_horses) + "</figure>\n</section>\n";
+}
+
+// A section of the page holding a table: its heading, then the table of class `table_class`.
+void OpenTableSection(std::string& body, const char* section_class, const char* heading,
+                      const char* table_class, const std::string& head) {
+  body += std::string("<section class=\"") + section_class + "\">\n<h2>" + heading +
+          "</h2>\n<div class=\"table-box\"><table class=\"" + table_class + "\">" + head +
+          "<tbody>";
+}
+
+// The averages table, in projected-speed order, with the vendor's run style and points after the
+// horse, then the horses listed apart.
+void AppendAveragesSection(std::string& body, const cardrun::CardResult& card,
+                           const cardrun::RaceResult& race,
+                           const std::map<int, const cardrun::HorseResult*>& by_post,
+                           const HorsesApart& apart) {
+  const std::span<const pace::Column<pace::PostAverages>> columns = pace::AveragesColumns();
+  OpenTableSection(body, "averages-section", "Averages, by projected race speed", "averages",
+                   TableHead(columns, {{"Style", true}, {"Quirin", false}}));
+  for (size_t h : race.analysis.averages_order) {
+    const pace::HorseAverages& avg = race.analysis.horses[h];
+    const int post = static_cast<int>(h) + 1;
+    auto found = by_post.find(post);
+    const bool lines = avg.races > 0;
+    const std::string name =
+        lines && found != by_post.end() ? FullName(card, *found->second) : "N/A";
+    Vendor v;
+    if (found != by_post.end()) v = VendorOf(card, *found->second);
+    PageRow row(body, lines ? "<tr>" : "<tr class=\"no-lines\">");
+    TableCells(row, columns, pace::PostAverages{post, &avg}, name, [&v](PageRow& out) {
+      out.Markup(StyleBadge(v), true).Markup(v.quirin ? std::to_string(*v.quirin) : "", false);
+    });
+  }
+  body += "</tbody></table></div>\n";
+  if (!apart.scratched.empty()) {
+    body += "<p class=\"apart scratched\">Scratched: " + apart.scratched + "</p>\n";
+  }
+  if (!apart.without_lines.empty()) {
+    body += "<p class=\"apart\">Without past performance lines: " + apart.without_lines + "</p>\n";
+  }
+  body += "</section>\n";
+}
+
+// The segment table, in the report's segment order.
+void AppendSegmentsSection(std::string& body, const cardrun::RaceResult& race,
+                           const std::vector<std::string>& line_names) {
+  const std::span<const pace::Column<pace::Line>> columns = pace::SegmentColumns();
+  OpenTableSection(body, "segments-section",
+                   "Segment table: figures carried over to today's race length, fastest average "
+                   "first",
+                   "segments", TableHead(columns));
+  for (size_t i : race.analysis.segment_order) {
+    PageRow row(body);
+    TableCells(row, columns, race.analysis.lines[i], line_names[i]);
+  }
+  body += "</tbody></table></div>\n</section>\n";
+}
+
+// The past performance lines and their pace figures, a line between horses.
+void AppendLinesSection(std::string& body, const cardrun::RaceResult& race,
+                        const std::vector<std::string>& line_names) {
+  const std::span<const pace::Column<pace::Line>> columns = pace::DetailColumns();
+  OpenTableSection(body, "lines-section", "Past performance lines and their pace figures", "lines",
+                   TableHead(columns));
+  const std::vector<pace::Line>& lines = race.analysis.lines;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    PageRow row(body, lines[i].new_horse && i > 0 ? "<tr class=\"new-horse\">" : "<tr>");
+    TableCells(row, columns, lines[i], line_names[i]);
+  }
+  body += "</tbody></table></div>\n</section>\n";
+}
+
 }  // namespace
 
 std::string RacePageName(const cardrun::RaceResult& race) {
@@ -276,229 +423,23 @@ PaceShape PaceShapeOfRace(const cardrun::CardResult& card, const cardrun::RaceRe
 std::string RacePage(const PageCard& page, const cardrun::RaceResult& race) {
   const cardrun::CardResult& card = *page.card;
   const CardFacts card_facts = CardFactsOf(card);
-  const RaceFacts facts = FactsOf(card, race);
-  const pace::RaceAnalysis& a = race.analysis;
   const std::map<int, const cardrun::HorseResult*> by_post = HorsesByPost(race);
-  const std::string title = card_facts.track + " race " + std::to_string(race.race_number) + ", " +
-                            MonthDay(card_facts.date);
-
-  // The horses listed apart, below the averages table.
-  std::string scratched, without_lines;
-  for (const cardrun::HorseResult& h : race.horses) {
-    const std::string entry = std::to_string(h.horse.post_position) + " " + FullName(card, h);
-    if (h.scratched) {
-      scratched += (scratched.empty() ? "" : ", ") + entry;
-    } else if (h.written_lines.empty()) {
-      without_lines += (without_lines.empty() ? "" : ", ") + entry;
-    }
-  }
-  const double note_lines = (scratched.empty() ? 0 : 1 + scratched.size() / 140) +
-                            (without_lines.empty() ? 0 : 1 + without_lines.size() / 140);
-  scratched = Escape(scratched);
-  without_lines = Escape(without_lines);
+  const HorsesApart apart = HorsesApartOf(card, race);
+  const std::vector<std::string> line_names = LineHorseNames(card, race);
 
   std::string body = "<div class=\"first-sheet\" style=\"--chart-height:" +
-                     PrintedChartHeight(a.averages_order.size(), note_lines) +
-                     "\">\n<header>\n<h1>" + Escape(card_facts.track) + " &middot; " +
-                     Escape(MonthDay(card_facts.date)) + " &middot; Race " +
-                     std::to_string(race.race_number) + "</h1>\n<p class=\"facts\">";
-  body.reserve(16384 + 1024 * (race.horses.size() + a.lines.size()));  // about its size
-  std::vector<std::string> facts_shown;
-  for (const std::string& fact : {Distance(facts), SurfaceName(facts.surface), facts.class_text,
-                                  facts.purse ? "purse " + Purse(facts) : std::string()}) {
-    if (!fact.empty()) facts_shown.push_back(Escape(fact));
-  }
-  facts_shown.push_back("today's race length " + Shown(race.header.race_length, 4, 1) +
-                        " furlongs");
-  facts_shown.push_back("data file " + Escape(CleanText(page.data_file_name)));
-  for (size_t i = 0; i < facts_shown.size(); ++i) body += (i ? " &middot; " : "") + facts_shown[i];
-  body += "</p>\n<p class=\"shape\">Pace shape: " + ShapeText(PaceShapeOfRace(card, race)) +
-          "</p>\n<nav><a href=\"index.html\">The card</a></nav>\n</header>\n";
-
-  // The charts: every horse with lines.
-  std::vector<ChartHorse> chart_horses;
-  for (size_t h = 0; h < a.horses.size(); ++h) {
-    const pace::HorseAverages& avg = a.horses[h];
-    if (avg.races == 0) continue;
-    ChartHorse c;
-    c.post = static_cast<int>(h) + 1;
-    auto found = by_post.find(c.post);
-    c.name = found != by_post.end() ? FullName(card, *found->second) : CleanText(avg.horse);
-    if (found != by_post.end()) c.run_style = VendorOf(card, *found->second).run_style;
-    c.proj_rank = avg.rank_proj;
-    c.epa = avg.epa;
-    c.spa = avg.spa;
-    c.s1 = avg.s1;
-    c.s2 = avg.s2;
-    c.s3a = avg.s3a;
-    chart_horses.push_back(c);
-  }
-  body +=
-      "<section class=\"charts\">\n<figure><figcaption>Early pace against sustained "
-      "pace</figcaption>" +
-      EarlyAgainstSustainedChart(chart_horses) +
-      "</figure>\n<figure><figcaption>Segment velocities</figcaption>" +
-      SegmentVelocityChart(chart_horses) + "</figure>\n</section>\n";
-
-  // The averages table, in projected-speed order, with the vendor's run style and points.
-  body +=
-      "<section class=\"averages-section\">\n<h2>Averages, by projected race speed</h2>\n"
-      "<div class=\"table-box\"><table class=\"averages\">" +
-      HeadRow({{"Post", false},
-               {"Races", false},
-               {"Horse", true},
-               {"Style", true},
-               {"Quirin", false},
-               {"S1", false},
-               {"S2", false},
-               {"S3", false},
-               {"R1", false},
-               {"R2", false},
-               {"R3", false},
-               {"Early", false},
-               {"Rank", false},
-               {"Sustained", false},
-               {"Rank", false},
-               {"BRIS", false},
-               {"% Early", false}}) +
-      "<tbody>";
-  for (size_t h : a.averages_order) {
-    const pace::HorseAverages& avg = a.horses[h];
-    const int post = static_cast<int>(h) + 1;
-    auto found = by_post.find(post);
-    const bool lines = avg.races > 0;
-    std::string name = lines && found != by_post.end() ? FullName(card, *found->second) : "N/A";
-    Vendor v;
-    if (found != by_post.end()) v = VendorOf(card, *found->second);
-    Row(body, lines ? "<tr>" : "<tr class=\"no-lines\">")
-        .Integer(post, 2)
-        .Integer(avg.races, 2)
-        .Text(name)
-        .Markup(StyleBadge(v), true)
-        .Markup(v.quirin ? std::to_string(*v.quirin) : "", false)
-        .Figure(avg.s1, 6, 2)
-        .Figure(avg.s2, 6, 2)
-        .Figure(avg.s3a, 6, 2)
-        .Integer(avg.rank_s1, 2)
-        .Integer(avg.rank_s2, 2)
-        .Integer(avg.rank_s3a, 2)
-        .Figure(avg.epa, 6, 2)
-        .Integer(avg.rank_epa, 2)
-        .Figure(avg.spa, 6, 2)
-        .Integer(avg.rank_spa, 2)
-        .Integer(avg.bris, 3)
-        .Figure(avg.percent_early, 6, 2, " %");
-  }
-  body += "</tbody></table></div>\n";
-  if (!scratched.empty()) body += "<p class=\"apart scratched\">Scratched: " + scratched + "</p>\n";
-  if (!without_lines.empty()) {
-    body += "<p class=\"apart\">Without past performance lines: " + without_lines + "</p>\n";
-  }
-  body += "</section>\n</div>\n";
-
-  // The lines' horses' full names.
-  std::vector<std::string> line_name(a.lines.size());
-  {
-    size_t i = 0;
-    for (const LineRow& row : LineRows(card, race)) {
-      if (i < line_name.size()) line_name[i++] = FullName(card, *row.horse);
-    }
-    for (; i < line_name.size(); ++i) line_name[i] = CleanText(a.lines[i].input.horse);
-  }
-
-  body +=
-      "<section class=\"segments-section\">\n<h2>Segment table: figures carried over to "
-      "today's race length, fastest average first</h2>\n<div class=\"table-box\">"
-      "<table class=\"segments\">" +
-      HeadRow({{"Post", false},
-               {"Horse", true},
-               {"S1", false},
-               {"S2", false},
-               {"S3", false},
-               {"R1", false},
-               {"R2", false},
-               {"R3", false},
-               {"Trk", true},
-               {"S", true},
-               {"Cd", true},
-               {"Lgth.", false},
-               {"Comment", true},
-               {"Time", false},
-               {"BL", false},
-               {"Early", false},
-               {"Sus't'd", false},
-               {"% Early", false},
-               {"BRIS", false}}) +
-      "<tbody>";
-  for (size_t i : a.segment_order) {
-    const pace::Line& l = a.lines[i];
-    Row(body)
-        .Integer(l.input.post, 2)
-        .Text(line_name[i])
-        .Figure(l.s1a, 6, 2)
-        .Figure(l.figures.s2, 6, 2)
-        .Figure(l.s3a, 6, 2)
-        .Integer(l.r1, 2)
-        .Integer(l.r2, 2)
-        .Integer(l.r3, 2)
-        .Text(CleanText(l.input.trk))
-        .Text(CleanText(l.input.s))
-        .Text(CleanText(l.input.cd))
-        .Figure(l.input.rlgth, 4, 1)
-        .Text(CleanText(l.input.comment))
-        .Figure(l.time, 6, 2)
-        .Figure(l.bl, 5, 2)
-        .Figure(l.epa, 6, 2)
-        .Figure(l.spa, 6, 2)
-        .Figure(l.pcte, 6, 2, " %")
-        .Integer(l.input.bris, 3);
-  }
-  body += "</tbody></table></div>\n</section>\n";
-
-  body +=
-      "<section class=\"lines-section\">\n<h2>Past performance lines and their pace "
-      "figures</h2>\n<div class=\"table-box\"><table class=\"lines\">" +
-      HeadRow({{"Post", false},
-               {"Horse", true},
-               {"T1", false},
-               {"T2", false},
-               {"T3", false},
-               {"L1", false},
-               {"L2", false},
-               {"L3", false},
-               {"Trk", true},
-               {"S", true},
-               {"Cd", true},
-               {"RLgth", false},
-               {"Comment", true},
-               {"EP", false},
-               {"SP", false},
-               {"% Early", false},
-               {"BRIS", false}}) +
-      "<tbody>";
-  for (size_t i = 0; i < a.lines.size(); ++i) {
-    const pace::Line& l = a.lines[i];
-    Row(body, l.new_horse && i > 0 ? "<tr class=\"new-horse\">" : "<tr>")
-        .Integer(l.input.post, 2)
-        .Text(line_name[i])
-        .Figure(l.input.t1, 6, 2)
-        .Figure(l.input.t2, 6, 2)
-        .Figure(l.input.t3, 6, 2)
-        .Figure(l.input.l1, 5, 2)
-        .Figure(l.input.l2, 5, 2)
-        .Figure(l.input.l3, 5, 2)
-        .Text(CleanText(l.input.trk))
-        .Text(CleanText(l.input.s))
-        .Text(CleanText(l.input.cd))
-        .Figure(l.input.rlgth, 5, 1)
-        .Text(CleanText(l.input.comment))
-        .Figure(l.figures.ep, 6, 3)
-        .Figure(l.figures.sp, 6, 3)
-        .Figure(l.percent_early, 6, 2, " %")
-        .Integer(l.input.bris, 3);
-  }
-  body += "</tbody></table></div>\n</section>\n";
-  return Page(title, body);
+                     PrintedChartHeight(race.analysis.averages_order.size(), apart.note_lines) +
+                     "\">\n";
+  body.reserve(16384 + 1024 * (race.horses.size() + race.analysis.lines.size()));  // about its size
+  AppendRaceHeader(body, page, card_facts, race);
+  AppendCharts(body, ChartHorsesOf(card, race, by_post));
+  AppendAveragesSection(body, card, race, by_post, apart);
+  body += "</div>\n";
+  AppendSegmentsSection(body, race, line_names);
+  AppendLinesSection(body, race, line_names);
+  return Page(card_facts.track + " race " + std::to_string(race.race_number) + ", " +
+                  MonthDay(card_facts.date),
+              body);
 }
 
 std::string CardPage(const PageCard& page) {
