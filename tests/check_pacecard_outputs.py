@@ -93,6 +93,7 @@ def main():
             json_text = f.read()
         card_json = json.loads(json_text)
         check(card_json["card"]["name"] == name, "card.json name")
+        check(card_json.get("format_version") == 1, "card.json format_version 1")
         # The races are laid out apart and put together: the whole reads as one document,
         # indented one blank a level.
         check(json.dumps(card_json, indent=1, ensure_ascii=False) + "\n" == json_text,

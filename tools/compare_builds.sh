@@ -52,7 +52,7 @@ compare() {
     files=$((files + 1))
     local a=$work/old/$name/$f b=$work/new/$name/$f
     if [ "$(basename "$f")" = card.json ] && [ -f "$b" ] && ! grep -q '"format_version"' "$a"; then
-      if ! cmp -s "$a" <(grep -v '^  "format_version": 1,$' "$b"); then
+      if ! cmp -s "$a" <(grep -v '^ "format_version": 1,$' "$b"); then
         echo "DIFFERENT $name: $f"; differences=$((differences + 1))
       fi
     elif ! cmp -s "$a" "$b"; then

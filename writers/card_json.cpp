@@ -113,6 +113,7 @@ std::string RaceJson(const std::string& card_name, const std::string& data_file_
 std::vector<std::string> CardJson(const std::string& card_name, const std::string& file_name,
                                   const cardrun::CardResult& card, std::vector<std::string> races) {
   Json root = Json::object();
+  root["format_version"] = kCardJsonFormatVersion;
   const CardFacts facts = CardFactsOf(card);
   root["card"] = {
       {"name", card_name}, {"file", file_name}, {"track", facts.track}, {"date", facts.date}};

@@ -1,4 +1,5 @@
-// card.json: the whole analysis of a card. The card (name, file, track, date); each race with its
+// card.json: the whole analysis of a card (docs/formats.md). Its format version; the card (name,
+// file, track, date); each race with its
 // number, distance in yards and furlongs, surface, race type, class text and purse as the vendor
 // gives them, today's length and class as the report shows them, the data file and its values;
 // its horses and lines with the names and values of horses.csv and lines.csv (a figure that could
@@ -13,6 +14,11 @@
 #include "cardrun/run_card.h"
 
 namespace writers {
+
+// card.json's "format_version". It goes up by one when a reader written for the format before
+// could misread the file: a field removed or renamed, or its meaning or unit changed. A field
+// added leaves it as it is.
+inline constexpr int kCardJsonFormatVersion = 1;
 
 // One race of the card's "races", laid out as it stands there.
 std::string RaceJson(const std::string& card_name, const std::string& data_file_name,
