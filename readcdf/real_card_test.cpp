@@ -15,6 +15,7 @@
 #include "readcdf/card_format.h"
 #include "readcdf/drf_format.h"
 #include "readcdf/readcdf.h"
+#include "readcdf/test_drf_record.h"
 
 namespace readcdf {
 namespace {
@@ -39,22 +40,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-// The fields of a record, quotes removed; index 0 is field 1.
-std::vector<std::string> SplitFields(const std::string& record) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (char ch : record) {
-    if (ch == '"') {
-      quoted = !quoted;
-    } else if (ch == ',' && !quoted) {
-      fields.emplace_back();
-    } else {
-      fields.back() += ch;
-    }
-  }
-  return fields;
-}
-
 std::string Right(std::string value, int width) {
   if (static_cast<int>(value.size()) > width) return "too long: " + value;
   return std::string(width - value.size(), ' ') + value;
@@ -76,7 +61,7 @@ TEST(RealCards, ItemsStandAtTheirColumnsWithTheDrfValues) {
     ++files;
     std::vector<std::vector<std::string>> horses;
     for (const std::string& record : SplitLines(ReadAll(entry.path()))) {
-      horses.push_back(SplitFields(record));
+      horses.push_back(test_drf::SplitDrfFields(record));
     }
     for (int npp = 1; npp <= 4; ++npp) {
       platform::ScratchDirectory dir;

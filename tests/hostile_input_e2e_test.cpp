@@ -166,14 +166,6 @@ std::string Readcdf(int progress_lines) {
   return screen;
 }
 
-// A race announcement and the file-name question, when no line is open before it.
-std::string Announcement(const std::string& number_and_length, const std::string& conditions,
-                         const std::string& file_name) {
-  return At20(" Race Number " + number_and_length + " Furlongs") +
-         At20(" Race Conditions - " + conditions) + "\r\n" + "\r\n" +
-         At20(" Is File Name " + file_name + "OK for Output? (Y/N) Y");
-}
-
 const std::string kRoute = At20(" Route Printer Output to a DOS File (Y/N)? Y");
 const std::string kUseStd = At20(" Use Std. Data File PACE.DAT (Y/N)? Y");
 // PACE's banner and first proposal, when no line is open before them.
@@ -241,7 +233,7 @@ struct FullRun {
 };
 
 std::string NewRunDirectory(const std::string& name) {
-  std::string dir = ScratchDirectory(name);
+  std::string dir = NewScratchDirectory(name);
   WriteBytes(dir + "/ABC0501.DRF", SmallCardDrf());
   WriteBytes(dir + "/PACE.DAT", kPaceDat);
   return dir;
@@ -387,8 +379,8 @@ TEST(HostileInput, EndOfInputAfterEveryAnswerKeepsTheFilesWritten) {
 class HostileDrf : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = ScratchDirectory(std::string("hostile_drf_") +
-                            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = NewScratchDirectory(std::string("hostile_drf_") +
+                               testing::UnitTest::GetInstance()->current_test_info()->name());
     WriteBytes(Path("PACE.DAT"), kPaceDat);
   }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
@@ -526,8 +518,8 @@ TEST_F(HostileDrf, BinaryGarbage) {
 class HostileFiles : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = ScratchDirectory(std::string("hostile_files_") +
-                            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = NewScratchDirectory(std::string("hostile_files_") +
+                               testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   void Write(const std::string& name, const std::string& bytes) { WriteBytes(Path(name), bytes); }

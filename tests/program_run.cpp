@@ -12,14 +12,6 @@
 
 namespace tests {
 
-std::string ScratchDirectory(const std::string& name) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::current_path() / "scratch" / (name + "-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir.string();
-}
-
 ProgramRun RunProgram(const std::string& program, const std::string& directory,
                       const std::string& answers,
                       const std::map<std::string, std::string>& environment,
