@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/file_names.h"
+
 namespace pacecard {
 namespace {
 
@@ -81,9 +83,12 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
   std::vector<std::string> scratches, deletions;
 
   CLI::App app(
-      "Runs the pace handicapping chain on DRF files without a question and writes, per card, "
-      "the reports the dialogue would write (XXXRn.PRN), every figure as CSV (lines.csv, "
-      "horses.csv), the whole analysis as JSON (card.json) and HTML pages.",
+      std::string(
+          "Runs the pace handicapping chain on DRF files without a question and writes, per "
+          "card, the reports the dialogue would write (XXX") +
+          platform::kRaceFileLetter + "n" + platform::kReportFileSuffix +
+          "), every figure as CSV (lines.csv, horses.csv), the whole analysis as JSON (card.json) "
+          "and HTML pages.",
       "pacecard");
   app.add_option("cards", options.cards, "The DRF files (CARD.DRF ...)")->required();
   app.add_option("-n,--npp", options.npp, "Past performance lines per horse, 1 to 4 (default 4)")
@@ -92,8 +97,8 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
                  "Where the cards' folders go (default: the current directory); card X/NAME.DRF "
                  "writes into DIR/NAME/");
   app.add_option("-d,--pace-dat", options.pace_dat,
-                 "The data file (default: PACE.DAT of the current directory, else the installed "
-                 "sample)");
+                 std::string("The data file (default: ") + platform::kStandardDataFile +
+                     " of the current directory, else the installed sample)");
   app.add_option("-r,--race", races, "Only race N; may be repeated")
       ->check(CLI::Range(0, 99))
       ->expected(1)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs two builds of the programs on the same inputs and compares what they leave, byte for byte:
 # handicap (the sample card with sample/demo.answers, and entry R with 1 to 4 past performance
-# lines on every card of CARDS_DIR), prnsetup with both answers, and pacecard in every format and
+# lines on every card of CARDS_DIR), prnsetup with both answers, each program's --help, and pacecard in every format and
 # with 1 to 4 lines on the sample card and the cards of CARDS_DIR. Each run's screen, standard
 # error, exit status and files are compared; card.json is compared without its format_version
 # line when only the newer build writes one. Prints a line per difference and the counts.
@@ -71,6 +71,9 @@ printf '\n' > "$answers/laser"
 run demo shell/handicap "$answers/demo" "$top/sample/SMP1231.DRF" "$top/pace/PACE.DAT" --
 run prnsetup_dot_matrix prnsetup/prnsetup "$answers/dot_matrix" --
 run prnsetup_laser prnsetup/prnsetup "$answers/laser" --
+for program in shell/handicap prnsetup/prnsetup pacecard/pacecard; do
+  run "help_$(basename "$program")" "$program" "$answers/none" -- --help
+done
 
 cards=("$top/sample/SMP1231.DRF")
 if [ -n "$cards_dir" ] && [ -d "$cards_dir" ]; then
