@@ -169,7 +169,7 @@ std::optional<int> CheckNamedRacesAndPosts(Run& run) {
 
 // Works a card: its run (unless done already), each race's files written as soon as it is done,
 // then the card's own files; what went wrong is kept among the job's messages.
-void WorkCard(Run& run, size_t index) {
+void RunAndWriteCard(Run& run, size_t index) {
   CardJob& job = run.jobs[index];
   pacecard::Progress& progress = *run.progress;
   try {
@@ -274,7 +274,7 @@ int main(int argc, char** argv) {
   for (auto step : {ReadDataFile, MakeJobs, CheckNamedRacesAndPosts}) {
     if (const std::optional<int> status = step(run)) return *status;
   }
-  workers.ForEach(run.jobs.size(), [&run](size_t index) { WorkCard(run, index); });
+  workers.ForEach(run.jobs.size(), [&run](size_t index) { RunAndWriteCard(run, index); });
   WriteDayPage(run);
   const int status = ShowMessages(run.jobs);
   if (options.print && !PrintReports(run.jobs)) return 1;

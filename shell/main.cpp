@@ -11,34 +11,37 @@
 
 namespace {
 
-using namespace platform;  // the file names
-
-const std::string kUsage =
-    std::string(
-        "Usage: handicap [--help | --version]\n"
-        "\n"
-        "Pace figures, projections and rankings for a day's card of thoroughbred races, from the\n"
-        "DRF file downloaded from the data vendor. handicap asks its questions on the terminal "
-        "(the\n"
-        "DRF file's name, the past performance lines per horse, then the menu R, T or P) and "
-        "reads\n"
-        "its answers there, one per line; they may be piped in.\n"
-        "\n"
-        "Files: the DRF file, ") +
-    kStandardDataFile + ", the card file (NAME" + kCardFileSuffix + "), the race files (XXX" +
-    kRaceFileLetter + "1" + kRaceFileSuffix + ", ...),\n" + "the reports (XXX" + kRaceFileLetter +
-    "1" + kReportFileSuffix + ", ...) and the scratch files " + kCardStreamFile + ", " +
-    kScratchReportFile + ", " + kSourceNameFile + " and " + kBaseNameFile + ", all\n" +
-    "in the current directory; every run replaces them.\n" +
+constexpr char kUsageAbove[] =
+    "Usage: handicap [--help | --version]\n"
+    "\n"
+    "Pace figures, projections and rankings for a day's card of thoroughbred races, from the\n"
+    "DRF file downloaded from the data vendor. handicap asks its questions on the terminal (the\n"
+    "DRF file's name, the past performance lines per horse, then the menu R, T or P) and reads\n"
+    "its answers there, one per line; they may be piped in.\n"
+    "\n";
+constexpr char kUsageBelow[] =
     "\n"
     "Printer: reports routed to the printer go to LPT1, which the environment variable LPT1\n"
     "names: a device or file path (appended to), or '|command' to pipe them to a command such\n"
     "as '|lp -o raw'; unset, /dev/lp0.\n";
 
+// The usage, the files named as the dialogue names them.
+std::string Usage() {
+  using namespace platform;  // the file names
+  const std::string race_file = std::string("XXX") + kRaceFileLetter + "1";
+  return kUsageAbove + std::string("Files: the DRF file, ") + kStandardDataFile +
+         ", the card file (NAME" + kCardFileSuffix + "), the race files (" + race_file +
+         kRaceFileSuffix + ", ...),\nthe reports (" + race_file + kReportFileSuffix +
+         ", ...) and the scratch files " + kCardStreamFile + ", " + kScratchReportFile + ", " +
+         kSourceNameFile + " and " + kBaseNameFile +
+         ", all\nin the current directory; every run replaces them.\n" + kUsageBelow;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (auto status = console::HandleArguments(argc, argv, {"handicap", HANDICAP_VERSION, kUsage})) {
+  const std::string usage = Usage();
+  if (auto status = console::HandleArguments(argc, argv, {"handicap", HANDICAP_VERSION, usage})) {
     return *status;
   }
   std::signal(SIGPIPE, SIG_IGN);  // a printer command that exits early is a printer failure

@@ -1,4 +1,4 @@
-// The spreadsheets of a card (see tables.h).
+// The spreadsheets of a card (see csv.h).
 #include "writers/csv.h"
 
 #include "writers/columns.h"
