@@ -276,6 +276,24 @@ std::vector<CardProblem> FindCardProblems(const std::vector<VendorRecord>& recor
   return problems;
 }
 
+std::string_view ProblemKindName(CardProblemKind kind) {
+  switch (kind) {
+    case CardProblemKind::kNotACard:
+      return "not_a_card";
+    case CardProblemKind::kFieldCount:
+      return "field_count";
+    case CardProblemKind::kLostHorse:
+      return "lost_horse";
+    case CardProblemKind::kSecondCard:
+      return "second_card";
+    case CardProblemKind::kRepeatedHorse:
+      return "repeated_horse";
+    case CardProblemKind::kRaceOutOfRange:
+      return "race_out_of_range";
+  }
+  return "";
+}
+
 bool IsNotACard(const std::vector<CardProblem>& problems) {
   return problems.size() == 1 && problems[0].kind == CardProblemKind::kNotACard;
 }

@@ -62,6 +62,10 @@ enum class CardProblemKind {
   kRaceOutOfRange,  // a race number that is not from 1 to 99
 };
 
+// The kind's name where a file names it: "not_a_card", "field_count", "lost_horse",
+// "second_card", "repeated_horse", "race_out_of_range".
+std::string_view ProblemKindName(CardProblemKind kind);
+
 struct CardProblem {
   CardProblemKind kind = CardProblemKind::kNotACard;
   int line = 0;            // the record it names, from 1; 0 for the whole file

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "readcdf/byte_stream.h"
@@ -224,6 +225,17 @@ TEST(CardProblems, ReadsEveryRecordOfAWholeCardWhateverTheLines) {
     EXPECT_TRUE(scan.problems.empty()) << npp;
     EXPECT_EQ(scan.of_records.reading, std::vector<RecordReading>(4, RecordReading::kRead)) << npp;
   }
+}
+
+TEST(CardProblems, KindsHaveNamesForFiles) {
+  const std::vector<std::pair<CardProblemKind, std::string>> names = {
+      {CardProblemKind::kNotACard, "not_a_card"},
+      {CardProblemKind::kFieldCount, "field_count"},
+      {CardProblemKind::kLostHorse, "lost_horse"},
+      {CardProblemKind::kSecondCard, "second_card"},
+      {CardProblemKind::kRepeatedHorse, "repeated_horse"},
+      {CardProblemKind::kRaceOutOfRange, "race_out_of_range"}};
+  for (const auto& [kind, name] : names) EXPECT_EQ(ProblemKindName(kind), name);
 }
 
 TEST(CardProblems, ProblemLinesNameTheFileAndTheLineAndStopAtTen) {
