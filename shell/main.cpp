@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "console/command_line.h"
 #include "console/console.h"
@@ -47,7 +48,11 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a printer command that exits early is a printer failure
   console::StdoutSink screen;
   console::Console console(screen, stdin, console::EndRunOnEndOfInput("handicap"));
-  int status = shell::RunShell(console);
+  // The card's problems go to standard error, each line as it comes.
+  int status = shell::RunShell(console, [](std::string_view line) {
+    std::fprintf(stderr, "handicap: %.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(stderr);
+  });
   console.Close();
   console::FlushStandardOutput();
   return status;

@@ -2,10 +2,12 @@
 #include "shell/shell.h"
 
 #include <string>
+#include <vector>
 
 #include "console/fields.h"
 #include "pace/pace.h"
 #include "platform/base_name.h"
+#include "platform/dos_name.h"
 #include "platform/file_names.h"
 #include "platform/run_failure.h"
 #include "platform/run_settings.h"
@@ -87,7 +89,7 @@ char AskMenuChoice(console::Console& console) {
 
 }  // namespace
 
-int RunShell(console::Console& console) {
+int RunShell(console::Console& console, const Message& message) {
   platform::RunSettings settings;
   try {
     console.EmptyLine();
@@ -95,7 +97,11 @@ int RunShell(console::Console& console) {
     AskDrfFileName(console, settings);
     AskNpp(console, settings);
     char entry = AskMenuChoice(console);
-    if (entry == 'R') readcdf::READCDF(console, settings);
+    if (entry == 'R') {
+      const std::vector<readcdf::CardProblem> problems = readcdf::READCDF(console, settings);
+      const std::string file = platform::TrimTrailingBlanks(settings.drf_file_name);
+      for (const std::string& line : readcdf::ProblemLines(file, problems)) message(line);
+    }
     if (entry == 'R' || entry == 'T') trans::TRANS(console, settings);
     pace::PACE(console, settings);
   } catch (const platform::RunFailure& failure) {

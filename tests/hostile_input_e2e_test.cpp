@@ -398,7 +398,7 @@ TEST_F(HostileDrf, EmptyFile) {
   EXPECT_EQ(run.screen, ScreenOf(s, 0, 4) + kPaceStart + "\r\n" + kRoute +
                             FailureRightAfterAnswer(" Cannot Open File ABCR1.TMP"));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.errors, "handicap: ABC0501.DRF: empty file: no DRF record\n");
   EXPECT_TRUE(FileExists(Path("PGFILE")));
   EXPECT_EQ(ReadBytes(Path("PGFILE")), "");
   EXPECT_TRUE(FileExists(Path("ABC0501.INP")));
@@ -506,10 +506,14 @@ TEST_F(HostileDrf, BinaryGarbage) {
   EXPECT_NE(run.screen.find(At20(" PACE - Pace Figures of a Race")), std::string::npos);
   // The card file holds exactly the complete records of the card stream.
   EXPECT_EQ(ReadBytes(Path("ABC0501.INP")), CardFromStream(ReadBytes(Path("PGFILE"))));
-  if (run.errors.empty()) {
+  // READCDF names the file as no card; the run goes on as before.
+  const std::string not_a_card =
+      "handicap: ABC0501.DRF: not a DRF file: no record of 1435 fields with a race number and a "
+      "post\n";
+  if (run.errors == not_a_card) {
     EXPECT_TRUE(run.screen.ends_with("\r\n\r\n")) << run.screen;
   } else {
-    EXPECT_EQ(run.errors, "handicap: end of input\n");
+    EXPECT_EQ(run.errors, not_a_card + "handicap: end of input\n");
   }
 }
 

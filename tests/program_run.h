@@ -27,6 +27,11 @@ ProgramRun RunProgram(const std::string& program, const std::string& directory,
                       const std::map<std::string, std::string>& environment = {},
                       const std::vector<std::string>& arguments = {});
 
+// The same run with standard error sent to /dev/null, where nothing looks at it: `errors` stays
+// empty.
+ProgramRun RunProgramErrorsUnread(const std::string& program, const std::string& directory,
+                                  const std::string& answers);
+
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
