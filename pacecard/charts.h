@@ -16,6 +16,7 @@ namespace pacecard {
 
 struct ChartHorse {
   int post = 0;
+  std::string program;    // the program number; empty for none (the horse goes by its post)
   std::string name;       // UTF-8, not escaped
   std::string run_style;  // E, E/P, P, S, or anything else for none
   int proj_rank = 0;      // 1 = the best projected race speed

@@ -65,7 +65,8 @@ tr.new-horse td { border-top: 2px solid #aab7b8; }
 footer { margin-top: 24px; color: var(--muted); font-size: 0.85em; }
 @media (max-width: 700px) {
   body { padding: 10px; font-size: 14px; }
-  .charts figure { flex-basis: 100%; }
+  .charts figure { flex-basis: 100%; overflow-x: auto; }
+  svg.chart { min-width: 540px; }
 }
 @media print {
   @page { size: letter landscape; margin: 0.3in; }
@@ -219,6 +220,12 @@ Vendor VendorOf(const CardResult& card, const HorseResult& horse) {
   return v;
 }
 
+// The horse's program number as the DRF file gives it; empty when its record is unknown.
+std::string ProgramNumber(const CardResult& card, const HorseResult& horse) {
+  if (horse.record < 0) return "";
+  return CleanText(card.records[static_cast<size_t>(horse.record)].program);
+}
+
 std::string StyleBadge(const Vendor& v) {
   const RunStyle& style = RunStyleOf(v.run_style);
   const std::string text = v.run_style.empty() ? "-" : v.run_style;
@@ -324,7 +331,10 @@ std::string RacePage(const PageCard& page, const RaceResult& race) {
     c.post = static_cast<int>(h) + 1;
     auto found = by_post.find(c.post);
     c.name = found != by_post.end() ? FullName(card, *found->second) : CleanText(avg.horse);
-    if (found != by_post.end()) c.run_style = VendorOf(card, *found->second).run_style;
+    if (found != by_post.end()) {
+      c.run_style = VendorOf(card, *found->second).run_style;
+      c.program = ProgramNumber(card, *found->second);
+    }
     c.proj_rank = avg.rank_proj;
     c.epa = avg.epa;
     c.spa = avg.spa;
