@@ -684,6 +684,32 @@ def check_hostile(browser, folder, post):
     check(f"{post} {HOSTILE_NAME}" in labels, f"chart: no label {post} {HOSTILE_NAME}")
 
 
+def check_labels(browser, folder):
+    """Every horse with lines named in the first chart by its program number and name (after
+    its rank, or with its figures in the key), the four strong lines of the second by rank,
+    program number and name, as card.json gives them."""
+    with open(os.path.join(folder, "card.json")) as f:
+        races = {r["race"]: r for r in json.load(f)["races"]}
+    for page in race_pages(folder):
+        race = races[int(re.search(r"R(\d+)\.html$", page).group(1))]
+        charts = parse(browser.dom(os.path.join(folder, page)))[0].find_all("svg")
+        if not check(len(charts) == 2, f"{page}: {len(charts)} charts"):
+            continue
+        for h in race["horses"]:
+            if h["lines"] == 0 or h["status"] == "scratched":
+                continue
+            named = re.escape(f"{h['program'] or h['post']} {h['horse']}")
+            texts = [squeeze(t.text()) for t in charts[0].find_all("text")
+                     if t.attrs.get("data-post") == str(h["post"])]
+            check(sum(1 for t in texts if re.fullmatch(rf"(\d+\. )?{named}( \(EPA .*\))?", t))
+                  == 1, f"{page}: post {h['post']} is not named {named} once: {texts}")
+            strong = [squeeze(t.text()) for t in charts[1].find_all("text", "label")
+                      if t.attrs.get("data-post") == str(h["post"])]
+            want = [f"{h['proj_rank']}. {h['program'] or h['post']} {h['horse']}"]
+            check(strong == (want if 1 <= h["proj_rank"] <= 4 else []),
+                  f"{page}: post {h['post']}'s strong line is labelled {strong}, not {want}")
+
+
 def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)
