@@ -14,6 +14,14 @@ in a horse's name and in the class text. Then, for every race page:
   detail lines each begin a sheet, every row of them whole on some sheet, the heading row at the
   top of every sheet they fill.
 
+The charts' texts are measured in Chromium (every text's box, from a copy of the page with a
+measuring script added, in a frame 1280 and 390 pixels wide) on the sample card, the 20-horse
+race, a generated card of races of 1 to 20 horses with clustered figures (coupled entries among
+them) and the real cards in SOURCE_DIR/../shared/drf when present: no text may meet another
+text or another horse's marker or leave its chart, and at 390 pixels no text may be under 9
+pixels high nor a chart wider than the screen. The clustered races' labels name each horse by
+its program number and name.
+
 Each card page's rows (distance, surface, class, purse, field, the three best by projected speed,
 the pace shape worked out here from the run styles and Quirin points) are checked against
 card.json, the page of the two cards against their track and date. The markup characters must
