@@ -313,27 +313,32 @@ std::pair<Box, bool> Leader(const Point& p, const Box& box) {
   return {{p.x + (lx - p.x) * p.r / d, p.y + (ly - p.y) * p.r / d, lx, ly}, true};
 }
 
-bool Crosses(const Box& segment, const std::vector<Box>& texts) {
+// Whether a leader crosses a text or another point's marker (one not on the point itself).
+bool Crosses(const Box& segment, const Point& p, const Taken& taken) {
   const double length = std::hypot(segment.x2 - segment.x1, segment.y2 - segment.y1);
   const int steps = static_cast<int>(length / 2) + 1;
   for (int i = 0; i <= steps; ++i) {
     const double t = static_cast<double>(i) / steps;
     const double x = segment.x1 + (segment.x2 - segment.x1) * t;
     const double y = segment.y1 + (segment.y2 - segment.y1) * t;
-    for (const Box& b : texts) {
+    for (const Box& b : taken.texts) {
       if (x > b.x1 && x < b.x2 && y > b.y1 && y < b.y2) return true;
+    }
+    for (const Mark& m : taken.marks) {
+      const bool own = std::hypot(m.x - p.x, m.y - p.y) < 0.01;
+      if (!own && std::hypot(x - m.x, y - m.y) < m.r - 1) return true;
     }
   }
   return false;
 }
 
-// The first free place for a text beside the point, one whose leader crosses no text before
+// The first free place for a text beside the point, one whose leader crosses nothing before
 // one that does; none when there is no free place in the frame.
 std::optional<Spot> PlaceBeside(const Point& p, double w, double size, const Taken& taken) {
   std::optional<Spot> crossing;
   for (const Spot& s : SpotsAround(p.x, p.y, p.r, w, size)) {
     if (!s.box.Within(kPlot) || !taken.Free(s.box)) continue;
-    if (!s.far || !Crosses(Leader(p, s.box).first, taken.texts)) return s;
+    if (!s.far || !Crosses(Leader(p, s.box).first, p, taken)) return s;
     if (!crossing) crossing = s;
   }
   return crossing;
@@ -487,7 +492,7 @@ std::string Legend(double& y, bool spa_labelled, const std::vector<Entry>& key) 
   for (const RunStyle& style : RunStyles())
     styles.push_back({style.name, "", 14, StyleSwatch, &style});
   std::string svg = Rows(styles, kLeft, y, 18);
-  y += 22;
+  y += 20;
   std::vector<Entry> marks = {
       {"ringed and numbered 1 to 3: the three best by projected race speed", "", 22, BestSwatch}};
   if (!spa_labelled) marks.push_back({"dashed line across: median SPA", ""});
@@ -611,7 +616,7 @@ std::string EarlyAgainstSustainedChart(const std::vector<ChartHorse>& horses) {
                  spa_labelled);
   const Labels labels = PlaceLabels(points, taken);
   svg += labels.leaders + Marks(points) + labels.texts;
-  double bottom = kBottom + 62;
+  double bottom = kBottom + 58;
   svg += Legend(bottom, spa_labelled, labels.key);
   return Open(title, label, std::max(kHeight, bottom + 12)) + svg + "</svg>";
 }
@@ -652,16 +657,16 @@ std::string SegmentVelocityChart(const std::vector<ChartHorse>& horses) {
     lines += Trace(*s->horse, xs, y, s->colour, s->dash, true);
   }
   svg += faint + lines + StrongLabels(strong, xs[2]);
-  double bottom = kBottom + 44;
+  double bottom = kBottom + 42;
   svg += Rows({{"S1: start to first call,", ""},
                {"S2: first to second call,", ""},
                {"S3A: second call to finish", ""}},
               kLeft, bottom, 18);
-  bottom += 22;
+  bottom += 18;
   svg += Rows({{"Strong lines: the first four by projected race speed,", ""},
                {"labelled with their rank", ""}},
               kLeft, bottom, 18);
-  bottom += 20;
+  bottom += 18;
   svg += Text(kLeft, bottom, "Faint grey lines: the other horses", "class=\"legend\"");
   return Open(title, label, std::max(kHeight, bottom + 12)) + svg + "</svg>";
 }
