@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,14 +16,24 @@ struct Named {
   std::string klass, text;
 };
 
+// The value of the attribute `name` in `tag`, empty without it.
+std::string Attribute(const std::string& tag, const std::string& name) {
+  const size_t at = tag.find(" " + name + "=\"");
+  if (at == std::string::npos) return "";
+  const size_t from = at + name.size() + 3;
+  return tag.substr(from, tag.find('"', from) - from);
+}
+
 // The texts of the chart that belong to a horse, by post.
 std::multimap<int, Named> HorseTexts(const std::string& svg) {
-  static const std::regex text(
-      R"re(<text [^>]*class="([^"]*)"[^>]*data-post="(\d+)"[^>]*>([^<]*)</text>)re");
   std::multimap<int, Named> found;
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator();
-       ++it) {
-    found.emplace(std::stoi((*it)[2]), Named{(*it)[1], (*it)[3]});
+  for (size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+    const size_t open_end = svg.find('>', at), close = svg.find("</text>", at);
+    const std::string tag = svg.substr(at, open_end - at);
+    const std::string post = Attribute(tag, "data-post");
+    if (post.empty()) continue;
+    found.emplace(std::stoi(post),
+                  Named{Attribute(tag, "class"), svg.substr(open_end + 1, close - open_end - 1)});
   }
   return found;
 }
