@@ -2,8 +2,8 @@
 // scales to its width, as tall as their legends and keys need. Every text is given a box from
 // an estimate of its extent on the side of the wide sans-serif fonts, and is placed where its
 // box meets no other text's box and no marker: a horse's label beside its point, else farther
-// off with a leader line, else its program number alone there and its name in the key below
-// the chart, else its name and figures in that key.
+// off (within reach) with a leader line, else its program number alone there and its name in the
+// key below the chart, else its name and figures in that key.
 #include "pacecard/charts.h"
 
 #include <algorithm>
@@ -267,7 +267,12 @@ struct Spot {
   int anchor;
   double x, baseline;
   bool far;
+  double distance = 0;  // of a far place from the point
 };
+
+// How far a label may stand off its point, and what a leader that crosses a text or another
+// marker costs, in pixels of distance.
+constexpr double kReach = 120, kCrossing = 40;
 
 const Box kPlot{kLeft + 1, kTop + 1, kRight - 1, kBottom - 1};
 
@@ -288,20 +293,20 @@ std::vector<Spot> SpotsAround(double px, double py, double r, double w, double s
                              SpotAt(px + r - 2, py + r + down, w, size, 1, false),
                              SpotAt(px - r + 2, py - r - up, w, size, -1, false),
                              SpotAt(px - r + 2, py + r + down, w, size, -1, false)};
-  std::vector<std::pair<double, Spot>> far;
-  for (double dy = -168; dy <= 168; dy += 7) {
-    for (double dx = -240; dx <= 240; dx += 8) {
+  std::vector<Spot> far;
+  for (double dy = -kReach - 7; dy <= kReach + 7; dy += 7) {
+    for (double dx = -kReach - 8; dx <= kReach + 8; dx += 8) {
       const int anchor = dx > 0 ? 1 : dx < 0 ? -1 : 0;
-      const Spot s = SpotAt(px + dx, py + dy + mid, w, size, anchor, true);
+      Spot s = SpotAt(px + dx, py + dy + mid, w, size, anchor, true);
       const double ex = px - std::clamp(px, s.box.x1, s.box.x2);
       const double ey = py - std::clamp(py, s.box.y1, s.box.y2);
-      const double d = std::hypot(ex, ey);
-      if (d > r + 6) far.emplace_back(d, s);
+      s.distance = std::hypot(ex, ey);
+      if (s.distance > r + 6 && s.distance <= kReach) far.push_back(s);
     }
   }
   std::stable_sort(far.begin(), far.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [d, s] : far) spots.push_back(s);
+                   [](const Spot& a, const Spot& b) { return a.distance < b.distance; });
+  spots.insert(spots.end(), far.begin(), far.end());
   return spots;
 }
 
@@ -332,16 +337,23 @@ bool Crosses(const Box& segment, const Point& p, const Taken& taken) {
   return false;
 }
 
-// The first free place for a text beside the point, one whose leader crosses nothing before
-// one that does; none when there is no free place in the frame.
+// The first free place for a text beside the point, else the free place within reach whose
+// distance, with the cost of a leader that crosses something, is least; none when there is
+// no free place within reach.
 std::optional<Spot> PlaceBeside(const Point& p, double w, double size, const Taken& taken) {
-  std::optional<Spot> crossing;
+  std::optional<Spot> best;
+  double least = 0;
   for (const Spot& s : SpotsAround(p.x, p.y, p.r, w, size)) {
+    if (best && s.distance >= least) break;
     if (!s.box.Within(kPlot) || !taken.Free(s.box)) continue;
-    if (!s.far || !Crosses(Leader(p, s.box).first, p, taken)) return s;
-    if (!crossing) crossing = s;
+    if (!s.far) return s;
+    const double cost = s.distance + (Crosses(Leader(p, s.box).first, p, taken) ? kCrossing : 0);
+    if (!best || cost < least) {
+      best = s;
+      least = cost;
+    }
   }
-  return crossing;
+  return best;
 }
 
 // The medians' dashed lines and their labels: median EPA above the frame at its line, median
