@@ -1,11 +1,15 @@
 // The two charts of a race page, as inline SVG that needs no script: "Early pace against
 // sustained pace" (each horse with lines a point at its average EPA and SPA, coloured by the
-// vendor's run style, labelled with its post and name, dashed lines at the race's medians, the
-// three best by projected race speed standing out) and "Segment velocities" (each horse's average
-// S1, S2 and S3A as a line across the three segments, the first four by projected speed strong,
-// each with a colour and a dash of its own and labelled with its rank, the rest faint). Every
-// point of the first chart is an element of class "horse" with its post in data-post; texts are
-// escaped.
+// vendor's run style, labelled with its program number and name, dashed lines at the race's
+// medians, the three best by projected race speed standing out) and "Segment velocities" (each
+// horse's average S1, S2 and S3A as a line across the three segments, the first four by
+// projected speed strong, each with a colour and a dash of its own and labelled with its rank,
+// program number and name, the rest faint). No text of a chart overlaps another or a marker:
+// a label that finds no room beside its point, nor farther off with a leader line, leaves its
+// program number there and its name in a key below the chart (with the figures, when even the
+// number finds no room); a chart grows taller for its key. Every point of the first chart is
+// an element of class "horse" with its post in data-post, and every text of a horse carries
+// its post in data-post too; texts are escaped.
 #ifndef WRITERS_CHARTS_H_
 #define WRITERS_CHARTS_H_
 
@@ -16,6 +20,7 @@ namespace writers {
 
 struct ChartHorse {
   int post = 0;
+  std::string program;    // the program number; empty for none (the horse goes by its post)
   std::string name;       // UTF-8, not escaped
   std::string run_style;  // E, E/P, P, S, or anything else for none
   int proj_rank = 0;      // 1 = the best projected race speed

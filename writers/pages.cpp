@@ -206,6 +206,12 @@ Vendor VendorOf(const cardrun::CardResult& card, const cardrun::HorseResult& hor
   return v;
 }
 
+// The horse's program number as the DRF file gives it; empty when its record is unknown.
+std::string ProgramNumber(const cardrun::CardResult& card, const cardrun::HorseResult& horse) {
+  if (horse.record < 0) return "";
+  return CleanText(card.records[static_cast<size_t>(horse.record)].program);
+}
+
 std::string StyleBadge(const Vendor& v) {
   const RunStyle& style = RunStyleOf(v.run_style);
   const std::string text = v.run_style.empty() ? "-" : v.run_style;
@@ -310,7 +316,10 @@ std::vector<ChartHorse> ChartHorsesOf(const cardrun::CardResult& card,
     c.post = static_cast<int>(h) + 1;
     auto found = by_post.find(c.post);
     c.name = found != by_post.end() ? FullName(card, *found->second) : CleanText(avg.horse);
-    if (found != by_post.end()) c.run_style = VendorOf(card, *found->second).run_style;
+    if (found != by_post.end()) {
+      c.run_style = VendorOf(card, *found->second).run_style;
+      c.program = ProgramNumber(card, *found->second);
+    }
     c.proj_rank = avg.rank_proj;
     c.epa = avg.epa;
     c.spa = avg.spa;
