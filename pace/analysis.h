@@ -27,9 +27,10 @@ struct Line {
   bool new_horse = false;   // its post differs from the line before's (post 1 before the first)
 
   // The segment table: S1 (the reference velocity in place of the line's own when due), S3, EP
-  // and SP carried over to today's race length, % Early and the average velocity of these, and
-  // the projected time over today's distance with the lengths behind the best line.
-  float s1a = 0, s3a = 0, epa = 0, spa = 0, pcte = 0, avgv = 0, time = 0, bl = 0;
+  // and SP carried over to today's race length, the % Early of these (EPA against S3A, beside the
+  // detail line's percent_early) and their average velocity, and the projected time over today's
+  // distance with the lengths behind the best line.
+  float s1a = 0, s3a = 0, epa = 0, spa = 0, carried_percent_early = 0, avgv = 0, time = 0, bl = 0;
   int16_t r1 = 0, r2 = 0, r3 = 0;  // ranks of S1A, S2 and S3A among the race's lines
   int avg_rank = 0;                // rank of AvgV
 };

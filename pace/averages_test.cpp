@@ -45,7 +45,7 @@ TEST(Averages, AHorseWithOneLineHasItsFigures) {
   EXPECT_EQ(horses[0].epa, lines[0].epa);
   EXPECT_EQ(horses[0].spa, lines[0].spa);
   EXPECT_EQ(horses[0].bris, 85);
-  EXPECT_EQ(horses[0].percent_early, lines[0].pcte);
+  EXPECT_EQ(horses[0].percent_early, lines[0].carried_percent_early);
   EXPECT_EQ(horses[0].rank_proj, 1);
 }
 

@@ -16,6 +16,7 @@
 #include "pace/report_format.h"
 #include "platform/base_name.h"
 #include "platform/dos_name.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "trans/race_file_format.h"
@@ -24,8 +25,6 @@ namespace pace {
 namespace {
 
 constexpr int kColumn = 20;
-constexpr char kScratchFileName[] = "TMPFILE";
-constexpr char kStandardDataFile[] = "PACE.DAT";
 
 bool IsLoneNo(const std::string& answer) { return answer == "N  " || answer == "n  "; }
 
@@ -89,9 +88,10 @@ class Pace {
     console_.Prompt(kColumn, " Route Printer Output to a DOS File (Y/N)? Y");
     const bool to_printer = IsLoneNo(console_.Read(3));
     std::string report_name_field;
-    if (!to_printer) report_name_field = platform::DeriveBaseName(race_file_name) + ".PRN";
+    if (!to_printer)
+      report_name_field = platform::DeriveBaseName(race_file_name) + platform::kReportFileSuffix;
 
-    platform::TextFileWriter scratch(kScratchFileName);
+    platform::TextFileWriter scratch(platform::kScratchReportFile);
     scratch.WriteLine(DetailHeadingLine());
 
     const std::string race_name = platform::TrimTrailingBlanks(race_file_name);
@@ -107,9 +107,10 @@ class Pace {
     console_.At(kColumn, " Today's Race Class: " + race.race_class);
     console_.EmptyLine();
     console_.EmptyLine();
-    console_.Prompt(kColumn, " Use Std. Data File PACE.DAT (Y/N)? Y");
+    console_.Prompt(
+        kColumn, std::string(" Use Std. Data File ") + platform::kStandardDataFile + " (Y/N)? Y");
     ReportHeader header{settings_.drf_file_name,
-                        console::FormatText(kStandardDataFile, kDataFileNameWidth)};
+                        console::FormatText(platform::kStandardDataFile, kDataFileNameWidth)};
     if (IsLoneNo(console_.Read(3))) {
       console_.EmptyLine();
       console_.At(kColumn, " Enter Alternate Data File Name?");
@@ -132,7 +133,8 @@ class Pace {
     scratch.Close();
 
     Report report(to_printer ? std::string()
-                             : platform::FileNameFromBase(report_name_field.substr(0, 8), ".PRN"));
+                             : platform::FileNameFromBase(report_name_field.substr(0, 8),
+                                                          platform::kReportFileSuffix));
     WriteReport(analysis, header, detail_records, report.sink());
 
     console_.EmptyLine();

@@ -97,7 +97,7 @@ TEST(ReportFormat, SegmentAndAveragesLinesOfTheOneLineRace) {
   horse.epa = lines[0].epa;
   horse.spa = lines[0].spa;
   horse.bris = 85;
-  horse.percent_early = lines[0].pcte;
+  horse.percent_early = lines[0].carried_percent_early;
   horse.rank_s1 = horse.rank_s2 = horse.rank_s3a = horse.rank_epa = horse.rank_spa = 1;
   EXPECT_EQ(AveragesLine(1, horse),
             "   1    1   ALPHA       19.36   19.02   17.58   1   1   1    19.19   1    18.30    1"

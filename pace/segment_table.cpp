@@ -77,7 +77,7 @@ void ComputeSegmentTable(std::vector<Line>& lines, float race_length, float refe
     line.r3 = static_cast<int16_t>(r3[i]);
     const double s1 = line.s1a, s2 = line.figures.s2, s3a = line.s3a;
     line.spa = static_cast<float>((s2 + s3a) / 2);
-    line.pcte = trans::PercentEarly(line.epa, line.s3a);
+    line.carried_percent_early = trans::PercentEarly(line.epa, line.s3a);
     line.avgv = static_cast<float>((s1 + s2 + s3a) / 3);
     const TimeDistances yards = TimeDistancesFor(race_length, line.input.rlgth);
     line.time = static_cast<float>(yards.a / s1 + yards.b / s2 + yards.c / s3a);

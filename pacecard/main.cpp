@@ -9,87 +9,62 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cardrun/dialogue_names.h"
+#include "cardrun/run_card.h"
+#include "cardrun/workers.h"
 #include "console/fields.h"
 #include "console/line_device.h"
 #include "pace/pace_data.h"
-#include "pace/report_format.h"
-#include "pacecard/card.h"
+#include "pacecard/messages.h"
 #include "pacecard/options.h"
-#include "pacecard/output.h"
 #include "pacecard/progress.h"
-#include "pacecard/workers.h"
 #include "platform/dos_name.h"
+#include "platform/file_names.h"
 #include "platform/printer.h"
 #include "platform/run_failure.h"
-#include "platform/run_settings.h"
-#include "readcdf/drf_format.h"
+#include "writers/output.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kStandardDataFile[] = "PACE.DAT";
-
 // The standard data file: the current directory's, else the sample installed beside the program
 // or under the install prefix, else the source tree's for a build that is not installed.
 std::string StandardDataFile() {
-  const std::string here = platform::ResolveExisting(kStandardDataFile);
+  const std::string here = platform::ResolveExisting(platform::kStandardDataFile);
   if (fs::is_regular_file(here)) return here;
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error);
   std::vector<fs::path> places;
-  if (!error) places.push_back(program.parent_path().parent_path() / "share/handicap/PACE.DAT");
-  places.push_back(fs::path(HANDICAP_DATA_DIR) / "PACE.DAT");
-  places.push_back(fs::path(HANDICAP_SOURCE_DIR) / "pace/PACE.DAT");
+  if (!error)
+    places.push_back(program.parent_path().parent_path() / "share/handicap" /
+                     platform::kStandardDataFile);
+  places.push_back(fs::path(HANDICAP_DATA_DIR) / platform::kStandardDataFile);
+  places.push_back(fs::path(HANDICAP_SOURCE_DIR) / "pace" / platform::kStandardDataFile);
   for (const fs::path& place : places) {
     if (fs::is_regular_file(place)) return place.string();
   }
-  return kStandardDataFile;
-}
-
-// At most this many messages on the records of a card, then their count.
-constexpr size_t kRecordMessages = 10;
-
-// What the messages of a card say of its records.
-std::vector<std::string> RecordMessages(const std::string& file,
-                                        const std::vector<pacecard::RecordNote>& notes) {
-  std::vector<std::string> messages;
-  for (const pacecard::RecordNote& note : notes) {
-    if (messages.size() == kRecordMessages) {
-      messages.push_back(file + ": " + std::to_string(notes.size() - kRecordMessages) +
-                         " more records like these");
-      break;
-    }
-    std::string message = file + " line " + std::to_string(note.line) + ": ";
-    if (note.field_count != readcdf::drf::kFieldCount) {
-      message += std::to_string(note.field_count) +
-                 (note.field_count == 1 ? " field, not " : " fields, not ") +
-                 std::to_string(readcdf::drf::kFieldCount) + "; ";
-    }
-    message += note.skipped ? "the horse was skipped, as handicap skips it"
-                            : "the horse was read as handicap reads it, by field positions";
-    messages.push_back(message);
-  }
-  return messages;
+  return platform::kStandardDataFile;
 }
 
 struct CardJob {
   std::string path;
   std::string name;
   std::string file_name;
-  pacecard::CardResult result;
+  cardrun::CardResult result;
   bool worked = false;
   std::vector<std::string> messages;
   bool failed = false;
 };
 
 // The races and posts named by the options that the card does not have.
-std::string NotOnTheCard(const pacecard::Options& options, const pacecard::CardResult& card) {
+std::string NotOnTheCard(const pacecard::Options& options, const cardrun::CardResult& card) {
   std::set<int16_t> races;
   std::set<std::pair<int16_t, int16_t>> horses(card.horses.begin(), card.horses.end());
   for (const auto& [race, post] : card.horses) races.insert(race);
@@ -108,33 +83,37 @@ std::string NotOnTheCard(const pacecard::Options& options, const pacecard::CardR
   return "";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  pacecard::ParsedOptions parsed = pacecard::ParseOptions(argc, argv, HANDICAP_VERSION);
-  if (!parsed.options) return parsed.exit_status;
-  const pacecard::Options& options = *parsed.options;
-  // Cards, and the races of each, shared out among the threads: one per card up to --jobs, and
-  // a few for a single card, whose races are too little work to wake many. The threads are
-  // started first, as they take a while to come up.
-  constexpr size_t kThreadsForOneCard = 6;
-  pacecard::Workers workers(static_cast<int>(std::min(
-      static_cast<size_t>(options.jobs), std::max(options.cards.size(), kThreadsForOneCard))));
-  std::signal(SIGPIPE, SIG_IGN);  // a printer command that exits early is a printer failure
-  // The data file, read once: every race of every card uses its values.
-  const std::string data_path = options.pace_dat ? *options.pace_dat : StandardDataFile();
-  const std::string data_file_name = console::FormatText(
-      options.pace_dat ? *options.pace_dat : kStandardDataFile, pace::kDataFileNameWidth);
+// What a run shares among its cards: the options, the data file's values and name, the threads,
+// the progress shown, and a job per card.
+struct Run {
+  const pacecard::Options& options;
+  cardrun::Workers& workers;
   pace::PaceData data;
-  try {
-    data = pace::ReadPaceData(data_path);
-  } catch (const platform::RunFailure& failure) {
-    return pacecard::UsageError("data file " + data_path + ":" + failure.what());
-  }
-
+  std::string data_file_name;  // as the report names it
   std::vector<CardJob> jobs;
+  std::optional<pacecard::Progress> progress;
+};
+
+// The data file, read once: every race of every card uses its values. A usage error (its exit
+// status) when it cannot be read.
+std::optional<int> ReadDataFile(Run& run) {
+  const pacecard::Options& options = run.options;
+  const std::string data_path = options.pace_dat ? *options.pace_dat : StandardDataFile();
+  run.data_file_name = cardrun::DataFileNameField(options.pace_dat ? *options.pace_dat
+                                                                   : platform::kStandardDataFile);
+  try {
+    run.data = pace::ReadPaceData(data_path);
+  } catch (const platform::RunFailure& failure) {
+    return pacecard::UsageError(pacecard::FailureMessage(failure, data_path, "the data file"));
+  }
+  return std::nullopt;
+}
+
+// A job per card, each with the folder name it writes into; a usage error (its exit status) for
+// a file name that names no folder, or two cards that would write into one.
+std::optional<int> MakeJobs(Run& run) {
   std::map<std::string, std::string> names;
-  for (const std::string& path : options.cards) {
+  for (const std::string& path : run.options.cards) {
     CardJob job;
     job.path = path;
     job.file_name = fs::path(path).filename().string();
@@ -145,96 +124,107 @@ int main(int argc, char** argv) {
                                   job.name + "/");
     }
     names[job.name] = path;
-    jobs.push_back(std::move(job));
+    run.jobs.push_back(std::move(job));
   }
-
-  auto request_of = [&](const CardJob& job) {
-    pacecard::CardRequest request;
-    request.path = job.path;
-    request.drf_file_name = console::FormatText(job.file_name, platform::kDrfFileNameWidth);
-    request.npp = options.npp;
-    request.races = options.races;
-    request.edits = options.edits;
-    request.data = data;
-    request.data_file_name = data_file_name;
-    request.list_horses = !options.races.empty() || !options.edits.empty();
-    return request;
-  };
   std::vector<std::string> card_names;
-  for (const CardJob& job : jobs) card_names.push_back(job.name);
-  pacecard::Progress progress(card_names, options.quiet);
+  for (const CardJob& job : run.jobs) card_names.push_back(job.name);
+  run.progress.emplace(card_names, run.options.quiet);
+  return std::nullopt;
+}
 
-  // Works a card: its engine run (unless done already), then its files.
-  auto work = [&](size_t index) {
-    CardJob& job = jobs[index];
-    try {
-      // Each race's files are written as soon as it is done.
-      pacecard::CardFiles files({(fs::path(options.output) / job.name).string(), job.name,
-                                 job.file_name, data_file_name, options.formats},
-                                workers);
-      if (!job.worked) {
-        job.result = pacecard::WorkCard(
-            request_of(job), [&](int done, int races) { progress.RaceDone(index, done, races); },
-            workers,
-            [&files](const pacecard::CardResult& card, const pacecard::RaceResult& race,
-                     size_t place) { files.WriteRace(card, race, place); });
-        job.worked = true;
-      } else {
-        workers.ForEach(job.result.races.size(), [&](size_t place) {
-          files.WriteRace(job.result, job.result.races[place], place);
-        });
-      }
-      job.messages = RecordMessages(job.path, job.result.notes);
-      for (const std::string& failure : files.Finish(job.result)) {
-        job.messages.push_back(job.path + ": " + failure);
-      }
-      job.failed = !job.messages.empty();
-      size_t horses = 0;
-      for (const pacecard::RaceResult& race : job.result.races) horses += race.horses.size();
-      progress.CardDone(index, std::to_string(job.result.races.size()) + " races, " +
-                                   std::to_string(horses) + " horses");
-    } catch (const platform::RunFailure& failure) {
-      job.messages.push_back(job.path + ":" + failure.what());
-      job.failed = true;
-      progress.CardDone(index, "failed");
-    } catch (const std::exception& failure) {
-      job.messages.push_back(job.path + ": " + failure.what());
-      job.failed = true;
-      progress.CardDone(index, "failed");
-    }
-  };
+bool NamesRacesOrPosts(const pacecard::Options& options) {
+  return !options.races.empty() || !options.edits.empty();
+}
 
-  // The races and posts named must be on the card before anything is written.
-  if (!options.races.empty() || !options.edits.empty()) {
-    CardJob& job = jobs.front();
-    try {
-      job.result = pacecard::WorkCard(request_of(job), nullptr, workers);
+// In place of the dialogue's answers: the card, the lines per horse, the races, the edits.
+cardrun::CardRequest RequestOf(const Run& run, const CardJob& job) {
+  cardrun::CardRequest request;
+  request.path = job.path;
+  request.drf_file_name = cardrun::DrfFileNameField(job.file_name);
+  request.npp = run.options.npp;
+  request.races = run.options.races;
+  request.edits = run.options.edits;
+  request.data = run.data;
+  request.data_file_name = run.data_file_name;
+  request.list_horses = NamesRacesOrPosts(run.options);
+  return request;
+}
+
+// The races and posts named must be on the card before anything is written: the card is run
+// first (and not again). The exit status when they are not, or the card cannot be read.
+std::optional<int> CheckNamedRacesAndPosts(Run& run) {
+  if (!NamesRacesOrPosts(run.options)) return std::nullopt;
+  CardJob& job = run.jobs.front();
+  try {
+    job.result = cardrun::RunCard(RequestOf(run, job), nullptr, run.workers);
+    job.worked = true;
+  } catch (const platform::RunFailure& failure) {
+    std::fprintf(stderr, "pacecard: %s\n", pacecard::FailureMessage(failure, job.path).c_str());
+    return 1;
+  }
+  const std::string error = NotOnTheCard(run.options, job.result);
+  if (!error.empty()) return pacecard::UsageError(job.path + ": " + error);
+  return std::nullopt;
+}
+
+// Works a card: its run (unless done already), each race's files written as soon as it is done,
+// then the card's own files; what went wrong is kept among the job's messages.
+void RunAndWriteCard(Run& run, size_t index) {
+  CardJob& job = run.jobs[index];
+  pacecard::Progress& progress = *run.progress;
+  try {
+    writers::CardFiles files({(fs::path(run.options.output) / job.name).string(), job.name,
+                              job.file_name, run.data_file_name, run.options.formats},
+                             run.workers);
+    if (!job.worked) {
+      job.result = cardrun::RunCard(
+          RequestOf(run, job), [&](int done, int races) { progress.RaceDone(index, done, races); },
+          run.workers,
+          [&files](const cardrun::CardResult& card, const cardrun::RaceResult& race, size_t place) {
+            files.WriteRace(card, race, place);
+          });
       job.worked = true;
-    } catch (const platform::RunFailure& failure) {
-      std::fprintf(stderr, "pacecard: %s:%s\n", job.path.c_str(), failure.what());
-      return 1;
+    } else {
+      run.workers.ForEach(job.result.races.size(), [&](size_t place) {
+        files.WriteRace(job.result, job.result.races[place], place);
+      });
     }
-    const std::string error = NotOnTheCard(options, job.result);
-    if (!error.empty()) return pacecard::UsageError(job.path + ": " + error);
+    job.messages = pacecard::RecordMessages(job.path, job.result.notes);
+    for (const std::string& failure : files.Finish(job.result)) job.messages.push_back(failure);
+    job.failed = !job.messages.empty();
+    size_t horses = 0;
+    for (const cardrun::RaceResult& race : job.result.races) horses += race.horses.size();
+    progress.CardDone(index, std::to_string(job.result.races.size()) + " races, " +
+                                 std::to_string(horses) + " horses");
+  } catch (const platform::RunFailure& failure) {
+    job.messages.push_back(pacecard::FailureMessage(failure, job.path));
+    job.failed = true;
+    progress.CardDone(index, "failed");
+  } catch (const std::exception& failure) {
+    job.messages.push_back(job.path + ": " + failure.what());
+    job.failed = true;
+    progress.CardDone(index, "failed");
   }
+}
 
-  workers.ForEach(jobs.size(), work);
-
-  // A run of several cards: one page that opens the day.
-  if (jobs.size() > 1 && options.formats.count("html")) {
-    std::vector<pacecard::CardOutput> outputs;
-    std::vector<const pacecard::CardResult*> results;
-    for (const CardJob& job : jobs) {
-      if (!job.worked) continue;
-      outputs.push_back({"", job.name, job.file_name, data_file_name, options.formats});
-      results.push_back(&job.result);
-    }
-    for (const std::string& failure : pacecard::WriteCardsPage(options.output, outputs, results)) {
-      jobs.back().messages.push_back(failure);
-      jobs.back().failed = true;
-    }
+// A run of several cards: one page that opens the day.
+void WriteDayPage(Run& run) {
+  if (run.jobs.size() < 2 || !run.options.formats.count("html")) return;
+  std::vector<writers::CardOutput> outputs;
+  std::vector<const cardrun::CardResult*> results;
+  for (const CardJob& job : run.jobs) {
+    if (!job.worked) continue;
+    outputs.push_back({"", job.name, job.file_name, run.data_file_name, run.options.formats});
+    results.push_back(&job.result);
   }
+  for (const std::string& failure : writers::WriteCardsPage(run.options.output, outputs, results)) {
+    run.jobs.back().messages.push_back(failure);
+    run.jobs.back().failed = true;
+  }
+}
 
+// Every card's messages, card after card; the exit status: 1 when a card failed.
+int ShowMessages(const std::vector<CardJob>& jobs) {
   int status = 0;
   for (const CardJob& job : jobs) {
     for (const std::string& message : job.messages) {
@@ -242,26 +232,52 @@ int main(int argc, char** argv) {
     }
     if (job.failed) status = 1;
   }
+  return status;
+}
 
-  // The printer: each race's report as the dialogue's printer route sends it, card after card.
-  if (options.print) {
-    for (const CardJob& job : jobs) {
-      if (!job.worked) continue;
-      for (const pacecard::RaceResult& race : job.result.races) {
-        try {
-          platform::Printer printer;
-          console::LineDevice device(printer);
-          for (const std::string& line : race.report) device.WriteLine(line);
-          device.WriteLine("1");
-          device.Close();
-          printer.Close();
-        } catch (const platform::RunFailure& failure) {
-          std::fprintf(stderr, "pacecard: %s:%s\n", job.path.c_str(), failure.what());
-          return 1;
-        }
+// The printer: each race's report as the dialogue's printer route sends it, card after card.
+// False, with its message, when the printer fails.
+bool PrintReports(const std::vector<CardJob>& jobs) {
+  for (const CardJob& job : jobs) {
+    if (!job.worked) continue;
+    for (const cardrun::RaceResult& race : job.result.races) {
+      try {
+        platform::Printer printer;
+        console::LineDevice device(printer);
+        for (const std::string& line : race.report) device.WriteLine(line);
+        device.WriteLine("1");
+        device.Close();
+        printer.Close();
+      } catch (const platform::RunFailure& failure) {
+        std::fprintf(stderr, "pacecard: %s\n", pacecard::FailureMessage(failure, job.path).c_str());
+        return false;
       }
     }
   }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  pacecard::ParsedOptions parsed = pacecard::ParseOptions(argc, argv, HANDICAP_VERSION);
+  if (!parsed.options) return parsed.exit_status;
+  const pacecard::Options& options = *parsed.options;
+  // Cards, and the races of each, shared out among the threads: one per card up to --jobs, and
+  // a few for a single card, whose races are too little work to wake many. The threads are
+  // started first, as they take a while to come up.
+  constexpr size_t kThreadsForOneCard = 6;
+  cardrun::Workers workers(static_cast<int>(std::min(
+      static_cast<size_t>(options.jobs), std::max(options.cards.size(), kThreadsForOneCard))));
+  std::signal(SIGPIPE, SIG_IGN);  // a printer command that exits early is a printer failure
+  Run run{options, workers, {}, {}, {}, std::nullopt};
+  for (auto step : {ReadDataFile, MakeJobs, CheckNamedRacesAndPosts}) {
+    if (const std::optional<int> status = step(run)) return *status;
+  }
+  workers.ForEach(run.jobs.size(), [&run](size_t index) { RunAndWriteCard(run, index); });
+  WriteDayPage(run);
+  const int status = ShowMessages(run.jobs);
+  if (options.print && !PrintReports(run.jobs)) return 1;
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   return status;  // the sanitized builds end as usual, so that their leak check sees it all freed
 #else

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/file_names.h"
+
 namespace pacecard {
 namespace {
 
@@ -56,10 +58,10 @@ std::optional<std::string> AddDeletions(std::string_view value, Options& options
   const std::optional<int> race = NumberIn(parts[0], 0, kLargestNumber);
   const std::optional<int> post = NumberIn(parts[1], 0, kLargestNumber);
   if (!race || !post) return error;
-  trans::HorseEdit& edit =
+  cardrun::HorseEdit& edit =
       options.edits[{static_cast<int16_t>(*race), static_cast<int16_t>(*post)}];
   for (std::string_view line_text : Split(parts[2], ',')) {
-    const std::optional<int> line = NumberIn(line_text, 1, trans::kMaxLines);
+    const std::optional<int> line = NumberIn(line_text, 1, cardrun::kMostLinesPerHorse);
     if (!line) return error;
     edit.deleted[*line - 1] = true;
   }
@@ -81,19 +83,22 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
   std::vector<std::string> scratches, deletions;
 
   CLI::App app(
-      "Runs the pace handicapping chain on DRF files without a question and writes, per card, "
-      "the reports the dialogue would write (XXXRn.PRN), every figure as CSV (lines.csv, "
-      "horses.csv), the whole analysis as JSON (card.json) and HTML pages.",
+      std::string(
+          "Runs the pace handicapping chain on DRF files without a question and writes, per "
+          "card, the reports the dialogue would write (XXX") +
+          platform::kRaceFileLetter + "n" + platform::kReportFileSuffix +
+          "), every figure as CSV (lines.csv, horses.csv), the whole analysis as JSON (card.json) "
+          "and HTML pages.",
       "pacecard");
   app.add_option("cards", options.cards, "The DRF files (CARD.DRF ...)")->required();
   app.add_option("-n,--npp", options.npp, "Past performance lines per horse, 1 to 4 (default 4)")
-      ->check(CLI::Range(1, 4));
+      ->check(CLI::Range(1, cardrun::kMostLinesPerHorse));
   app.add_option("-o,--output", options.output,
                  "Where the cards' folders go (default: the current directory); card X/NAME.DRF "
                  "writes into DIR/NAME/");
   app.add_option("-d,--pace-dat", options.pace_dat,
-                 "The data file (default: PACE.DAT of the current directory, else the installed "
-                 "sample)");
+                 std::string("The data file (default: ") + platform::kStandardDataFile +
+                     " of the current directory, else the installed sample)");
   app.add_option("-r,--race", races, "Only race N; may be repeated")
       ->check(CLI::Range(0, 99))
       ->expected(1)

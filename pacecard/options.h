@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "trans/translation.h"
+#include "cardrun/run_card.h"
 
 namespace pacecard {
 
@@ -23,8 +23,8 @@ struct Options {
   std::string output = ".";
   std::optional<std::string> pace_dat;  // as given
   std::vector<int16_t> races;
-  std::map<std::pair<int16_t, int16_t>, trans::HorseEdit> edits;  // by race and post
-  std::set<std::string> formats;                                  // of prn, csv, json, html
+  std::map<std::pair<int16_t, int16_t>, cardrun::HorseEdit> edits;  // by race and post
+  std::set<std::string> formats;                                    // of prn, csv, json, html
   int jobs = 1;
   bool print = false;
   bool quiet = false;

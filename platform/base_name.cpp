@@ -2,6 +2,7 @@
 #include "platform/base_name.h"
 
 #include "console/fields.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/run_settings.h"
 
@@ -18,13 +19,13 @@ std::string_view TakenCharacters(std::string_view source_name) {
 
 std::string DeriveBaseName(std::string_view source_name) {
   {
-    RawFileWriter junk("junk");
+    RawFileWriter junk(kSourceNameFile);
     junk.Write(source_name);
     junk.Close();
   }
   std::string taken;
   {
-    RawFileReader junk("junk", ReadAtOnce());
+    RawFileReader junk(kSourceNameFile, ReadAtOnce());
     for (int position = 1; position <= kBaseNameWidth; ++position) {
       int byte = junk.Get();
       if (byte == EOF || byte == '.') break;
@@ -33,12 +34,12 @@ std::string DeriveBaseName(std::string_view source_name) {
     junk.Close();
   }
   {
-    RawFileWriter fntemp("FNTEMP");
+    RawFileWriter fntemp(kBaseNameFile);
     for (char byte : taken) fntemp.Put(byte);
     fntemp.Close();
   }
   std::string record;
-  TextFileReader fntemp("FNTEMP", ReadAtOnce());
+  TextFileReader fntemp(kBaseNameFile, ReadAtOnce());
   if (!fntemp.ReadLine(record)) record.clear();
   fntemp.Close();
   return console::FormatText(record, kBaseNameWidth);

@@ -57,7 +57,7 @@ void Printer::Fail() {
     }
     stream_ = nullptr;
   }
-  throw RunFailure(" Cannot Open Printer " + target_);
+  FailCannotOpenPrinter(target_);
 }
 
 void Printer::Write(std::string_view bytes) {
@@ -76,7 +76,7 @@ void Printer::Close() {
     failed = std::fclose(stream_) != 0 || failed;
   }
   stream_ = nullptr;
-  if (failed) throw RunFailure(" Cannot Open Printer " + target_);
+  if (failed) FailCannotOpenPrinter(target_);
 }
 
 }  // namespace platform

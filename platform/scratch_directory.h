@@ -1,7 +1,12 @@
-// ScratchDirectory, for tests: makes a fresh empty directory the current directory for the
-// lifetime of the object, as the programs work on files in the current directory.
+// Scratch directories for the tests, made one way: NewScratchDirectory(NAME) is a new, empty
+// directory scratch/NAME-PID under the current directory, kept after the test (the end-to-end
+// tests run the programs in it, and what a failed test left there can be looked at); a
+// ScratchDirectory object makes a new one the current directory for its lifetime, as the
+// programs work on files in the current directory, and removes it afterwards.
 #ifndef PLATFORM_SCRATCH_DIRECTORY_H_
 #define PLATFORM_SCRATCH_DIRECTORY_H_
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,11 +15,19 @@
 
 namespace platform {
 
+inline std::string NewScratchDirectory(const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::current_path() / "scratch" / (name + "-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.string();
+}
+
 class ScratchDirectory {
  public:
-  ScratchDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "handicap-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
+  ScratchDirectory()
+      : previous_(std::filesystem::current_path()),
+        path_(NewScratchDirectory("unit-" + std::to_string(++made_))) {
     std::filesystem::current_path(path_);
   }
   ~ScratchDirectory() {
@@ -35,6 +48,7 @@ class ScratchDirectory {
   }
 
  private:
+  static inline int made_ = 0;  // by this process, so that each is new
   std::filesystem::path previous_;
   std::filesystem::path path_;
 };

@@ -4,7 +4,9 @@
 #ifndef READCDF_BYTE_STREAM_H_
 #define READCDF_BYTE_STREAM_H_
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -102,6 +104,51 @@ class StringOutput : public ByteOutput {
 
  private:
   std::string bytes_;
+};
+
+// Another source's bytes, block by block as they come, each block shown to `watch` before a byte
+// of it is taken; knows how many bytes were taken in all.
+class WatchedSource : public ByteSource {
+ public:
+  using Watch = std::function<void(std::string_view block)>;
+  WatchedSource(ByteSource& source, Watch watch) : source_(source), watch_(std::move(watch)) {}
+
+  uint64_t position() const { return block_offset_ + static_cast<uint64_t>(next_ - block_); }
+
+ private:
+  bool Refill() override {
+    block_offset_ += static_cast<uint64_t>(end_ - block_);
+    source_.Take(static_cast<size_t>(end_ - block_));
+    std::string_view block = source_.Available();
+    if (!block.empty()) watch_(block);
+    block_ = next_ = block.data();
+    end_ = block.data() + block.size();
+    return !block.empty();
+  }
+
+  ByteSource& source_;
+  Watch watch_;
+  const char* block_ = nullptr;
+  uint64_t block_offset_ = 0;  // of the block in the stream
+};
+
+// Another output's bytes, counted.
+class CountedOutput : public ByteOutput {
+ public:
+  explicit CountedOutput(ByteOutput& output) : output_(output) {}
+  void Put(char byte) override {
+    output_.Put(byte);
+    ++count_;
+  }
+  void Write(std::string_view bytes) override {
+    output_.Write(bytes);
+    count_ += bytes.size();
+  }
+  size_t count() const { return count_; }
+
+ private:
+  ByteOutput& output_;
+  size_t count_ = 0;
 };
 
 }  // namespace readcdf

@@ -4,7 +4,7 @@
 namespace readcdf {
 namespace {
 
-constexpr std::array<std::array<int, kRecordsPerHorse>, 4> kRecordLengths = {{
+constexpr std::array<std::array<int, kRecordsPerHorse>, kMostLinesPerHorse> kRecordLengths = {{
     {67, 46, 36, 40},      // NPP 1
     {87, 92, 72, 80},      // NPP 2
     {107, 122, 124, 120},  // NPP 3
@@ -68,7 +68,9 @@ int ItemWidth(CardItem item, int line) {
   return BaseWidth(item);
 }
 
-int LayoutNpp(int npp) { return npp < 1 ? 1 : (npp > 4 ? 4 : npp); }
+int LayoutNpp(int npp) {
+  return npp < 1 ? 1 : (npp > kMostLinesPerHorse ? kMostLinesPerHorse : npp);
+}
 
 const std::array<int, kRecordsPerHorse>& RecordLengths(int npp) {
   return kRecordLengths[LayoutNpp(npp) - 1];

@@ -11,6 +11,8 @@ namespace readcdf {
 
 constexpr int kCardRecordWidth = 176;
 constexpr int kRecordsPerHorse = 4;
+// The most past performance lines a horse has on the card, and so the most a run asks for.
+constexpr int kMostLinesPerHorse = 4;
 
 // The items of a horse data block, in block order. Race items come once; each per-line item has
 // one entry per past performance line, line 1 first, the entries of a group side by side.

@@ -160,7 +160,9 @@ bool RunEntry(const Step& step, int line, int npp, FieldSteps& steps) {
   int width = ItemWidth(step.item, line);
   switch (step.kind) {
     case StepKind::kSkip:
-      return steps.Skip(step.count + (step.lines == Lines::kPerLineSkip ? 4 - npp : 0), step.limit);
+      return steps.Skip(
+          step.count + (step.lines == Lines::kPerLineSkip ? kMostLinesPerHorse - npp : 0),
+          step.limit);
     case StepKind::kCopy:
       return steps.Copy(width);
     case StepKind::kDiscard:

@@ -7,7 +7,10 @@
 //   - the file cut off anywhere gives a prefix of the whole file's stream;
 //   - every card record is 176 characters: its share of the stream, then blanks;
 //   - the stream gives four records per complete horse block, then one record for each record
-//     length of the cut-off block that the rest of the stream covers, so at most three more.
+//     length of the cut-off block that the rest of the stream covers, so at most three more;
+//   - the horse starts worked out from where the scan stood at each progress call are those of a
+//     scan from a horse start that is told each start, every complete horse is matched, and the
+//     card's problems name lines of the file.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +22,9 @@
 #include "console/line_device.h"
 #include "readcdf/byte_stream.h"
 #include "readcdf/card_format.h"
+#include "readcdf/card_problems.h"
 #include "readcdf/card_writer.h"
+#include "readcdf/drf_fields.h"
 #include "readcdf/drf_scanner.h"
 
 namespace {
@@ -33,19 +38,50 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const int npp = data[0] % 4 + 1;
-  readcdf::StringSource drf(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+  const std::string file(reinterpret_cast<const char*>(data) + 1, size - 1);
+  readcdf::StringSource drf_bytes(file);
+  readcdf::DrfFieldReader fields;
+  readcdf::WatchedSource drf(drf_bytes, [&fields](std::string_view block) { fields.Feed(block); });
   readcdf::StringOutput stream;
   std::vector<size_t> horse_starts;  // stream size when each horse's steps begin
+  std::vector<readcdf::HorseStart> stops;
   readcdf::ScanDrf(drf, stream, npp, [&](int horse) {
     Check(horse == static_cast<int>(horse_starts.size()) + 1);
     horse_starts.push_back(stream.bytes().size());
+    stops.push_back({drf.position(), stream.bytes().size()});
   });
+  fields.Finish();
+  Check(drf.position() == file.size());
+  const std::vector<readcdf::VendorRecord> vendor_records = fields.TakeRecords();
+
+  readcdf::StringSource again_bytes(file);
+  readcdf::WatchedSource again(again_bytes, [](std::string_view) {});
+  readcdf::StringOutput again_stream;
+  std::vector<readcdf::HorseStart> told{{0, 0}};
+  readcdf::ScanDrfFrom(again, again_stream, npp, [&] {
+    told.push_back({again.position(), again_stream.bytes().size()});
+    return true;
+  });
+  const std::vector<readcdf::HorseStart> starts =
+      readcdf::StartsFromStops(stops, drf.position(), vendor_records);
+  Check(starts.size() == told.size());
+  for (size_t k = 0; k < starts.size(); ++k) {
+    Check(starts[k].file_position == told[k].file_position);
+    Check(starts[k].stream_size == told[k].stream_size);
+  }
+  const readcdf::ScanOfRecords scan =
+      readcdf::MatchScanToRecords(starts, stream.bytes().size(), npp, vendor_records);
+  for (const readcdf::CardProblem& problem : readcdf::FindCardProblems(vendor_records, scan)) {
+    Check(problem.line >= 0 && problem.line <= static_cast<int>(vendor_records.size()));
+    Check(!problem.message.empty());
+  }
   Check(!horse_starts.empty() && horse_starts.front() == 0);
 
   const size_t block = static_cast<size_t>(readcdf::HorseBlockLength(npp));
   for (size_t h = 0; h + 1 < horse_starts.size(); ++h) {
     Check(horse_starts[h + 1] - horse_starts[h] == block);
   }
+  Check(scan.record_of_horse.size() == stream.bytes().size() / block);
   const std::string& bytes = stream.bytes();
   Check(bytes.size() - horse_starts.back() <= block);
 

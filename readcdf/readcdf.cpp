@@ -1,51 +1,71 @@
 // READCDF, the module entry (see readcdf.h): the banner, the scan of the DRF file into "PGFILE"
-// with a progress line per horse, then the card file written from "PGFILE".
+// with a progress line per horse, then the card file written from "PGFILE". The vendor's fields
+// are read from the same blocks as the scan reads, and where the scan stood at each progress line
+// is kept, for the card's problems.
 #include "readcdf/readcdf.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/fields.h"
 #include "platform/dos_name.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "readcdf/byte_stream.h"
 #include "readcdf/card_writer.h"
+#include "readcdf/drf_fields.h"
 #include "readcdf/drf_scanner.h"
 
 namespace readcdf {
 namespace {
 
 constexpr int kColumn = 20;
-constexpr char kCardStreamName[] = "PGFILE";
 constexpr int kHorseCountWidth = 3;
 
 }  // namespace
 
-void READCDF(console::Console& console, const platform::RunSettings& settings) {
+std::vector<CardProblem> READCDF(console::Console& console, const platform::RunSettings& settings) {
   console.EmptyLine();
   console.At(kColumn, " READCDF - Reading the DRF File");
+  DrfFieldReader fields;
+  std::vector<HorseStart> stops;
+  size_t stream_size = 0;
+  uint64_t file_size = 0;
   {
     // The DRF file's first block is read only after "PGFILE" is replaced, as the scan begins.
     platform::RawFileReader drf(platform::TrimTrailingBlanks(settings.drf_file_name),
                                 {.block_size = platform::ReadMode::kLargeBlock});
-    platform::RawFileWriter stream(kCardStreamName);
+    platform::RawFileWriter stream(platform::kCardStreamFile);
     RawFileSource drf_bytes(drf);
+    WatchedSource watched(drf_bytes, [&fields](std::string_view block) { fields.Feed(block); });
     RawFileOutput stream_bytes(stream);
-    ScanDrf(drf_bytes, stream_bytes, settings.npp, [&console](int horse) {
+    CountedOutput counted(stream_bytes);
+    ScanDrf(watched, counted, settings.npp, [&](int horse) {
+      stops.push_back({watched.position(), counted.count()});
       console.Line(" Horse No. " + console::FormatInt(horse, kHorseCountWidth));
     });
+    stream_size = counted.count();
+    file_size = watched.position();  // every scan reads to the end of the file
     drf.Close();
     stream.Close();
   }
+  fields.Finish();
+  const std::vector<VendorRecord> records = fields.TakeRecords();
   // Read from after the card file is replaced: a card file that is a link to "PGFILE" empties it
   // first, as before. The card file is written in one go, with nothing shown or asked meanwhile,
   // so it takes large blocks too.
-  platform::RawFileReader stream(kCardStreamName, {.block_size = platform::ReadMode::kLargeBlock});
-  platform::TextFileWriter card(platform::FileNameFromBase(settings.base_name, ".INP"),
-                                platform::ReadMode::kLargeBlock);
+  platform::RawFileReader stream(platform::kCardStreamFile,
+                                 {.block_size = platform::ReadMode::kLargeBlock});
+  platform::TextFileWriter card(
+      platform::FileNameFromBase(settings.base_name, platform::kCardFileSuffix),
+      platform::ReadMode::kLargeBlock);
   RawFileSource stream_bytes(stream);
   WriteCardRecords(stream_bytes, card, settings.npp);
   card.Close();
   stream.Close();
+  return FindCardProblems(records, MatchScanToRecords(StartsFromStops(stops, file_size, records),
+                                                      stream_size, settings.npp, records));
 }
 
 }  // namespace readcdf

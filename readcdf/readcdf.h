@@ -1,15 +1,19 @@
 // READCDF: reads the DRF file named in the run-wide settings byte by byte, writes the card stream
 // "PGFILE" and then the card file (four 176-character records per horse). A DRF file that cannot
-// be opened, or a file that cannot be written, ends the run (platform::RunFailure).
+// be opened, or a file that cannot be written, ends the run (platform::RunFailure). Returns the
+// problems of the card found as it was read (card_problems.h); nothing of them is shown.
 #ifndef READCDF_READCDF_H_
 #define READCDF_READCDF_H_
 
+#include <vector>
+
 #include "console/console.h"
 #include "platform/run_settings.h"
+#include "readcdf/card_problems.h"
 
 namespace readcdf {
 
-void READCDF(console::Console& console, const platform::RunSettings& settings);
+std::vector<CardProblem> READCDF(console::Console& console, const platform::RunSettings& settings);
 
 }  // namespace readcdf
 

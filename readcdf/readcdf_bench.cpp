@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/fields.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/run_failure.h"
 #include "readcdf/byte_stream.h"
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
   try {
     {
       platform::RawFileReader drf(argv[1], {.block_size = platform::ReadMode::kLargeBlock});
-      platform::RawFileWriter stream("PGFILE");
+      platform::RawFileWriter stream(platform::kCardStreamFile);
       readcdf::RawFileSource drf_bytes(drf);
       readcdf::RawFileOutput stream_bytes(stream);
       readcdf::ScanDrf(drf_bytes, stream_bytes, npp, [](int horse) {
@@ -30,8 +31,10 @@ int main(int argc, char** argv) {
       });
       stream.Close();
     }
-    platform::RawFileReader stream("PGFILE", {.block_size = platform::ReadMode::kLargeBlock});
-    platform::TextFileWriter card("BENCH.INP", platform::ReadMode::kLargeBlock);
+    platform::RawFileReader stream(platform::kCardStreamFile,
+                                   {.block_size = platform::ReadMode::kLargeBlock});
+    platform::TextFileWriter card(std::string("BENCH") + platform::kCardFileSuffix,
+                                  platform::ReadMode::kLargeBlock);
     readcdf::RawFileSource stream_bytes(stream);
     readcdf::WriteCardRecords(stream_bytes, card, npp);
     card.Close();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "console/test_console.h"
 #include "platform/run_failure.h"
@@ -22,14 +23,14 @@ using test_drf::TypicalFields;
 class ReadcdfTest : public ::testing::Test {
  protected:
   // Runs READCDF on the DRF file typed as `typed_name`, base name ABC0501.
-  void Run(const std::string& typed_name, int npp) {
+  std::vector<CardProblem> Run(const std::string& typed_name, int npp) {
     platform::RunSettings settings;
     settings.drf_file_name = typed_name + std::string(25 - typed_name.size(), ' ');
     settings.base_name = "ABC0501 ";
     settings.card_file_name = "ABC0501 .INP";
     settings.npp = static_cast<int16_t>(npp);
     console::Console console(screen_, nullptr, [] { FAIL() << "READCDF reads no answer"; });
-    READCDF(console, settings);
+    return READCDF(console, settings);
   }
   static std::string Card(const std::string& block, int npp) {
     static const int kLengths[4][4] = {
@@ -75,10 +76,35 @@ TEST_F(ReadcdfTest, HorseCutOffInsideRecordThreeKeepsRecordsOneAndTwo) {
   EXPECT_EQ(card.size(), 6u * 178u);
 }
 
+TEST_F(ReadcdfTest, ARecordOneFieldShortLosesTheNextHorseAndSaysSo) {
+  std::vector<std::string> fields = TypicalFields();
+  const std::string record = JoinRecord(fields);
+  fields.pop_back();
+  ScratchDirectory::Write("SHORT.DRF", JoinRecord(fields) + record + record);
+  const std::vector<CardProblem> problems = Run("SHORT.DRF", 2);
+  // The first horse's last step takes the first comma of the second record; the next horse is
+  // the third record.
+  EXPECT_EQ(screen_.bytes(), kBanner + "\r\nHorse No.   1\r\nHorse No.   2\r\nHorse No.   3");
+  EXPECT_EQ(ScratchDirectory::Read("PGFILE"), ExpectedBlock(2) + ExpectedBlock(2));
+  // The same horse read twice gives its race and post twice.
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_EQ(ProblemLine("SHORT.DRF", problems[0]),
+            "SHORT.DRF line 1: 1434 fields, not 1435: MOTOWN DIVA, race 1, program 3; read by "
+            "field positions");
+  EXPECT_EQ(ProblemLine("SHORT.DRF", problems[1]),
+            "SHORT.DRF line 2: MOTOWN DIVA, race 1, program 3 lost: the reading of line 1 ran "
+            "over its record");
+  EXPECT_EQ(ProblemLine("SHORT.DRF", problems[2]),
+            "SHORT.DRF line 3: race 1 post 2 given twice: MOTOWN DIVA, program 3, and at line 1 "
+            "MOTOWN DIVA, program 3");
+}
+
 TEST_F(ReadcdfTest, EmptyDrfFileGivesOneProgressLineAndEmptyFiles) {
   ScratchDirectory::Write("EMPTY.DRF", "");
-  Run("EMPTY.DRF", 4);
+  const std::vector<CardProblem> problems = Run("EMPTY.DRF", 4);
   EXPECT_EQ(screen_.bytes(), kBanner + "\r\nHorse No.   1");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(ProblemLine("EMPTY.DRF", problems[0]), "EMPTY.DRF: empty file: no DRF record");
   EXPECT_TRUE(std::filesystem::exists("PGFILE"));
   EXPECT_EQ(ScratchDirectory::Read("PGFILE"), "");
   EXPECT_TRUE(std::filesystem::exists("ABC0501.INP"));

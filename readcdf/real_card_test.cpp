@@ -1,6 +1,7 @@
 // The real cards in the shared DRF folder (never part of the project): READCDF on each, for NPP 1
 // to 4, and the card items read back at their columns, compared with the DRF fields as a plain
-// comma split (quotes respected) gives them. Skipped when the folder is absent.
+// comma split (quotes respected) gives them; READCDF finds no problem in them. Skipped when the
+// folder is absent.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,8 +14,10 @@
 #include "console/test_console.h"
 #include "platform/scratch_directory.h"
 #include "readcdf/card_format.h"
+#include "readcdf/card_problems.h"
 #include "readcdf/drf_format.h"
 #include "readcdf/readcdf.h"
+#include "readcdf/test_drf_record.h"
 
 namespace readcdf {
 namespace {
@@ -39,22 +42,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-// The fields of a record, quotes removed; index 0 is field 1.
-std::vector<std::string> SplitFields(const std::string& record) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (char ch : record) {
-    if (ch == '"') {
-      quoted = !quoted;
-    } else if (ch == ',' && !quoted) {
-      fields.emplace_back();
-    } else {
-      fields.back() += ch;
-    }
-  }
-  return fields;
-}
-
 std::string Right(std::string value, int width) {
   if (static_cast<int>(value.size()) > width) return "too long: " + value;
   return std::string(width - value.size(), ' ') + value;
@@ -76,7 +63,7 @@ TEST(RealCards, ItemsStandAtTheirColumnsWithTheDrfValues) {
     ++files;
     std::vector<std::vector<std::string>> horses;
     for (const std::string& record : SplitLines(ReadAll(entry.path()))) {
-      horses.push_back(SplitFields(record));
+      horses.push_back(test_drf::SplitDrfFields(record));
     }
     for (int npp = 1; npp <= 4; ++npp) {
       platform::ScratchDirectory dir;
@@ -85,7 +72,10 @@ TEST(RealCards, ItemsStandAtTheirColumnsWithTheDrfValues) {
                                      static_cast<int16_t>(npp)};
       console::testing::ByteCollector screen;
       console::Console console(screen, nullptr, [] {});
-      READCDF(console, settings);
+      // Every record is a whole horse of the one card: the card has no problem.
+      for (const CardProblem& problem : READCDF(console, settings)) {
+        ADD_FAILURE() << ProblemLine(entry.path().filename().string(), problem);
+      }
       std::vector<std::string> card = SplitLines(platform::ScratchDirectory::Read("CARD.INP"));
       ASSERT_EQ(card.size(), 4 * horses.size()) << entry.path() << " NPP " << npp;
 

@@ -12,6 +12,23 @@
 
 namespace readcdf::test_drf {
 
+// The fields of a line of the vendor's file: commas separate fields except inside double quotes;
+// the quotes are not part of a field. Index 0 is field 1.
+inline std::vector<std::string> SplitDrfFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
 // The fields of the card set to known values over fields of filler; lines 1 to 4.
 inline DrfRecord TypicalRecord() {
   DrfRecord r = DrfRecord::WithFiller();

@@ -2,39 +2,57 @@
 // arguments are --help and --version.
 #include <csignal>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "console/command_line.h"
 #include "console/console.h"
+#include "platform/file_names.h"
 #include "shell/shell.h"
 
 namespace {
 
-constexpr char kUsage[] =
+constexpr char kUsageAbove[] =
     "Usage: handicap [--help | --version]\n"
     "\n"
     "Pace figures, projections and rankings for a day's card of thoroughbred races, from the\n"
     "DRF file downloaded from the data vendor. handicap asks its questions on the terminal (the\n"
     "DRF file's name, the past performance lines per horse, then the menu R, T or P) and reads\n"
     "its answers there, one per line; they may be piped in.\n"
-    "\n"
-    "Files: the DRF file, PACE.DAT, the card file (NAME.INP), the race files (XXXR1.TMP, ...),\n"
-    "the reports (XXXR1.PRN, ...) and the scratch files PGFILE, TMPFILE, junk and FNTEMP, all\n"
-    "in the current directory; every run replaces them.\n"
+    "\n";
+constexpr char kUsageBelow[] =
     "\n"
     "Printer: reports routed to the printer go to LPT1, which the environment variable LPT1\n"
     "names: a device or file path (appended to), or '|command' to pipe them to a command such\n"
     "as '|lp -o raw'; unset, /dev/lp0.\n";
 
+// The usage, the files named as the dialogue names them.
+std::string Usage() {
+  using namespace platform;  // the file names
+  const std::string race_file = std::string("XXX") + kRaceFileLetter + "1";
+  return kUsageAbove + std::string("Files: the DRF file, ") + kStandardDataFile +
+         ", the card file (NAME" + kCardFileSuffix + "), the race files (" + race_file +
+         kRaceFileSuffix + ", ...),\nthe reports (" + race_file + kReportFileSuffix +
+         ", ...) and the scratch files " + kCardStreamFile + ", " + kScratchReportFile + ", " +
+         kSourceNameFile + " and " + kBaseNameFile +
+         ", all\nin the current directory; every run replaces them.\n" + kUsageBelow;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (auto status = console::HandleArguments(argc, argv, {"handicap", HANDICAP_VERSION, kUsage})) {
+  const std::string usage = Usage();
+  if (auto status = console::HandleArguments(argc, argv, {"handicap", HANDICAP_VERSION, usage})) {
     return *status;
   }
   std::signal(SIGPIPE, SIG_IGN);  // a printer command that exits early is a printer failure
   console::StdoutSink screen;
   console::Console console(screen, stdin, console::EndRunOnEndOfInput("handicap"));
-  int status = shell::RunShell(console);
+  // The card's problems go to standard error, each line as it comes.
+  int status = shell::RunShell(console, [](std::string_view line) {
+    std::fprintf(stderr, "handicap: %.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(stderr);
+  });
   console.Close();
   console::FlushStandardOutput();
   return status;

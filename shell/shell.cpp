@@ -2,12 +2,16 @@
 #include "shell/shell.h"
 
 #include <string>
+#include <vector>
 
 #include "console/fields.h"
 #include "pace/pace.h"
 #include "platform/base_name.h"
+#include "platform/dos_name.h"
+#include "platform/file_names.h"
 #include "platform/run_failure.h"
 #include "platform/run_settings.h"
+#include "readcdf/card_format.h"
 #include "readcdf/readcdf.h"
 #include "trans/trans.h"
 
@@ -22,7 +26,7 @@ void AskDrfFileName(console::Console& console, platform::RunSettings& settings) 
     console.Prompt(kColumn, " You Downloaded from BRIS =  ");
     settings.drf_file_name = console.Read(platform::kDrfFileNameWidth);
     settings.base_name = platform::DeriveBaseName(settings.drf_file_name);
-    settings.card_file_name = settings.base_name + ".INP";
+    settings.card_file_name = settings.base_name + platform::kCardFileSuffix;
     if (settings.drf_file_name[0] != '.') return;
     console.EmptyLine();
     console.At(kColumn, " The File Name Must Not Begin With a Dot");
@@ -34,7 +38,7 @@ void AskNpp(console::Console& console, platform::RunSettings& settings) {
     console.EmptyLine();
     console.Prompt(kColumn, " Enter No. of Past Performances (1 to 4) = ");
     auto npp = console::ParseInt(console.Read(3));
-    if (npp && *npp >= 1 && *npp <= 4) {
+    if (npp && *npp >= 1 && *npp <= readcdf::kMostLinesPerHorse) {
       settings.npp = *npp;
       return;
     }
@@ -85,7 +89,7 @@ char AskMenuChoice(console::Console& console) {
 
 }  // namespace
 
-int RunShell(console::Console& console) {
+int RunShell(console::Console& console, const Message& message) {
   platform::RunSettings settings;
   try {
     console.EmptyLine();
@@ -93,7 +97,11 @@ int RunShell(console::Console& console) {
     AskDrfFileName(console, settings);
     AskNpp(console, settings);
     char entry = AskMenuChoice(console);
-    if (entry == 'R') readcdf::READCDF(console, settings);
+    if (entry == 'R') {
+      const std::vector<readcdf::CardProblem> problems = readcdf::READCDF(console, settings);
+      const std::string file = platform::TrimTrailingBlanks(settings.drf_file_name);
+      for (const std::string& line : readcdf::ProblemLines(file, problems)) message(line);
+    }
     if (entry == 'R' || entry == 'T') trans::TRANS(console, settings);
     pace::PACE(console, settings);
   } catch (const platform::RunFailure& failure) {

@@ -2,7 +2,7 @@
 """pacecard's spreadsheets and JSON against its reports, read with Python's own csv and json.
 
 Runs pacecard on a card into a scratch folder, then checks that lines.csv and horses.csv have the
-documented header rows, that card.json holds the same rows with the same values, and that every
+documented header rows (and that docs/formats.md lists exactly those columns), that card.json holds the same rows with the same values, and that every
 figure the reports print is the spreadsheet's value rounded as the report rounds it: the 32-bit
 value rounded half away from zero to the field's decimals, no zero before the point below 1, and
 asterisks when it does not fit (an empty cell: a figure that could not be computed).
@@ -25,6 +25,8 @@ LINES_HEADER = ("card,race,post,horse,line,track,surface,condition,rlgth,t1,t2,t
 HORSES_HEADER = ("card,race,post,program,horse,status,morning_line,run_style,quirin,prime_power,"
                  "lines,avg_s1,avg_s2,avg_s3a,avg_epa,avg_spa,r_s1,r_s2,r_s3a,r_epa,r_spa,"
                  "avg_bris,pct_early,proj_speed,proj_rank")
+
+FORMATS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs", "formats.md")
 
 failures = []
 
@@ -71,6 +73,18 @@ def same_value(csv_text, json_value):
     return json_value is not None and float32(csv_text) == float32(repr(json_value))
 
 
+def documented_columns(section):
+    """The column names that docs/formats.md lists under the heading `section`, in order."""
+    names, inside = [], False
+    with open(FORMATS, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#"):
+                inside = line.strip() == section
+            elif inside and line.startswith("| `"):
+                names.append(line.split("|")[1].strip().strip("`"))
+    return names
+
+
 def main():
     pacecard, card, pace_dat = sys.argv[1:4]
     work = tempfile.mkdtemp()
@@ -82,17 +96,24 @@ def main():
                         os.path.basename(card)], cwd=work, check=True)
         folder = os.path.join(work, "out", name)
         with open(os.path.join(folder, "lines.csv"), newline="", encoding="utf-8") as f:
-            check(f.readline().rstrip("\n") == LINES_HEADER, "lines.csv header")
+            header = f.readline().rstrip("\n")
+            check(header == LINES_HEADER, "lines.csv header")
+            check(documented_columns("### lines.csv") == header.split(","),
+                  "docs/formats.md lists the columns of lines.csv")
             f.seek(0)
             lines = list(csv.DictReader(f))
         with open(os.path.join(folder, "horses.csv"), newline="", encoding="utf-8") as f:
-            check(f.readline().rstrip("\n") == HORSES_HEADER, "horses.csv header")
+            header = f.readline().rstrip("\n")
+            check(header == HORSES_HEADER, "horses.csv header")
+            check(documented_columns("### horses.csv") == header.split(","),
+                  "docs/formats.md lists the columns of horses.csv")
             f.seek(0)
             horses = list(csv.DictReader(f))
         with open(os.path.join(folder, "card.json"), encoding="utf-8") as f:
             json_text = f.read()
         card_json = json.loads(json_text)
         check(card_json["card"]["name"] == name, "card.json name")
+        check(card_json.get("format_version") == 1, "card.json format_version 1")
         # The races are laid out apart and put together: the whole reads as one document,
         # indented one blank a level.
         check(json.dumps(card_json, indent=1, ensure_ascii=False) + "\n" == json_text,

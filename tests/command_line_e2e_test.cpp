@@ -19,7 +19,7 @@ const Program kPrograms[] = {{"handicap", HANDICAP_EXE}, {"prnsetup", PRNSETUP_E
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
   for (const Program& program : kPrograms) {
     for (const char* help : {"--help", "-h"}) {
-      std::string dir = ScratchDirectory("command_line_help");
+      std::string dir = NewScratchDirectory("command_line_help");
       ProgramRun run = RunProgram(program.path, dir, "ABC0501.DRF\n", {}, {help});
       EXPECT_EQ(run.status, 0) << program.name << " " << help;
       EXPECT_TRUE(run.screen.starts_with("Usage: " + std::string(program.name) + " [--help"))
@@ -28,7 +28,7 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
       EXPECT_EQ(run.errors, "");
       EXPECT_FALSE(FileExists(dir + "/junk")) << "the dialogue started";
     }
-    std::string dir = ScratchDirectory("command_line_version");
+    std::string dir = NewScratchDirectory("command_line_version");
     ProgramRun run = RunProgram(program.path, dir, "", {}, {"--version"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.screen, std::string(program.name) + " " + PROJECT_VERSION + "\n");
@@ -39,7 +39,7 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsage) {
   for (const Program& program : kPrograms) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"ABC0501.DRF"}, {"--helpme"}, {"--help", "--version"}, {""}}) {
-      std::string dir = ScratchDirectory("command_line_refused");
+      std::string dir = NewScratchDirectory("command_line_refused");
       ProgramRun run = RunProgram(program.path, dir, "ABC0501.DRF\n", {}, arguments);
       EXPECT_EQ(run.status, 2) << program.name << " " << arguments[0];
       EXPECT_EQ(run.screen, "");

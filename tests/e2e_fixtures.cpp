@@ -28,6 +28,13 @@ std::string ShellMenu() {
          At20(" Enter Your Choice (R,T or P)?");
 }
 
+std::string Announcement(const std::string& number_and_length, const std::string& conditions,
+                         const std::string& file_name) {
+  return At20(" Race Number " + number_and_length + " Furlongs") +
+         At20(" Race Conditions - " + conditions) + "\r\n" + "\r\n" +
+         At20(" Is File Name " + file_name + "OK for Output? (Y/N) Y");
+}
+
 std::vector<std::string> CrLfLines(const std::string& bytes) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -42,21 +49,6 @@ std::string AsDosFile(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
   return bytes;
-}
-
-std::vector<std::string> SplitDrfFields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ',' && !quoted) {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
 }
 
 std::string RaceFile(const std::string& length, const std::string& race_class,

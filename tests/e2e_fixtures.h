@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "readcdf/test_drf_record.h"
 #include "tests/drf_fixture.h"
 #include "tests/program_run.h"
 
@@ -27,6 +28,9 @@ std::string Col20(const std::string& text);
 std::string At20(const std::string& text);
 // The Shell's menu and choice prompt after the NPP answer.
 std::string ShellMenu();
+// A race announcement of TRANS and its file-name question, when no line is open before it.
+std::string Announcement(const std::string& number_and_length, const std::string& conditions,
+                         const std::string& file_name);
 
 // --- Files ---
 
@@ -35,9 +39,8 @@ std::string ShellMenu();
 std::vector<std::string> CrLfLines(const std::string& bytes);
 // Lines as a text file stores them: each followed by CR LF.
 std::string AsDosFile(const std::vector<std::string>& lines);
-// The fields of a line of the vendor's file: commas separate fields except inside double quotes;
-// the quotes are not part of a field.
-std::vector<std::string> SplitDrfFields(const std::string& line);
+// The fields of a line of the vendor's file (the DRF fixtures' SplitDrfFields).
+using readcdf::test_drf::SplitDrfFields;
 // A race file: today's race length (5 columns), the class (16), the line records.
 std::string RaceFile(const std::string& length, const std::string& race_class,
                      const std::vector<std::string>& lines);

@@ -254,7 +254,7 @@ std::vector<std::string> RaceFourReport() {
 class FullChainRun : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = ScratchDirectory("full_chain");
+    dir_ = NewScratchDirectory("full_chain");
     const std::string source = SOURCE_DIR;
     drf_ = ReadBytes(source + "/sample/SMP1231.DRF");
     WriteBytes(dir_ + "/SMP1231.DRF", drf_);

@@ -166,14 +166,6 @@ std::string Readcdf(int progress_lines) {
   return screen;
 }
 
-// A race announcement and the file-name question, when no line is open before it.
-std::string Announcement(const std::string& number_and_length, const std::string& conditions,
-                         const std::string& file_name) {
-  return At20(" Race Number " + number_and_length + " Furlongs") +
-         At20(" Race Conditions - " + conditions) + "\r\n" + "\r\n" +
-         At20(" Is File Name " + file_name + "OK for Output? (Y/N) Y");
-}
-
 const std::string kRoute = At20(" Route Printer Output to a DOS File (Y/N)? Y");
 const std::string kUseStd = At20(" Use Std. Data File PACE.DAT (Y/N)? Y");
 // PACE's banner and first proposal, when no line is open before them.
@@ -241,7 +233,7 @@ struct FullRun {
 };
 
 std::string NewRunDirectory(const std::string& name) {
-  std::string dir = ScratchDirectory(name);
+  std::string dir = NewScratchDirectory(name);
   WriteBytes(dir + "/ABC0501.DRF", SmallCardDrf());
   WriteBytes(dir + "/PACE.DAT", kPaceDat);
   return dir;
@@ -387,8 +379,8 @@ TEST(HostileInput, EndOfInputAfterEveryAnswerKeepsTheFilesWritten) {
 class HostileDrf : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = ScratchDirectory(std::string("hostile_drf_") +
-                            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = NewScratchDirectory(std::string("hostile_drf_") +
+                               testing::UnitTest::GetInstance()->current_test_info()->name());
     WriteBytes(Path("PACE.DAT"), kPaceDat);
   }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
@@ -406,7 +398,7 @@ TEST_F(HostileDrf, EmptyFile) {
   EXPECT_EQ(run.screen, ScreenOf(s, 0, 4) + kPaceStart + "\r\n" + kRoute +
                             FailureRightAfterAnswer(" Cannot Open File ABCR1.TMP"));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.errors, "handicap: ABC0501.DRF: empty file: no DRF record\n");
   EXPECT_TRUE(FileExists(Path("PGFILE")));
   EXPECT_EQ(ReadBytes(Path("PGFILE")), "");
   EXPECT_TRUE(FileExists(Path("ABC0501.INP")));
@@ -514,10 +506,14 @@ TEST_F(HostileDrf, BinaryGarbage) {
   EXPECT_NE(run.screen.find(At20(" PACE - Pace Figures of a Race")), std::string::npos);
   // The card file holds exactly the complete records of the card stream.
   EXPECT_EQ(ReadBytes(Path("ABC0501.INP")), CardFromStream(ReadBytes(Path("PGFILE"))));
-  if (run.errors.empty()) {
+  // READCDF names the file as no card; the run goes on as before.
+  const std::string not_a_card =
+      "handicap: ABC0501.DRF: not a DRF file: no record of 1435 fields with a race number and a "
+      "post\n";
+  if (run.errors == not_a_card) {
     EXPECT_TRUE(run.screen.ends_with("\r\n\r\n")) << run.screen;
   } else {
-    EXPECT_EQ(run.errors, "handicap: end of input\n");
+    EXPECT_EQ(run.errors, not_a_card + "handicap: end of input\n");
   }
 }
 
@@ -526,8 +522,8 @@ TEST_F(HostileDrf, BinaryGarbage) {
 class HostileFiles : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = ScratchDirectory(std::string("hostile_files_") +
-                            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = NewScratchDirectory(std::string("hostile_files_") +
+                               testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   void Write(const std::string& name, const std::string& bytes) { WriteBytes(Path(name), bytes); }

@@ -98,8 +98,8 @@ std::string AsPrinterBytes(const std::vector<std::string>& lines) {
 class PaceRun : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = ScratchDirectory(std::string("pace_") +
-                            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = NewScratchDirectory(std::string("pace_") +
+                               testing::UnitTest::GetInstance()->current_test_info()->name());
     WriteBytes(dir_ + "/PACE.DAT", kPaceDat);
   }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }

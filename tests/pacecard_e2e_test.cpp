@@ -134,8 +134,8 @@ void ExpectTheDialoguesReports(const std::string& card, const Scenario& s,
   const std::string drf = ReadBytes(card);
   const std::string alternate = "  .000\r\n  .000\r\n21.000\r\n -.300\r\n";
 
-  const std::string dialogue = ScratchDirectory("pacecard_dialogue");
-  const std::string batch = ScratchDirectory("pacecard_batch");
+  const std::string dialogue = NewScratchDirectory("pacecard_dialogue");
+  const std::string batch = NewScratchDirectory("pacecard_batch");
   for (const std::string& dir : {dialogue, batch}) {
     WriteBytes(dir + "/" + name, drf);
     WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
@@ -199,7 +199,7 @@ TEST(Pacecard, ReportsOfTheRealCardsAreTheDialogues) {
 }
 
 TEST(Pacecard, TheOutputIsTheSameForAnyNumberOfJobs) {
-  const std::string dir = ScratchDirectory("pacecard_jobs");
+  const std::string dir = NewScratchDirectory("pacecard_jobs");
   std::vector<std::string> names;
   for (const char* name : {"AAA0101.DRF", "BBB0101.DRF", "CCC0101.DRF", "DDD0101.DRF"}) {
     WriteBytes(dir + "/" + name, ReadBytes(kSampleCard));
@@ -224,7 +224,7 @@ TEST(Pacecard, TheOutputIsTheSameForAnyNumberOfJobs) {
 }
 
 TEST(Pacecard, PrintsTheBytesOfTheDialoguesPrinterRoute) {
-  const std::string dir = ScratchDirectory("pacecard_print");
+  const std::string dir = NewScratchDirectory("pacecard_print");
   WriteBytes(dir + "/SMP1231.DRF", ReadBytes(kSampleCard));
   WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
   const int races = 6;
@@ -249,7 +249,7 @@ struct Refusal {
 };
 
 TEST(Pacecard, ABadOptionOrValueIsAUsageErrorBeforeAnyWork) {
-  const std::string dir = ScratchDirectory("pacecard_usage");
+  const std::string dir = NewScratchDirectory("pacecard_usage");
   WriteBytes(dir + "/SMP1231.DRF", ReadBytes(kSampleCard));
   WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
   fs::create_directories(dir + "/other");
@@ -268,7 +268,7 @@ TEST(Pacecard, ABadOptionOrValueIsAUsageErrorBeforeAnyWork) {
            {{"-f", "prn,pdf", card}, "--format: unknown format 'pdf' (prn, csv, json or html)"},
            {{card, "other/SMP1231.DRF"},
             "other/SMP1231.DRF and SMP1231.DRF both write into SMP1231/"},
-           {{"-d", "NO.DAT", card}, "data file NO.DAT: Cannot Open File NO.DAT"},
+           {{"-d", "NO.DAT", card}, "NO.DAT: the data file cannot be opened"},
            {{"--jobs", "0", card}, "--jobs: Value 0 not in range 1 to 1024"},
            {{}, "cards is required"},
        }) {
@@ -283,7 +283,7 @@ TEST(Pacecard, ABadOptionOrValueIsAUsageErrorBeforeAnyWork) {
 }
 
 TEST(Pacecard, HelpAndVersion) {
-  const std::string dir = ScratchDirectory("pacecard_help");
+  const std::string dir = NewScratchDirectory("pacecard_help");
   ProgramRun help = RunProgram(PACECARD_EXE, dir, "", {}, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.screen.find("--scratch"), std::string::npos);
@@ -293,7 +293,7 @@ TEST(Pacecard, HelpAndVersion) {
 }
 
 TEST(Pacecard, BadInputGetsAMessageAndTheOtherCardsAreStillDone) {
-  const std::string dir = ScratchDirectory("pacecard_bad_input");
+  const std::string dir = NewScratchDirectory("pacecard_bad_input");
   WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
   const std::string sample = ReadBytes(kSampleCard);
   WriteBytes(dir + "/GOOD.DRF", sample);
@@ -319,14 +319,13 @@ TEST(Pacecard, BadInputGetsAMessageAndTheOtherCardsAreStillDone) {
   EXPECT_TRUE(FileExists(dir + "/out/GOOD/GOOR1.PRN"));
   EXPECT_TRUE(FileExists(dir + "/out/SHORT/SHOR1.PRN"));
   EXPECT_TRUE(FileExists(dir + "/out/REPORT/REPR2.PRN")) << "the card's other files are written";
-  EXPECT_EQ(
-      run.errors,
-      "pacecard: MISSING.DRF: Cannot Open File MISSING.DRF\n"
-      "pacecard: SHORT.DRF line 2: 1434 fields, not 1435; the horse was read as handicap "
-      "reads it, by field positions\n"
-      "pacecard: SHORT.DRF line 3: the horse was skipped, as handicap skips it\n"
-      "pacecard: FOLDER.DRF: cannot make the folder out/FOLDER: a file of that name is there\n"
-      "pacecard: REPORT.DRF: cannot write out/REPORT/REPR1.PRN\n");
+  EXPECT_EQ(run.errors,
+            "pacecard: MISSING.DRF: cannot be opened\n"
+            "pacecard: SHORT.DRF line 2: 1434 fields, not 1435; the horse was read as handicap "
+            "reads it, by field positions\n"
+            "pacecard: SHORT.DRF line 3: the horse was skipped, as handicap skips it\n"
+            "pacecard: out/FOLDER: the card's folder cannot be made: a file of that name is there\n"
+            "pacecard: out/REPORT/REPR1.PRN: cannot be written\n");
 }
 
 }  // namespace

@@ -14,6 +14,14 @@ in a horse's name and in the class text. Then, for every race page:
   detail lines each begin a sheet, every row of them whole on some sheet, the heading row at the
   top of every sheet they fill.
 
+The charts' texts are measured in Chromium (every text's box, from a copy of the page with a
+measuring script added, in a frame 1280 and 390 pixels wide) on the sample card, the 20-horse
+race, a generated card of races of 1 to 20 horses with clustered figures (coupled entries among
+them) and the real cards in SOURCE_DIR/../shared/drf when present: no text may meet another
+text or another horse's marker or leave its chart, and at 390 pixels no text may be under 9
+pixels high nor a chart wider than the screen. The clustered races' labels name each horse by
+its program number and name.
+
 Each card page's rows (distance, surface, class, purse, field, the three best by projected speed,
 the pace shape worked out here from the run styles and Quirin points) are checked against
 card.json, the page of the two cards against their track and date. The markup characters must
@@ -28,6 +36,7 @@ Usage: pages_browser_test.py PACECARD SOURCE_DIR ARTIFACTS
 """
 
 import concurrent.futures
+import html
 import html.parser
 import json
 import os
@@ -331,6 +340,138 @@ def check_race_pdf(name, pages, size, tables, big):
                   f"{name}: sheet {i + 1} does not begin with the {cls} heading row")
 
 
+# --- The charts' texts, measured ---------------------------------------------------------------
+
+# Added to a copy of a race page (the pages themselves hold no script): the box of every text of
+# each chart and of every horse's marker, as Chromium lays them out, handed to the page that
+# holds the copy in a frame of the width measured (a headless window is 500 pixels wide at the
+# least).
+MEASURE_SCRIPT = """<script>
+(function () {
+  function box(r) { return [r.left, r.top, r.right, r.bottom]; }
+  function owner(e) {
+    var o = e.closest("[data-post]");
+    return o ? o.getAttribute("data-post") : null;
+  }
+  var out = {width: document.documentElement.clientWidth, charts: []};
+  document.querySelectorAll("svg.chart").forEach(function (svg) {
+    var scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+    var chart = {box: box(svg.getBoundingClientRect()),
+                 figure: box(svg.parentElement.getBoundingClientRect()), texts: [], marks: []};
+    svg.querySelectorAll("text").forEach(function (t) {
+      chart.texts.push({text: t.textContent, owner: owner(t), box: box(t.getBoundingClientRect()),
+                        size: parseFloat(getComputedStyle(t).fontSize) * scale});
+    });
+    svg.querySelectorAll("[data-post] circle").forEach(function (c) {
+      var r = c.getBoundingClientRect();
+      var stroke = getComputedStyle(c).stroke === "none" ? 0 :
+                   parseFloat(getComputedStyle(c).strokeWidth) * scale;
+      chart.marks.push({owner: owner(c), x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2,
+                        r: r.width / 2 + stroke / 2});
+    });
+    out.charts.push(chart);
+  });
+  parent.postMessage(JSON.stringify(out), "*");
+})();
+</script>
+"""
+MEASURE_FRAME = """<!DOCTYPE html>
+<html><body style="margin:0"><script>
+window.addEventListener("message", function (e) {
+  var pre = document.createElement("pre");
+  pre.id = "chart-measure";
+  pre.textContent = e.data;
+  document.body.appendChild(pre);
+});
+</script><iframe src="PAGE" style="width:WIDTHpx;height:900px;border:0"></iframe></body></html>
+"""
+MEASURE_WIDTHS = (1280, 390)
+SMALLEST_TEXT = 9  # pixels, on the narrow screen
+
+
+def measured(browser, page, work, width):
+    """The boxes of a race page's chart texts and markers at `width` pixels, from a copy of the
+    page with MEASURE_SCRIPT added, in a frame of that width."""
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    name = f"measure-{width}-{os.path.basename(os.path.dirname(page))}-{os.path.basename(page)}"
+    with open(os.path.join(work, name), "w", encoding="utf-8") as f:
+        f.write(text.replace("</body>", MEASURE_SCRIPT + "</body>"))
+    frame = os.path.join(work, "frame-" + name)
+    with open(frame, "w", encoding="utf-8") as f:
+        f.write(MEASURE_FRAME.replace("PAGE", name).replace("WIDTH", str(width)))
+    dom = browser.run(["--dump-dom", "--hide-scrollbars", "--virtual-time-budget=10000",
+                       "--window-size=1400,1000"], frame,
+                      lambda out: b"chart-measure" in out).decode("utf-8", "replace")
+    found = re.search(r'<pre id="chart-measure">(.*?)</pre>', dom, re.S)
+    return json.loads(html.unescape(found.group(1))) if found else None
+
+
+def meets(a, b):
+    """Two boxes (left, top, right, bottom) that share more than a hair."""
+    return min(a[2], b[2]) - max(a[0], b[0]) > 0.01 and min(a[3], b[3]) - max(a[1], b[1]) > 0.01
+
+
+def covers(box, mark):
+    """A text box over some of a circular marker."""
+    dx = mark["x"] - min(max(mark["x"], box[0]), box[2])
+    dy = mark["y"] - min(max(mark["y"], box[1]), box[3])
+    return dx * dx + dy * dy < (mark["r"] - 0.01) ** 2
+
+
+def chart_faults(result, width):
+    """What is wrong with the texts of a page's charts, by kind: a text over another text, a text
+    over another horse's marker (or, a text of no horse, over any marker), a text outside its
+    chart, a text too small to read on the narrow screen, a chart wider than the screen."""
+    faults = {"text on text": [], "text on marker": [], "outside": [], "small": [], "wide": []}
+    for chart in result["charts"]:
+        texts = [t for t in chart["texts"] if t["box"][2] > t["box"][0]]
+        for i, a in enumerate(texts):
+            for b in texts[i + 1:]:
+                if meets(a["box"], b["box"]):
+                    faults["text on text"].append(f"{a['text']!r} on {b['text']!r}")
+            for m in chart["marks"]:
+                if (a["owner"] is None or m["owner"] != a["owner"]) and covers(a["box"], m):
+                    faults["text on marker"].append(f"{a['text']!r} on the marker of post "
+                                                    f"{m['owner']}")
+            inside = chart["box"]
+            if not (a["box"][0] >= inside[0] - 0.5 and a["box"][2] <= inside[2] + 0.5 and
+                    a["box"][1] >= inside[1] - 0.5 and a["box"][3] <= inside[3] + 0.5):
+                faults["outside"].append(f"{a['text']!r}")
+            if width < 700 and a["size"] < SMALLEST_TEXT - 0.01:
+                faults["small"].append(f"{a['text']!r} {a['size']:.1f} px")
+        if chart["figure"][2] > result["width"] + 0.5:
+            faults["wide"].append(f"a chart {chart['figure'][2] - chart['figure'][0]:.0f} px "
+                                  f"wide on a screen of {result['width']}")
+    return faults
+
+
+def check_charts(browser, folders, work, tally):
+    """Measures the charts of every race page of `folders` at each of MEASURE_WIDTHS: every
+    fault fails the test; `tally` counts, by width and kind, the pages with such a fault."""
+    jobs = [(os.path.join(folder, page), width) for folder in folders
+            for page in race_pages(folder) for width in MEASURE_WIDTHS]
+
+    def one(job):
+        page, width = job
+        result = measured(browser, page, work, width)
+        return page, width, result
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        for page, width, result in pool.map(one, jobs):
+            name = f"{os.path.basename(os.path.dirname(page))}/{os.path.basename(page)} at {width}"
+            tally.setdefault(width, {}).setdefault("pages", 0)
+            tally[width]["pages"] += 1
+            if not check(result is not None and len(result["charts"]) == 2,
+                         f"{name}: the charts were not measured"):
+                continue
+            check(result["width"] == width, f"{name}: measured {result['width']} px wide")
+            for kind, found in chart_faults(result, width).items():
+                if found:
+                    tally[width][kind] = tally[width].get(kind, 0) + 1
+                check(not found, f"{name}: {kind}: {len(found)}, such as {found[:3]}")
+
+
 # --- The cards -----------------------------------------------------------------------------------
 
 def split_fields(record):
@@ -393,12 +534,51 @@ def hostile_card(sample, card_json, path):
     return best["post"]
 
 
-def run_pacecard(pacecard, work, out, *arguments):
+# Names of the generated races: of every length up to the vendor's 18 characters, the widest
+# letters among them.
+CLUSTER_NAMES = ["MOWHAWK WARWICK", "WE", "MIGHTY WOMBAT MEMO", "QUILL", "WARM MEADOW MUMMER",
+                 "I", "MAMMOTH WAWA", "WIMWAM", "MEMORIAL MOMENTUM", "WOW", "MAXIMUM WHIMSY",
+                 "MMMMMMMMMMMMMMMMMM", "AB", "WALLOW MOW", "MIDWAY MARSHMALLOW", "OM",
+                 "WWWWWWWWWWWWWWWWWW", "JIL", "MOMMA WOMBAT", "WHOM"]
+
+
+def clustered_card(sample, card_json, path):
+    """Races 1 to 20, race N of N horses whose figures cluster: copies of a few of the sample's
+    horses with 4 lines. In an even race the copies are exact (their points one on another) and
+    coupled (program numbers 1, 1A, 1B, 2, ...); in an odd race each copy loses other past
+    lines, so that its point lies near the others' (program number and post the same). The
+    -x options that delete those lines."""
+    with open(card_json) as f:
+        card = json.load(f)
+    full = {(h["race"], h["post"]) for r in card["races"] for h in r["horses"] if h["lines"] >= 4}
+    pool = [split_fields(r) for r in records(sample)]
+    pool = [f for f in pool if (int(f[2]), int(f[3])) in full]
+    deletions = ["4", "3", "2", "1", "3,4", "2,4", "1,4", "2,3"]
+    out, delete = [], []
+    for race in range(1, 21):
+        distinct = max(1, (race + 2) // 4)
+        for post in range(1, race + 1):
+            base, copy = (post - 1) % distinct, (post - 1) // distinct
+            fields = list(pool[(race * 3 + base) % len(pool)])
+            fields[2], fields[3] = f"{race:2d}", f"{post:2d}"
+            fields[44] = f'"{CLUSTER_NAMES[(race + post) % len(CLUSTER_NAMES)]}"'
+            if race % 2 == 0:
+                fields[42] = f'"{base + 1}{chr(ord("A") + copy - 1) if copy else ""}"'
+            else:
+                fields[42] = f'"{post}"'
+                if copy:
+                    delete += ["-x", f"{race}:{post}:{deletions[(copy - 1) % len(deletions)]}"]
+            out.append(",".join(fields))
+    write_card(path, out)
+    return delete
+
+
+def run_pacecard(pacecard, work, out, *arguments, damaged_ok=False):
     """Runs pacecard in `work`, where PACE.DAT is, on the cards among its arguments; the folder
-    of the last."""
+    of the last. With `damaged_ok`, exit status 1 (a card read with problems) is taken too."""
     done = subprocess.run([pacecard, "-q", "-o", out, *arguments], cwd=work,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
-    if done.returncode != 0:
+    if done.returncode not in ((0, 1) if damaged_ok else (0,)):
         raise SystemExit(f"pacecard {' '.join(arguments)}: exit status {done.returncode}: "
                          f"{done.stderr.decode(errors='replace')}")
     return os.path.join(out, os.path.splitext(os.path.basename(arguments[-1]))[0])
@@ -512,6 +692,32 @@ def check_hostile(browser, folder, post):
     check(f"{post} {HOSTILE_NAME}" in labels, f"chart: no label {post} {HOSTILE_NAME}")
 
 
+def check_labels(browser, folder):
+    """Every horse with lines named in the first chart by its program number and name (after
+    its rank, or with its figures in the key), the four strong lines of the second by rank,
+    program number and name, as card.json gives them."""
+    with open(os.path.join(folder, "card.json")) as f:
+        races = {r["race"]: r for r in json.load(f)["races"]}
+    for page in race_pages(folder):
+        race = races[int(re.search(r"R(\d+)\.html$", page).group(1))]
+        charts = parse(browser.dom(os.path.join(folder, page)))[0].find_all("svg")
+        if not check(len(charts) == 2, f"{page}: {len(charts)} charts"):
+            continue
+        for h in race["horses"]:
+            if h["lines"] == 0 or h["status"] == "scratched":
+                continue
+            named = re.escape(f"{h['program'] or h['post']} {h['horse']}")
+            texts = [squeeze(t.text()) for t in charts[0].find_all("text")
+                     if t.attrs.get("data-post") == str(h["post"])]
+            check(sum(1 for t in texts if re.fullmatch(rf"(\d+\. )?{named}( \(EPA .*\))?", t))
+                  == 1, f"{page}: post {h['post']} is not named {named} once: {texts}")
+            strong = [squeeze(t.text()) for t in charts[1].find_all("text", "label")
+                      if t.attrs.get("data-post") == str(h["post"])]
+            want = [f"{h['proj_rank']}. {h['program'] or h['post']} {h['horse']}"]
+            check(strong == (want if 1 <= h["proj_rank"] <= 4 else []),
+                  f"{page}: post {h['post']}'s strong line is labelled {strong}, not {want}")
+
+
 def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)
@@ -593,6 +799,32 @@ def main():
 
         check_card(browser, hostile_folder, work)
         check_hostile(browser, hostile_folder, post)
+
+        # The charts' texts, measured: the sample card, the generated races of 1 to 20 horses
+        # with clustered figures and of 20 horses, and the real cards when they are there.
+        clustered = os.path.join(work, "CLU0101.DRF")
+        deletions = clustered_card(sample, os.path.join(folder, "card.json"), clustered)
+        clustered_folder = run_pacecard(pacecard, work, os.path.join(work, "clustered"),
+                                        *deletions, clustered)
+        check_labels(browser, clustered_folder)
+        measured_folders = [folder, big_folder, clustered_folder]
+        real = os.path.join(source, os.pardir, "shared", "drf")
+        real_cards = sorted(os.path.join(real, n) for n in os.listdir(real)
+                            if n.upper().endswith(".DRF")) if os.path.isdir(real) else []
+        if real_cards:
+            run_pacecard(pacecard, work, os.path.join(work, "real"), *real_cards,
+                         damaged_ok=True)
+            measured_folders += [os.path.join(work, "real", os.path.splitext(
+                os.path.basename(c))[0]) for c in real_cards]
+        else:
+            print(f"note: no real cards in {real}; their charts are not measured")
+        tally = {}
+        check_charts(browser, measured_folders, work, tally)
+        for width, counts in sorted(tally.items()):
+            pages = counts.pop("pages")
+            faults = ", ".join(f"{kind}: {n}" for kind, n in counts.items()) or "none"
+            print(f"charts at {width} px: {pages} race pages measured; pages with a fault: "
+                  f"{faults}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for failure in failures:

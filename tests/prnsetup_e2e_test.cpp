@@ -22,7 +22,7 @@ TEST(Prnsetup, EachAnswerSendsItsSetUpAndSaysSo) {
   for (const Case& c : {Case{"n", true}, Case{"N", true}, Case{"n   ", true}, Case{"", false},
                         Case{"Y", false}, Case{"y", false}, Case{"No", false}, Case{"NO", false},
                         Case{" n", false}, Case{"nnnnnn", false}, Case{"x", false}}) {
-    std::string dir = ScratchDirectory("prnsetup_answer");
+    std::string dir = NewScratchDirectory("prnsetup_answer");
     ProgramRun run = RunProgram(PRNSETUP_EXE, dir, std::string(c.answer) + "\n",
                                 {{"LPT1", dir + "/printer.out"}});
     EXPECT_EQ(run.status, 0) << c.answer;
@@ -38,7 +38,7 @@ TEST(Prnsetup, EachAnswerSendsItsSetUpAndSaysSo) {
 }
 
 TEST(Prnsetup, ACommandPrinterReceivesTheBytesOnItsInput) {
-  std::string dir = ScratchDirectory("prnsetup_command");
+  std::string dir = NewScratchDirectory("prnsetup_command");
   ProgramRun run = RunProgram(PRNSETUP_EXE, dir, "N\n", {{"LPT1", "|cat > piped.out"}});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(ReadBytes(dir + "/piped.out"), kDotMatrixBytes);
@@ -46,7 +46,7 @@ TEST(Prnsetup, ACommandPrinterReceivesTheBytesOnItsInput) {
 
 TEST(Prnsetup, APrinterThatCannotBeOpenedOrWrittenIsReported) {
   for (const char* target : {"/dev/no-such-printer", "|exit 1"}) {
-    std::string dir = ScratchDirectory("prnsetup_no_printer");
+    std::string dir = NewScratchDirectory("prnsetup_no_printer");
     ProgramRun run = RunProgram(PRNSETUP_EXE, dir, "y\n", {{"LPT1", target}});
     EXPECT_EQ(run.status, 1) << target;
     EXPECT_EQ(run.screen,
@@ -56,7 +56,7 @@ TEST(Prnsetup, APrinterThatCannotBeOpenedOrWrittenIsReported) {
 }
 
 TEST(Prnsetup, EndOfInputAtTheQuestionSendsNothing) {
-  std::string dir = ScratchDirectory("prnsetup_end_of_input");
+  std::string dir = NewScratchDirectory("prnsetup_end_of_input");
   ProgramRun run = RunProgram(PRNSETUP_EXE, dir, "", {{"LPT1", dir + "/printer.out"}});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.screen, kPrompt);

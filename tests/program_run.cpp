@@ -11,21 +11,13 @@
 #include <stdexcept>
 
 namespace tests {
+namespace {
 
-std::string ScratchDirectory(const std::string& name) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::current_path() / "scratch" / (name + "-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir.string();
-}
-
-ProgramRun RunProgram(const std::string& program, const std::string& directory,
-                      const std::string& answers,
-                      const std::map<std::string, std::string>& environment,
-                      const std::vector<std::string>& arguments) {
-  std::string in = directory + "/.answers", out = directory + "/.screen",
-              err = directory + "/.errors";
+// `err`: where standard error goes; read back unless it is /dev/null.
+ProgramRun Run(const std::string& program, const std::string& directory, const std::string& answers,
+               const std::map<std::string, std::string>& environment,
+               const std::vector<std::string>& arguments, const std::string& err) {
+  std::string in = directory + "/.answers", out = directory + "/.screen";
   WriteBytes(in, answers);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -54,12 +46,28 @@ ProgramRun RunProgram(const std::string& program, const std::string& directory,
   waitpid(pid, &wait_status, 0);
   ProgramRun run;
   run.screen = ReadBytes(out);
-  run.errors = ReadBytes(err);
   run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
   std::filesystem::remove(in);
   std::filesystem::remove(out);
-  std::filesystem::remove(err);
+  if (err != "/dev/null") {
+    run.errors = ReadBytes(err);
+    std::filesystem::remove(err);
+  }
   return run;
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::string& program, const std::string& directory,
+                      const std::string& answers,
+                      const std::map<std::string, std::string>& environment,
+                      const std::vector<std::string>& arguments) {
+  return Run(program, directory, answers, environment, arguments, directory + "/.errors");
+}
+
+ProgramRun RunProgramErrorsUnread(const std::string& program, const std::string& directory,
+                                  const std::string& answers) {
+  return Run(program, directory, answers, {}, {}, "/dev/null");
 }
 
 std::string ReadBytes(const std::string& path) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scratch_directory.h"
+
 namespace tests {
 
 struct ProgramRun {
@@ -15,8 +17,8 @@ struct ProgramRun {
   int status = -1;     // exit status
 };
 
-// A new, empty directory for one test, named after it.
-std::string ScratchDirectory(const std::string& name);
+// A new, empty directory for one test, named after it (the tests' shared scratch directories).
+using platform::NewScratchDirectory;
 
 // Runs `program` in `directory` with `answers` on standard input; `environment` is added to the
 // environment (a value of "" removes the variable). The run is killed after 20 seconds.
@@ -24,6 +26,11 @@ ProgramRun RunProgram(const std::string& program, const std::string& directory,
                       const std::string& answers,
                       const std::map<std::string, std::string>& environment = {},
                       const std::vector<std::string>& arguments = {});
+
+// The same run with standard error sent to /dev/null, where nothing looks at it: `errors` stays
+// empty.
+ProgramRun RunProgramErrorsUnread(const std::string& program, const std::string& directory,
+                                  const std::string& answers);
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);

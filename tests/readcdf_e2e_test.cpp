@@ -32,7 +32,7 @@ DrfHorse Horse(const std::string& post, const std::string& name) {
 }
 
 TEST(ReadcdfRun, ShowsEachHorseAndWritesFourCardRecordsPerHorse) {
-  std::string dir = ScratchDirectory("readcdf_run");
+  std::string dir = NewScratchDirectory("readcdf_run");
   WriteBytes(dir + "/SMP0101.DRF",
              DrfRecord(Horse(" 2", "SAMPLE ONE")) + DrfRecord(Horse(" 3", "SAMPLE TWO HORSE")));
   ProgramRun run = RunProgram(HANDICAP_EXE, dir, "smp0101.drf\n1\nR\n");

@@ -23,7 +23,7 @@ const std::string kReadcdfCannotOpen =
     At20(" READCDF - Reading the DRF File") + At20(" Cannot Open File NONE.DRF") + "\r\n" + "\r\n";
 
 ProgramRun RunHandicap(const std::string& name, const std::string& answers) {
-  return RunProgram(HANDICAP_EXE, ScratchDirectory(name), answers);
+  return RunProgram(HANDICAP_EXE, NewScratchDirectory(name), answers);
 }
 
 TEST(ShellDialogue, MenuLettersAreMatchedOnThreeCharacters) {
@@ -76,7 +76,7 @@ TEST(ShellDialogue, NppOutsideOneToFourIsRefused) {
 }
 
 TEST(ShellDialogue, ANameBeginningWithADotIsRefused) {
-  std::string dir = ScratchDirectory("shell_dot");
+  std::string dir = NewScratchDirectory("shell_dot");
   ProgramRun run = RunProgram(HANDICAP_EXE, dir, ".LONGER.NAME.DRF\nAB.DRF\n");
   EXPECT_EQ(run.screen, kStart + At20(" The File Name Must Not Begin With a Dot") +
                             At20(" Enter The Full Name of the *.DRF File That") +
@@ -93,7 +93,7 @@ TEST(ShellDialogue, TheScratchFilesHoldTheNameWhenNppIsAsked) {
   for (const Case& c : {Case{"ABC0501.DRF", "ABC0501"}, Case{"ABCDEFGHIJ.DRF", "ABCDEFGH"},
                         Case{"ABC", "ABC     "}, Case{"C:\\DATA\\X.DRF", "C:\\DATA\\"},
                         Case{"A_NAME_OF_MORE_THAN_25_CHARACTERS.DRF", "A_NAME_O"}}) {
-    std::string dir = ScratchDirectory("shell_scratch_files");
+    std::string dir = NewScratchDirectory("shell_scratch_files");
     ProgramRun run = RunProgram(HANDICAP_EXE, dir, std::string(c.name) + "\n");
     EXPECT_EQ(run.screen, kStart + kNppPrompt) << c.name;
     std::string junk = std::string(c.name).substr(0, 25);
@@ -115,7 +115,7 @@ TEST(ShellDialogue, EndOfInputAtEachPromptEndsTheRun) {
 }
 
 TEST(ShellDialogue, ScratchFilesThatCannotBeWrittenEndTheRun) {
-  std::string dir = ScratchDirectory("shell_no_scratch");
+  std::string dir = NewScratchDirectory("shell_no_scratch");
   std::filesystem::create_directory(dir + "/FNTEMP");
   ProgramRun run = RunProgram(HANDICAP_EXE, dir, "ABC0501.DRF\n");
   // After an answer no line is open: the message follows the prompt directly.

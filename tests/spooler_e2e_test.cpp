@@ -87,7 +87,7 @@ struct Job {
 // Runs the job in a fresh directory, with the race file and PACE.DAT that PACE reads, and LPT1 set
 // to `printer`.
 ProgramRun RunJob(const Job& job, const std::string& printer, std::string& dir) {
-  dir = ScratchDirectory(std::string("spooler_") + job.name);
+  dir = NewScratchDirectory(std::string("spooler_") + job.name);
   WriteBytes(dir + "/ABCR1.TMP", kRaceFile);
   WriteBytes(dir + "/PACE.DAT", kPaceDat);
   return RunProgram(job.program, dir, job.answers, {{"LPT1", printer}});

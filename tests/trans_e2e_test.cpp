@@ -219,18 +219,10 @@ std::string TransOpening() {
          At20("Translate the entire card? (Y/N) Y") + At20(" Reading Card File ABC0501 .INP");
 }
 
-// A race announcement and the file-name question, when no line is open before it.
-std::string Announcement(const std::string& number_and_length, const std::string& conditions,
-                         const std::string& file_name) {
-  return At20(" Race Number " + number_and_length + " Furlongs") +
-         At20(" Race Conditions - " + conditions) + "\r\n" + "\r\n" +
-         At20(" Is File Name " + file_name + "OK for Output? (Y/N) Y");
-}
-
 class TransRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = ScratchDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = NewScratchDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void WriteCard(int npp, const std::vector<Horse>& horses) {
     WriteBytes(dir_ + "/ABC0501.INP", CardFile(npp, horses));

@@ -1,5 +1,8 @@
-// make_sample_card: writes the project's sample card, an invented day of six races at track SMP.
-// Usage: make_sample_card [output file]   (default: SMP1231.DRF in the current directory)
+// make_sample_card: writes the project's sample card, an invented day of six races at track SMP,
+// and the cards of the tests: a card of coupled entries (program numbers that are not the posts)
+// and that card with one kind of damage each (see kCards and kUsage below).
+// Usage: make_sample_card [OUTPUT]   (default: SMP1231.DRF in the current directory)
+//        make_sample_card --card NAME OUTPUT | --test-cards DIR
 // Same bytes on every machine: its own PRNG and integer arithmetic only (sample/SMP1231.DRF).
 //
 // The file has the vendor's present form: one record per horse, 1435 comma-separated fields,
@@ -15,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "readcdf/drf_format.h"
@@ -117,9 +121,6 @@ std::string DateShort(int days) {  // mm-dd-yy
 }
 
 // ---- The card ----
-
-const int kToday = DaysFromCivil(2026, 12, 31);
-const char* const kTrack = "SMP";
 
 // Race classes, cheapest first; a level also shifts the pace of the races run at it.
 struct RaceClass {
@@ -357,10 +358,11 @@ std::string Trip(Prng& rng, const PastLine& p) {
   return DateShort(p.date) + " " + start + "; " + middle + "; " + rng.Pick(kFinish);
 }
 
-PastLine MakePastLine(Prng& rng, const Horse& horse, const Race& today, int date) {
+PastLine MakePastLine(Prng& rng, const Horse& horse, const Race& today, int date,
+                      const std::string& home_track) {
   PastLine p{};
   p.date = date;
-  p.track = rng.Chance(60) ? kTrack : rng.Pick(kOtherTracks);
+  p.track = rng.Chance(60) ? home_track : rng.Pick(kOtherTracks);
   p.race_number = rng.Range(1, 10);
   const bool turf = rng.Chance(today.surface[0] == 'T' ? 80 : 15);
   p.surface = turf ? "T" : "D";
@@ -573,29 +575,47 @@ std::string ClockTime(const std::string& hhmm, int hours_back) {
   return Int(hour) + ":" + hhmm.substr(2);
 }
 
-std::string RaceHeader(const Race& race, int number) {
+// ---- The cards ----
+
+// A race of a card: its conditions and horses, and the program number of each post (none: the
+// post's own number).
+struct RaceOfCard {
+  const Race* race;
+  std::vector<std::string> programs;
+};
+
+struct CardPlan {
+  std::string track;
+  int today;  // days since 1970-01-01
+  uint64_t seed;
+  std::vector<RaceOfCard> races;  // race 1 first
+};
+
+const char* const kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                               "MAY",       "JUNE",     "JULY",     "AUGUST",
+                               "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
+
+std::string RaceHeader(const Race& race, int number, const CardPlan& plan) {
   static const char* const kOrdinal[] = {"1ST", "2ND", "3RD", "4TH", "5TH", "6TH"};
   const RaceClass& c = kClasses[race.class_level];
   const std::string post_time = race.post_time;
-  return std::string(" ") + race.surface + "SENTRIES " + kOrdinal[number - 1] + " " + kTrack +
-         " DECEMBER 31 " + race.distance_words + " " + (race.surface[0] == 'T' ? "TURF" : "DIRT") +
-         " " + race.classification + " PURSE $" + Int(c.purse) + " (" + post_time.substr(0, 2) +
-         ":" + post_time.substr(2) + ") (" + PadRight(Int(race.horses), 2) + ")";
+  const Civil day = CivilFromDays(plan.today);
+  return std::string(" ") + race.surface + "SENTRIES " + kOrdinal[number - 1] + " " + plan.track +
+         " " + kMonths[day.month - 1] + " " + Int(day.day) + " " + race.distance_words + " " +
+         (race.surface[0] == 'T' ? "TURF" : "DIRT") + " " + race.classification + " PURSE $" +
+         Int(c.purse) + " (" + post_time.substr(0, 2) + ":" + post_time.substr(2) + ") (" +
+         PadRight(Int(race.horses), 2) + ")";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const char* path = argc > 1 ? argv[1] : "SMP1231.DRF";
-  std::FILE* out = std::fopen(path, "wb");
-  if (!out) {
-    std::fprintf(stderr, "make_sample_card: cannot write %s\n", path);
-    return 1;
-  }
-  Prng rng(20261231);
+// The records of the card, one per horse, in race and post order.
+std::vector<DrfRecord> CardRecords(const CardPlan& plan) {
+  Prng rng(plan.seed);
   NameBook names;
-  for (int number = 1; number <= 6; ++number) {
-    const Race& race = kRaces[number - 1];
+  std::vector<DrfRecord> records;
+  const int races = static_cast<int>(plan.races.size());
+  for (int number = 1; number <= races; ++number) {
+    const Race& race = *plan.races[number - 1].race;
+    const std::vector<std::string>& programs = plan.races[number - 1].programs;
     const RaceClass& today = kClasses[race.class_level];
     std::vector<Horse> horses;
     std::string entries;
@@ -617,8 +637,8 @@ int main(int argc, char** argv) {
       const Horse& h = horses[post - 1];
       DrfRecord r;
       // Race data.
-      r.Text(drf::kTrack, kTrack);
-      r.Text(drf::kRaceDate, DateYmd(kToday));
+      r.Text(drf::kTrack, plan.track);
+      r.Text(drf::kRaceDate, DateYmd(plan.today));
       r.Set(drf::kRaceNumber, PadLeft(Int(number), 2));
       r.Set(drf::kPostPosition, PadLeft(Int(post), 2));
       r.Number(drf::kDistance, race.yards);
@@ -633,10 +653,10 @@ int main(int argc, char** argv) {
       }
       const long long record_time = race.yards * 100000LL / (19600 - (race.yards - 1100) * 16 / 10);
       r.Set(drf::kTrackRecord, Hundredths(record_time));
-      if (post == 1) r.Text(drf::kRaceHeader, RaceHeader(race, number));
+      if (post == 1) r.Text(drf::kRaceHeader, RaceHeader(race, number, plan));
       r.Text(drf::kEntries, entries);
       for (int f = drf::kReservedLists; f < drf::kSimulcastTrack; ++f) r.Text(f, "");
-      r.Text(drf::kSimulcastTrack, kTrack);
+      r.Text(drf::kSimulcastTrack, plan.track);
       r.Set(drf::kSimulcastRaceNumber, PadLeft(Int(number), 2));
       r.Text(drf::kBreed, "TB");
       r.Number(drf::kStarters, race.horses);
@@ -649,7 +669,7 @@ int main(int argc, char** argv) {
       const std::string silks = rng.Pick(kNameWords);
       r.Text(drf::kSilks,
              silks + " and white halves; white sleeves; " + rng.Pick(kNameWords) + " cap");
-      r.Text(drf::kProgramNumber, Int(post));
+      r.TextOrEmpty(drf::kProgramNumber, programs.empty() ? Int(post) : programs[post - 1]);
       r.Set(drf::kMorningLine, Odds(rng));
       r.Text(drf::kHorseName, h.name);
       r.Number(drf::kYearOfBirth, race.age_sex[0] == 'C' ? rng.Range(20, 22) : rng.Range(21, 23));
@@ -673,10 +693,10 @@ int main(int argc, char** argv) {
       static const char* const kWorkGrades[] = {"B  ", "H  ", "Bg ", "Hg "};
       for (int w = 0; w < works; ++w) {
         const int yards = rng.Chance(50) ? 880 : 1100;
-        r.Text(drf::kWorkoutDate + w, DateYmd(kToday - 4 - 8 * w - rng.Range(0, 3)));
+        r.Text(drf::kWorkoutDate + w, DateYmd(plan.today - 4 - 8 * w - rng.Range(0, 3)));
         r.Set(drf::kWorkoutTime + w,
               Hundredths(yards == 880 ? rng.Range(4700, 5100) : rng.Range(5950, 6350)));
-        r.Text(drf::kWorkoutTrack + w, kTrack);
+        r.Text(drf::kWorkoutTrack + w, plan.track);
         r.Number(drf::kWorkoutDistance + w, yards);
         r.Text(drf::kWorkoutCondition + w, "ft");
         r.Text(drf::kWorkoutDescription + w, rng.Pick(kWorkGrades));
@@ -697,7 +717,7 @@ int main(int argc, char** argv) {
       if (today.claiming) r.Number(drf::kTodaysClaimingPrice, today.claiming);
       r.Text(drf::kWagers, "WIN ($2) / PLACE ($2) / SHOW ($2) / EXACTA ($1) / TRIFECTA ($.50)");
       r.Text(drf::kMoreWagers,
-             number < 6 ? "DAILY DOUBLE ($1) / SUPERFECTA ($.10)" : "SUPERFECTA ($.10)");
+             number < races ? "DAILY DOUBLE ($1) / SUPERFECTA ($.10)" : "SUPERFECTA ($.10)");
       for (int f = drf::kReservedWagers; f < drf::kReservedWagers + drf::kReservedWagerFields; ++f)
         r.Text(f, "");
       r.Text(drf::kProgramPost, Int(rng.Range(1, 20)));
@@ -705,14 +725,14 @@ int main(int argc, char** argv) {
 
       // Past performance lines, newest first.
       std::vector<PastLine> lines;
-      int date = kToday - rng.Range(14, 45);
+      int date = plan.today - rng.Range(14, 45);
       for (int i = 0; i < h.lines; ++i) {
-        lines.push_back(MakePastLine(rng, h, race, date));
+        lines.push_back(MakePastLine(rng, h, race, date, plan.track));
         date -= rng.Chance(10) ? rng.Range(90, 200) : rng.Range(14, 42);
       }
       // One foreign-style race without fractions, so a reader meets a line it must drop.
       if (number == 5 && post == 3 && h.lines >= 3) lines[2].fractions_missing = true;
-      if (!lines.empty()) r.Number(drf::kDaysSinceLastRace, kToday - lines[0].date);
+      if (!lines.empty()) r.Number(drf::kDaysSinceLastRace, plan.today - lines[0].date);
       for (int i = 0; i < h.lines; ++i) {
         PastLineFields(rng, r, i, lines[i], h);
         if (i + 1 < h.lines)
@@ -771,13 +791,150 @@ int main(int argc, char** argv) {
       for (int k = 0; k < 6; ++k) code += kCodeChars[rng.Range(0, sizeof kCodeChars - 2)];
       r.Text(drf::kRecordCode, code);
 
-      const std::string line = r.Line();
-      std::fwrite(line.data(), 1, line.size(), out);
+      records.push_back(std::move(r));
     }
   }
-  if (std::fclose(out) != 0) {
-    std::fprintf(stderr, "make_sample_card: cannot write %s\n", path);
-    return 1;
+  return records;
+}
+
+// The sample card: six races at SMP on December 31, 2026, every program number its post.
+CardPlan SampleCard() {
+  CardPlan plan{"SMP", DaysFromCivil(2026, 12, 31), 20261231, {}};
+  for (const Race& race : kRaces) plan.races.push_back({&race, {}});
+  return plan;
+}
+
+// A card of coupled entries, four races at CPL on January 2, 2027, for the tests: the program
+// numbers of the entries (1 and 1A, 2 and 2B) put many horses' program numbers off their posts,
+// and race 2 has a horse without a program number at post 3, the program number of another horse.
+CardPlan CoupledCard() {
+  return {"CPL",
+          DaysFromCivil(2027, 1, 2),
+          20270102,
+          {{&kRaces[0], {"2", "1", "3", "4", "1A", "5", "6", "7"}},
+           {&kRaces[2], {"1", "2", "", "3", "4", "5", "6"}},
+           {&kRaces[1], {"1A", "2", "1", "3", "4", "2B", "5", "6", "7"}},
+           {&kRaces[3], {}}}};
+}
+
+std::string Joined(const std::vector<DrfRecord>& records) {
+  std::string bytes;
+  for (const DrfRecord& record : records) bytes += record.Line();
+  return bytes;
+}
+
+// The records joined, record `line` (from 1) of them given by `fields` in place of its own.
+std::string WithRecord(const std::vector<DrfRecord>& records, int line,
+                       const std::vector<std::string>& fields) {
+  std::string bytes;
+  for (size_t i = 0; i < records.size(); ++i) {
+    bytes += static_cast<int>(i) + 1 == line ? DrfRecord::JoinFields(fields) : records[i].Line();
+  }
+  return bytes;
+}
+
+// Bytes of every value, with commas and line feeds among them about as often as in a card.
+std::string BinaryBytes() {
+  Prng rng(0xB1A5);
+  std::string bytes;
+  for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);
+  while (bytes.size() < 16 * 1024) {
+    const int draw = rng.Range(0, 99);
+    bytes += draw < 20 ? ',' : draw < 22 ? '\n' : static_cast<char>(rng.Range(0, 255));
+  }
+  return bytes;
+}
+
+// The cards the generator writes: a name, its file name, and its bytes. The damaged cards are the
+// coupled card with one kind of damage each, at the line its comment names.
+struct Card {
+  const char* name;
+  const char* file_name;
+  std::string (*bytes)();
+};
+
+const Card kCards[] = {
+    {"sample", "SMP1231.DRF", [] { return Joined(CardRecords(SampleCard())); }},
+    {"coupled", "CPL0102.DRF", [] { return Joined(CardRecords(CoupledCard())); }},
+    {"empty", "EMPTY.DRF", [] { return std::string(); }},
+    {"binary", "BINARY.DRF", BinaryBytes},
+    // Line 5 (race 1, post 5, program 1A) without its last field.
+    {"short-record", "SHORT.DRF",
+     [] {
+       const std::vector<DrfRecord> records = CardRecords(CoupledCard());
+       std::vector<std::string> fields = records[4].fields();
+       fields.pop_back();
+       return WithRecord(records, 5, fields);
+     }},
+    // Line 10 (race 2, post 2) with two empty fields more at its end.
+    {"extra-fields", "EXTRA.DRF",
+     [] {
+       const std::vector<DrfRecord> records = CardRecords(CoupledCard());
+       std::vector<std::string> fields = records[9].fields();
+       fields.insert(fields.end(), {"", ""});
+       return WithRecord(records, 10, fields);
+     }},
+    // The sample card after the coupled card: from line 31 on.
+    {"joined", "JOINED.DRF",
+     [] { return Joined(CardRecords(CoupledCard())) + Joined(CardRecords(SampleCard())); }},
+    // Line 21 (race 3, post 6) says post 5, the post of line 20.
+    {"repeated-post", "TWICE.DRF",
+     [] {
+       const std::vector<DrfRecord> records = CardRecords(CoupledCard());
+       std::vector<std::string> fields = records[20].fields();
+       fields[drf::kPostPosition - 1] = " 5";
+       return WithRecord(records, 21, fields);
+     }},
+    // Line 30 (race 4, post 6) says race 0.
+    {"race-out-of-range", "RACE0.DRF",
+     [] {
+       const std::vector<DrfRecord> records = CardRecords(CoupledCard());
+       std::vector<std::string> fields = records[29].fields();
+       fields[drf::kRaceNumber - 1] = " 0";
+       return WithRecord(records, 30, fields);
+     }},
+};
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  return std::fclose(out) == 0 && written;
+}
+
+constexpr char kUsage[] =
+    "Usage: make_sample_card [OUTPUT]             the sample card (default SMP1231.DRF)\n"
+    "       make_sample_card --card NAME OUTPUT   one card: sample, coupled, empty, binary,\n"
+    "                                             short-record, extra-fields, joined,\n"
+    "                                             repeated-post or race-out-of-range\n"
+    "       make_sample_card --test-cards DIR     every card but the sample one, into DIR\n"
+    "                                             under its file name\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::pair<const Card*, std::string>> wanted;  // a card and its path
+  if (args.size() <= 1 && (args.empty() || args[0].substr(0, 2) != "--")) {
+    wanted.emplace_back(&kCards[0], args.empty() ? kCards[0].file_name : args[0]);
+  } else if (args.size() == 3 && args[0] == "--card") {
+    for (const Card& card : kCards) {
+      if (args[1] == card.name) wanted.emplace_back(&card, args[2]);
+    }
+  } else if (args.size() == 2 && args[0] == "--test-cards") {
+    for (const Card& card : kCards) {
+      if (&card != &kCards[0]) wanted.emplace_back(&card, args[1] + "/" + card.file_name);
+    }
+  }
+  if (wanted.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  for (const auto& [card, path] : wanted) {
+    if (!WriteFile(path, card->bytes())) {
+      std::fprintf(stderr, "make_sample_card: cannot write %s\n", path.c_str());
+      return 1;
+    }
   }
   return 0;
 }

@@ -28,7 +28,7 @@ int AskLineToDelete(console::Console& console) {
     console.At(10, "  Enter Past Performance Line to be Deleted;");
     console.Prompt(10, "  Enter 1, 2, 3 or 4 (9 to Scratch This Horse) = ");
     auto n = console::ParseInt(console.Read(1));
-    if (n && ((*n >= 1 && *n <= kMaxLines) || *n == kScratch)) return *n;
+    if (n && ((*n >= 1 && *n <= readcdf::kMostLinesPerHorse) || *n == kScratch)) return *n;
   }
 }
 

@@ -21,7 +21,6 @@
 
 namespace trans {
 
-constexpr int kMaxLines = 4;
 constexpr int kCommentWidth = 25;
 
 // One past performance line: card values, then what the line conversion and the % Early preview
@@ -57,7 +56,7 @@ struct HorseRecord {
   std::string purse = std::string(8, ' ');
   std::string claiming_price = std::string(7, ' ');
   std::string horse_name = std::string(10, ' ');
-  std::array<PastLine, kMaxLines> lines;
+  std::array<PastLine, readcdf::kMostLinesPerHorse> lines;
 };
 
 // Today's race length in furlongs: |race distance| / 220.

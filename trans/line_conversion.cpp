@@ -52,7 +52,8 @@ void ConvertLine(int line_number, PastLine& line) {
 }
 
 void ConvertLines(int npp, HorseRecord& horse) {
-  for (int i = 1; i <= npp && i <= kMaxLines; ++i) ConvertLine(i, horse.lines[i - 1]);
+  for (int i = 1; i <= npp && i <= readcdf::kMostLinesPerHorse; ++i)
+    ConvertLine(i, horse.lines[i - 1]);
 }
 
 float PreviewPercentEarly(const PastLine& line) {
@@ -68,7 +69,7 @@ float PreviewPercentEarly(const PastLine& line) {
 }
 
 void PreviewPercentEarly(int npp, HorseRecord& horse) {
-  for (int i = 1; i <= npp && i <= kMaxLines; ++i) {
+  for (int i = 1; i <= npp && i <= readcdf::kMostLinesPerHorse; ++i) {
     horse.lines[i - 1].percent_early = PreviewPercentEarly(horse.lines[i - 1]);
   }
 }

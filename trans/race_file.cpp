@@ -3,6 +3,7 @@
 
 #include "console/fields.h"
 #include "platform/dos_name.h"
+#include "platform/file_names.h"
 #include "trans/race_file_format.h"
 
 namespace trans {
@@ -23,7 +24,8 @@ void RaceFile::Open(console::Console& console, std::string_view base_name, int r
   if (answer == "N" || answer == "n") {
     console.At(kColumn, " Enter A New Output File Name");
     console.At(kColumn, " For Race Number" + console::FormatInt(race_number, 2) + "; It Must be a");
-    console.Prompt(kColumn, " New File Name (Suggest .TMP Extension) = ");
+    console.Prompt(kColumn, std::string(" New File Name (Suggest ") + platform::kRaceFileSuffix +
+                                " Extension) = ");
     name = console.Read(kRaceFileNameWidth);
     console.EmptyLine();
   }

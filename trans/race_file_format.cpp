@@ -7,6 +7,7 @@
 #include "console/field_reader.h"
 #include "console/fields.h"
 #include "console/record.h"
+#include "platform/file_names.h"
 #include "platform/run_failure.h"
 
 namespace trans {
@@ -60,8 +61,9 @@ void PutText(console::Record& record, const Field& field, std::string_view text)
 }  // namespace
 
 std::string ProposedRaceFileName(std::string_view base_name, int race_number) {
-  std::string name = console::FormatText(base_name, 3) + "R" +
-                     console::FormatInt(race_number, race_number > 9 ? 2 : 1) + ".TMP";
+  std::string name = console::FormatText(base_name, 3) + platform::kRaceFileLetter +
+                     console::FormatInt(race_number, race_number > 9 ? 2 : 1) +
+                     platform::kRaceFileSuffix;
   return console::FormatText(name, kRaceFileNameWidth);
 }
 

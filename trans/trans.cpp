@@ -6,6 +6,7 @@
 
 #include "console/fields.h"
 #include "platform/dos_name.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "trans/edit.h"
 #include "trans/horse_record.h"
@@ -63,7 +64,8 @@ void TRANS(console::Console& console, const platform::RunSettings& settings) {
   // Its first block is read when the first horse is, after the questions; and it is read in 4 KB
   // blocks: a race file given the card file's name replaces it while it is read, and what is read
   // then depends on the block.
-  platform::TextFileReader card(platform::FileNameFromBase(settings.base_name, ".INP"));
+  platform::TextFileReader card(
+      platform::FileNameFromBase(settings.base_name, platform::kCardFileSuffix));
   std::optional<int16_t> single_race;
   if (!entire_card) single_race = AskRaceNumber(console);
   bool edit = AskWhetherToEdit(console);

@@ -89,7 +89,7 @@ std::vector<std::string> HeaderRecords(const HorseRecord& horse) {
 std::vector<LineRecord> LineRecords(const HorseRecord& horse, int npp, const HorseEdit& edit) {
   std::vector<LineRecord> records;
   if (edit.scratched) return records;
-  for (int i = 1; i <= npp && i <= kMaxLines; ++i) {
+  for (int i = 1; i <= npp && i <= readcdf::kMostLinesPerHorse; ++i) {
     const PastLine& line = horse.lines[i - 1];
     if (!Qualifies(line) || edit.deleted[i - 1]) continue;
     records.push_back({i, FormatRaceLine(RaceLineOf(horse, line))});

@@ -65,7 +65,7 @@ class RaceBoundaries {
 // What the user may do to a horse before its lines are written: scratch it, or delete lines.
 struct HorseEdit {
   bool scratched = false;
-  std::array<bool, kMaxLines> deleted{};  // lines 1 to 4
+  std::array<bool, readcdf::kMostLinesPerHorse> deleted{};  // lines 1 to 4
 };
 
 // A line reaches the race file when T1 and T2 are not 0 and RLgth is at least 4.5 furlongs.

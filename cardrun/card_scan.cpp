@@ -1,0 +1,186 @@
+// READCDF's scan of a card in parts at once (see card_scan.h).
+#include "cardrun/card_scan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/run_failure.h"
+#include "readcdf/byte_stream.h"
+#include "readcdf/card_format.h"
+#include "readcdf/drf_format.h"
+#include "readcdf/drf_scanner.h"
+
+namespace cardrun {
+namespace {
+
+// The DRF file's blocks, read as the scanner asks for them.
+constexpr size_t kBlockSize = 64 * 1024;
+// A file is cut into parts of at least this many bytes.
+constexpr uint64_t kLeastPart = 64 * 1024;
+constexpr uint64_t kNoEnd = std::numeric_limits<uint64_t>::max();
+// The most room made for a part's stream beforehand.
+constexpr uint64_t kMostReserved = 16 * 1024 * 1024;
+
+// The DRF file's bytes for the scanner from `offset` on, each block also handed to the
+// vendor-field reader when there is one. Knows where the scanner stands in the file.
+class DrfSource : public readcdf::ByteSource {
+ public:
+  DrfSource(platform::RawFileReader& file, uint64_t offset, readcdf::DrfFieldReader* fields)
+      : file_(file),
+        fields_(fields),
+        block_(std::make_unique_for_overwrite<char[]>(kBlockSize)),
+        block_offset_(offset) {}
+
+  uint64_t position() const { return block_offset_ + static_cast<uint64_t>(next_ - block_.get()); }
+
+ private:
+  bool Refill() override {
+    block_offset_ += block_size_;
+    block_size_ = file_.Read(block_.get(), kBlockSize);
+    if (fields_ != nullptr) fields_->Feed(std::string_view(block_.get(), block_size_));
+    next_ = block_.get();
+    end_ = block_.get() + block_size_;
+    return block_size_ > 0;
+  }
+
+  platform::RawFileReader& file_;
+  readcdf::DrfFieldReader* fields_;
+  std::unique_ptr<char[]> block_;
+  uint64_t block_offset_;  // of the block in the file
+  size_t block_size_ = 0;
+};
+
+// The horses of a part: from `from`, a horse's start, until one would start at `stop_from` or
+// later (then `stopped`, at `stopped_at`) or the end of the file.
+struct Part {
+  uint64_t from = 0;
+  bool scanned = false;
+  readcdf::StringOutput stream;
+  std::vector<HorseStart> horses;
+  bool stopped = false;
+  uint64_t stopped_at = 0;
+};
+
+// `bytes`: about how many bytes of the file the part takes.
+void ScanPart(const std::string& path, int npp, uint64_t stop_from, uint64_t bytes,
+              readcdf::DrfFieldReader* fields, Part& part) {
+  platform::RawFileReader drf(path);
+  if (part.from > 0 && !drf.SeekTo(part.from)) {
+    throw platform::RunFailure(platform::RunFailure::What::kCannotRead, path,
+                               " Cannot Read File " + path);
+  }
+  DrfSource source(drf, part.from, fields);
+  // Room for as many horses as the part's bytes can begin (a record holds at least its fields'
+  // separators), so that the stream is not moved as it grows; a hint, up to a bound.
+  const uint64_t most_horses = bytes / readcdf::drf::kFieldCount + 1;
+  part.stream.Reserve(static_cast<size_t>(std::min<uint64_t>(
+      most_horses * static_cast<uint64_t>(readcdf::HorseBlockLength(npp)), kMostReserved)));
+  part.scanned = true;
+  part.horses.push_back({part.from, 0});
+  part.stopped = readcdf::ScanDrfFrom(source, part.stream, npp, [&] {
+    const uint64_t at = source.position();
+    if (at >= stop_from) {
+      part.stopped_at = at;
+      return false;
+    }
+    part.horses.push_back({at, part.stream.bytes().size()});
+    return true;
+  });
+}
+
+// The first line start at byte `at` or after it; `size` when there is none.
+uint64_t LineStartFrom(const std::string& path, uint64_t at, uint64_t size) {
+  if (at == 0) return 0;
+  platform::RawFileReader drf(path);
+  if (!drf.SeekTo(at - 1)) return size;
+  char block[4096];
+  uint64_t offset = at - 1;
+  for (size_t got; (got = drf.Read(block, sizeof block)) > 0; offset += got) {
+    if (const void* line_feed = std::memchr(block, '\n', got)) {
+      return offset + static_cast<uint64_t>(static_cast<const char*>(line_feed) - block) + 1;
+    }
+  }
+  return size;
+}
+
+void Append(Part& part, ScannedCard& card) {
+  for (const HorseStart& horse : part.horses) {
+    card.horses.push_back({horse.file_position, card.stream.size() + horse.stream_size});
+  }
+  if (card.stream.empty()) {
+    card.stream = part.stream.TakeBytes();
+  } else {
+    card.stream += part.stream.bytes();
+  }
+}
+
+}  // namespace
+
+ScannedCard ScanCard(const std::string& path, int npp, Workers& workers, size_t parts) {
+  ScannedCard card;
+  readcdf::DrfFieldReader fields;
+  std::error_code error;
+  const bool regular = std::filesystem::is_regular_file(path, error);
+  const uint64_t size = regular ? std::filesystem::file_size(path, error) : 0;
+  if (parts == 0) {
+    parts = std::clamp<size_t>(static_cast<size_t>(size / kLeastPart), 1,
+                               static_cast<size_t>(workers.threads()));
+  }
+  if (!regular || error || (parts == 1 && workers.threads() == 1)) {
+    Part whole;
+    ScanPart(path, npp, kNoEnd, size, &fields, whole);
+    Append(whole, card);
+    fields.Finish();
+    card.records = fields.TakeRecords();
+    return card;
+  }
+
+  // The parts, and beside them the fields, from a reading of the file of their own. The fields
+  // are the longest piece: they come first, so that the calling thread starts them at once.
+  std::vector<Part> scanned(parts);
+  workers.ForEach(parts + 1, [&](size_t piece) {
+    const size_t i = piece == 0 ? parts : piece - 1;
+    if (i == parts) {
+      platform::RawFileReader drf(path);
+      auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
+      for (size_t got; (got = drf.Read(block.get(), kBlockSize)) > 0;) {
+        fields.Feed(std::string_view(block.get(), got));
+      }
+      return;
+    }
+    Part& part = scanned[i];
+    part.from = LineStartFrom(path, i * size / parts, size);
+    if (i > 0 && part.from >= size) return;  // no horse can start in it
+    const uint64_t stop_from = i + 1 < parts ? (i + 1) * size / parts : kNoEnd;
+    const uint64_t end = std::min(stop_from, size);
+    ScanPart(path, npp, stop_from, end > part.from ? end - part.from : 0, nullptr, part);
+  });
+  fields.Finish();
+  card.records = fields.TakeRecords();
+
+  Append(scanned[0], card);
+  bool stopped = scanned[0].stopped;
+  uint64_t stopped_at = scanned[0].stopped_at;
+  for (size_t i = 1; i < parts && stopped; ++i) {
+    Part& part = scanned[i];
+    if (!part.scanned || part.from != stopped_at) {
+      // A record's tail ran past this part's start: the rest from where the scan stopped.
+      Part rest;
+      rest.from = stopped_at;
+      ScanPart(path, npp, kNoEnd, size > rest.from ? size - rest.from : 0, nullptr, rest);
+      Append(rest, card);
+      break;
+    }
+    Append(part, card);
+    stopped = part.stopped;
+    stopped_at = part.stopped_at;
+  }
+  return card;
+}
+
+}  // namespace cardrun

@@ -1,0 +1,210 @@
+// One card through the engine, in memory (see run_card.h).
+#include "cardrun/run_card.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "cardrun/card_scan.h"
+#include "cardrun/dialogue_names.h"
+#include "console/fields.h"
+#include "console/line_device.h"
+#include "pace/report.h"
+#include "platform/dos_name.h"
+#include "platform/files.h"
+#include "readcdf/byte_stream.h"
+#include "readcdf/card_format.h"
+#include "readcdf/card_writer.h"
+#include "readcdf/drf_format.h"
+#include "readcdf/drf_scanner.h"
+
+namespace cardrun {
+namespace {
+
+// Records as a text file holds them and gives them back: written with CR LF, read back a line at a
+// time, so a record holding a line feed of its own comes back as the dialogue reads it; any other
+// record comes back as it is, and is moved on.
+std::vector<std::string> ThroughTextFile(std::vector<std::string>&& records) {
+  std::vector<std::string> lines;
+  lines.reserve(records.size());
+  for (std::string& record : records) {
+    if (record.find('\n') == std::string::npos) {
+      lines.push_back(std::move(record));
+      continue;
+    }
+    record += "\r\n";
+    platform::TextLines reader(record);
+    for (std::string_view line; reader.Next(line);) lines.emplace_back(line);
+  }
+  std::vector<std::string>().swap(records);
+  return lines;
+}
+
+// Records `first` up to `last` (by default the end) of `records`, one at a time.
+trans::NextRecord RecordsOf(const std::vector<std::string>& records, size_t first = 0,
+                            size_t last = std::string::npos) {
+  last = std::min(last, records.size());
+  return [&records, next = first, last](std::string& record) mutable {
+    if (next >= last) return false;
+    record = records[next++];
+    return true;
+  };
+}
+
+// The records one at a time, each moved out of `records`.
+trans::NextRecord HandedOver(std::vector<std::string>& records) {
+  return [&records, next = size_t{0}](std::string& record) mutable {
+    if (next == records.size()) return false;
+    record = std::move(records[next++]);
+    return true;
+  };
+}
+
+// The horses of the whole card, read in runs of the card at once (horse k is records 4k - 3 to
+// 4k), each with its card index.
+std::vector<trans::TranslatedHorse> HorsesOfCard(const std::vector<std::string>& card_file, int npp,
+                                                 Workers& workers) {
+  const size_t per_horse = static_cast<size_t>(readcdf::kRecordsPerHorse);
+  const size_t horses = card_file.size() / per_horse;
+  const size_t runs = std::clamp<size_t>(horses, 1, static_cast<size_t>(workers.threads()));
+  std::vector<std::vector<trans::TranslatedHorse>> read(runs);
+  workers.ForEach(runs, [&](size_t run) {
+    const size_t first = run * horses / runs;
+    const size_t last = run + 1 == runs ? std::string::npos : (run + 1) * horses / runs * per_horse;
+    read[run].reserve((run + 1) * horses / runs - first);
+    trans::HorseReader reader(RecordsOf(card_file, first * per_horse, last), npp, std::nullopt);
+    for (trans::HorseRecord horse; reader.Next(horse);) {
+      trans::TranslatedHorse& taken = read[run].emplace_back();
+      taken.horse = std::move(horse);
+      taken.card_index = static_cast<int>(first) + reader.card_index();
+    }
+  });
+  std::vector<trans::TranslatedHorse> all;
+  all.reserve(horses);
+  for (std::vector<trans::TranslatedHorse>& part : read) {
+    for (trans::TranslatedHorse& taken : part) all.push_back(std::move(taken));
+  }
+  return all;
+}
+
+// The DRF record each complete horse of the card was read from, in card order, and the notes on
+// records whose form is not the expected one or that no horse was read from.
+void MatchHorsesToRecords(const std::vector<HorseStart>& starts, size_t stream_size, int npp,
+                          const std::vector<readcdf::VendorRecord>& records,
+                          std::vector<int>& horses, std::vector<RecordNote>& notes) {
+  const size_t block = static_cast<size_t>(readcdf::HorseBlockLength(npp));
+  std::vector<bool> read(records.size(), false);
+  for (size_t k = 0; k < starts.size(); ++k) {
+    const size_t end = k + 1 < starts.size() ? starts[k + 1].stream_size : stream_size;
+    if (end - starts[k].stream_size != block) break;  // cut off by the end of the file
+    // A horse starts at the first byte of a record: the file's first, or one after a line feed.
+    auto at = std::lower_bound(
+        records.begin(), records.end(), starts[k].file_position,
+        [](const readcdf::VendorRecord& record, uint64_t start) { return record.start < start; });
+    size_t r = static_cast<size_t>(at - records.begin());
+    if (r < records.size() && records[r].start != starts[k].file_position) r = records.size();
+    horses.push_back(r < records.size() ? static_cast<int>(r) : -1);
+    if (r < records.size()) read[r] = true;
+  }
+  for (size_t r = 0; r < records.size(); ++r) {
+    if (records[r].field_count != readcdf::drf::kFieldCount || !read[r]) {
+      notes.push_back({records[r].line, records[r].field_count, !read[r]});
+    }
+  }
+}
+
+}  // namespace
+
+CardResult RunCard(const CardRequest& request, const RaceProgress& progress, Workers& workers,
+                   const RaceDone& race_done) {
+  CardResult card;
+  const int npp = readcdf::LayoutNpp(request.npp);
+
+  // READCDF: the scan into the card stream, then the card's records, read back as TRANS reads the
+  // card file. The stream and the records are let go once the card file has them.
+  std::vector<int> vendor_of_horse;
+  std::vector<std::string> card_file;
+  {
+    ScannedCard scan = ScanCard(request.path, npp, workers, request.scan_parts);
+    card.records = std::move(scan.records);
+    MatchHorsesToRecords(scan.horses, scan.stream.size(), npp, card.records, vendor_of_horse,
+                         card.notes);
+    console::RecordList card_records;
+    readcdf::StringSource stream_bytes(std::move(scan.stream));
+    readcdf::WriteCardRecords(stream_bytes, card_records, npp);
+    card_file = ThroughTextFile(std::move(card_records.records()));
+  }
+
+  // TRANS: the races of the whole card or of each race asked for, their race files written below,
+  // race by race; and every horse of the card, for the names of races and posts.
+  const trans::EditOf edit = [&request](const trans::HorseRecord& horse) {
+    auto found = request.edits.find({horse.race_number, horse.post_position});
+    return found == request.edits.end() ? trans::HorseEdit() : found->second;
+  };
+  std::vector<trans::TranslatedHorse> horses = HorsesOfCard(card_file, npp, workers);
+  if (request.list_horses) {
+    for (const trans::TranslatedHorse& taken : horses) {
+      card.horses.emplace_back(taken.horse.race_number, taken.horse.post_position);
+    }
+  }
+  std::vector<trans::TranslatedRace> races;
+  if (request.races.empty()) {
+    races = trans::RacesOfHorses(std::move(horses), npp, std::nullopt, edit);
+  } else {
+    for (int16_t number : request.races) {
+      for (trans::TranslatedRace& race :
+           trans::TakeRaces(RecordsOf(card_file), npp, number, edit)) {
+        races.push_back(std::move(race));
+      }
+    }
+  }
+
+  std::vector<std::string>().swap(card_file);
+
+  // PACE: each race file analysed and its report written, named and replaced as the dialogue
+  // names and replaces its files (dialogue_names.h).
+  const pace::ReportHeader header{request.drf_file_name, request.data_file_name};
+  std::vector<std::string> race_file_names;
+  for (const trans::TranslatedRace& race : races) {
+    race_file_names.push_back(RaceFileName(request.drf_file_name, race.race_number));
+  }
+  const std::vector<size_t> worked = RacesKept(race_file_names);  // the race of each place
+  std::vector<RaceResult> results(worked.size());
+  std::mutex progress_mutex;
+  int done = 0;
+  workers.ForEach(worked.size(), [&](size_t place) {
+    trans::TranslatedRace& race = races[worked[place]];
+    const std::string& race_file_name = race_file_names[worked[place]];
+    trans::AddLineRecords(race);
+    RaceResult& result = results[place];
+    result.race_number = race.race_number;
+    result.report_file_name = ReportFileName(race_file_name);
+    std::vector<std::string> records = ThroughTextFile(std::move(race.records));
+    const trans::NextRecord next = HandedOver(records);
+    result.header = trans::ReadRaceFileHeader(next, platform::TrimTrailingBlanks(race_file_name));
+    std::vector<std::string> lines;
+    for (std::string record; next(record);) lines.push_back(std::move(record));
+    result.analysis =
+        pace::AnalyseRace(lines, request.data, result.header.race_length, result.header.race_class);
+    result.report = pace::ReportLines(result.analysis, header);
+    result.horses.reserve(race.horses.size());
+    for (trans::TranslatedHorse& taken : race.horses) {  // the race is not read again
+      HorseResult& horse = result.horses.emplace_back();
+      horse.horse = std::move(taken.horse);
+      horse.scratched = taken.edit.scratched;
+      horse.written_lines = std::move(taken.written_lines);
+      const size_t index = static_cast<size_t>(taken.card_index) - 1;
+      if (index < vendor_of_horse.size()) horse.record = vendor_of_horse[index];
+    }
+    if (race_done) race_done(card, result, place);
+    if (progress) {
+      std::lock_guard<std::mutex> lock(progress_mutex);
+      progress(++done, static_cast<int>(worked.size()));
+    }
+  });
+  card.races = std::move(results);
+  return card;
+}
+
+}  // namespace cardrun

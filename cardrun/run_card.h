@@ -1,0 +1,97 @@
+// One card worked through the engine in memory, as the dialogue's entry R works it on disk: the
+// DRF file scanned into the card's records, the races translated into race files (every race, or
+// the races asked for, each as the dialogue's single-race translation), each race analysed and its
+// report written out, and beside it the vendor's own fields of every horse. Nothing is written:
+// the faces write what this returns.
+#ifndef CARDRUN_RUN_CARD_H_
+#define CARDRUN_RUN_CARD_H_
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cardrun/workers.h"
+#include "pace/analysis.h"
+#include "pace/pace_data.h"
+#include "readcdf/card_format.h"
+#include "readcdf/drf_fields.h"
+#include "readcdf/drf_format.h"
+#include "trans/horse_record.h"
+#include "trans/race_file_format.h"
+#include "trans/translation.h"
+
+namespace cardrun {
+
+// What the run is told of a horse in place of the dialogue's editing: its scratch, its lines
+// deleted.
+using HorseEdit = trans::HorseEdit;
+
+struct CardRequest {
+  std::string path;           // the DRF file to read
+  std::string drf_file_name;  // its name as the dialogue would be given it (DrfFileNameField)
+  int npp = 4;
+  std::vector<int16_t> races;                              // empty: the whole card
+  std::map<std::pair<int16_t, int16_t>, HorseEdit> edits;  // by race and post
+  pace::PaceData data;
+  std::string data_file_name;  // as the report names it (DataFileNameField)
+  bool list_horses = false;    // whether CardResult::horses is wanted
+  size_t scan_parts = 0;       // the DRF file scanned in this many parts at once; 0: by threads
+};
+
+struct HorseResult {
+  trans::HorseRecord horse;  // as the card gives it: race, post, the name's 10 characters
+  int record = -1;           // its DRF record, in CardResult::records; -1 when none is known
+  bool scratched = false;
+  std::vector<int> written_lines;  // the numbers (1 = the most recent) of its lines in the race
+};
+
+struct RaceResult {
+  int16_t race_number = 0;
+  std::string report_file_name;  // XXXRn.PRN, as the dialogue names it (dialogue_names.h)
+  trans::RaceFileHeader header;  // today's race length and class, as the race file holds them
+  pace::RaceAnalysis analysis;
+  std::vector<std::string> report;  // the report's lines, carriage-control character first
+  std::vector<HorseResult> horses;  // in card order; their written lines make the analysis' lines
+};
+
+// The most past performance lines a horse has, and so the most a request asks for.
+inline constexpr int kMostLinesPerHorse = readcdf::kMostLinesPerHorse;
+
+// The number of fields of every DRF record.
+inline constexpr int kDrfFieldCount = readcdf::drf::kFieldCount;
+
+// What the card's DRF records say of themselves: a record whose field count is not the expected
+// one, or that the dialogue's reading passes over.
+struct RecordNote {
+  int line = 0;
+  int field_count = 0;
+  bool skipped = false;  // no horse was read from it
+};
+
+struct CardResult {
+  std::vector<readcdf::VendorRecord> records;  // every DRF record of the file
+  std::vector<RaceResult> races;
+  // Race and post of every horse of the card, when the request asks for them.
+  std::vector<std::pair<int16_t, int16_t>> horses;
+  std::vector<RecordNote> notes;
+};
+
+// Called as each race is done, with the count done so far among the races: one call at a time,
+// the counts in order, from whichever thread did the race.
+using RaceProgress = std::function<void(int done, int races)>;
+
+// Called as each race is done, on the thread that did it, with its place among the card's races
+// (in CardResult::races) and the card as far as it is known: all but its races.
+using RaceDone = std::function<void(const CardResult& card, const RaceResult& race, size_t place)>;
+
+// The races are shared out among `workers`. A DRF file that cannot be opened or read ends the
+// card (platform::RunFailure, which names the file and what failed).
+CardResult RunCard(const CardRequest& request, const RaceProgress& progress, Workers& workers,
+                   const RaceDone& race_done = nullptr);
+
+}  // namespace cardrun
+
+#endif  // CARDRUN_RUN_CARD_H_

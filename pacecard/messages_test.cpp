@@ -1,0 +1,55 @@
+// pacecard's messages: each failure worded "FILE: what went wrong", the file named once, whatever
+// text the dialogue would have shown for it.
+#include "pacecard/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pacecard {
+namespace {
+
+using What = platform::RunFailure::What;
+
+TEST(Messages, AFailureIsWordedFromWhatFailedAndItsFile) {
+  struct Case {
+    platform::RunFailure failure;
+    std::string file, subject, message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {platform::RunFailure(What::kCannotOpen, "X.DRF", " Cannot Open File X.DRF"), "X.DRF",
+            "", "X.DRF: cannot be opened"},
+           {platform::RunFailure(What::kCannotOpen, "NO.DAT", " Cannot Open File NO.DAT"), "NO.DAT",
+            "the data file", "NO.DAT: the data file cannot be opened"},
+           {platform::RunFailure(What::kTooShort, "d/P.DAT", " File d/P.DAT Is Too Short"),
+            "d/P.DAT", "the data file", "d/P.DAT: the data file is too short"},
+           {platform::RunFailure(What::kCannotRead, "X.DRF", " Cannot Read File X.DRF"), "X.DRF",
+            "", "X.DRF: cannot be read"},
+           {platform::RunFailure(What::kCannotWrite, "o/A.PRN", " Cannot Write File o/A.PRN"),
+            "X.DRF", "", "o/A.PRN: cannot be written"},
+           {platform::RunFailure(What::kCannotOpenPrinter, "|lp", " Cannot Open Printer |lp"),
+            "X.DRF", "", "|lp: the printer cannot be opened"},
+           // A failure that names no file is the file's, its text without the dialogue's blanks.
+           {platform::RunFailure(" Something Else "), "X.DRF", "", "X.DRF: something Else"},
+       }) {
+    EXPECT_EQ(FailureMessage(c.failure, c.file, c.subject), c.message);
+  }
+}
+
+TEST(Messages, RecordsAreNamedByTheirLineUpToTenThenCounted) {
+  std::vector<cardrun::RecordNote> notes{{2, 1434, false}, {3, 1435, true}, {4, 1, true}};
+  EXPECT_EQ(RecordMessages("C.DRF", notes),
+            (std::vector<std::string>{
+                "C.DRF line 2: 1434 fields, not 1435; the horse was read as handicap reads it, by "
+                "field positions",
+                "C.DRF line 3: the horse was skipped, as handicap skips it",
+                "C.DRF line 4: 1 field, not 1435; the horse was skipped, as handicap skips it"}));
+  notes.assign(13, {7, 1435, true});
+  const std::vector<std::string> messages = RecordMessages("C.DRF", notes);
+  ASSERT_EQ(messages.size(), 11u);
+  EXPECT_EQ(messages.back(), "C.DRF: 3 more records like these");
+}
+
+}  // namespace
+}  // namespace pacecard

@@ -1,0 +1,264 @@
+#include "readcdf/card_problems.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "readcdf/byte_stream.h"
+#include "readcdf/drf_fields.h"
+#include "readcdf/drf_format.h"
+#include "readcdf/drf_record.h"
+#include "readcdf/drf_scanner.h"
+#include "readcdf/test_drf_record.h"
+
+namespace readcdf {
+namespace {
+
+struct Horse {
+  std::string race, post, program, name;
+  std::string track = "GP ", date = "20251227";
+};
+
+// The fields of a horse's record: the typical record with the horse's race, post, program number
+// and name, at its track and date.
+std::vector<std::string> Fields(const Horse& horse) {
+  DrfRecord r = test_drf::TypicalRecord();
+  r.Text(drf::kTrack, horse.track);
+  r.Text(drf::kRaceDate, horse.date);
+  r.Set(drf::kRaceNumber, horse.race);
+  r.Set(drf::kPostPosition, horse.post);
+  r.TextOrEmpty(drf::kProgramNumber, horse.program);
+  r.Text(drf::kHorseName, horse.name);
+  return r.fields();
+}
+
+std::string Line(const Horse& horse) { return DrfRecord::JoinFields(Fields(horse)); }
+
+// The record without its last field.
+std::string Short(const Horse& horse) {
+  std::vector<std::string> fields = Fields(horse);
+  fields.pop_back();
+  return DrfRecord::JoinFields(fields);
+}
+
+const Horse kAlpha{" 1", " 1", "1", "ALPHA"};
+const Horse kBravo{" 1", " 2", "1A", "BRAVO"};
+const Horse kCharlie{" 1", " 3", "2", "CHARLIE"};
+const Horse kDelta{" 2", " 1", "1", "DELTA"};
+
+std::string WholeCard() { return Line(kAlpha) + Line(kBravo) + Line(kCharlie) + Line(kDelta); }
+
+// The file through READCDF's way of reading it: the vendor's fields from the scan's own blocks,
+// and where the scan stood at each progress call. Also the starts as pacecard's scan from a horse
+// start gives them, which must be the same.
+struct Scan {
+  std::vector<VendorRecord> records;
+  std::vector<HorseStart> starts;
+  std::vector<HorseStart> starts_from_a_horse;
+  size_t stream_size = 0;
+  ScanOfRecords of_records;
+  std::vector<CardProblem> problems;
+};
+
+Scan Read(const std::string& bytes, int npp = 4) {
+  Scan scan;
+  DrfFieldReader fields;
+  StringSource source(bytes);
+  WatchedSource watched(source, [&fields](std::string_view block) { fields.Feed(block); });
+  StringOutput stream;
+  CountedOutput counted(stream);
+  std::vector<HorseStart> stops;
+  ScanDrf(watched, counted, npp, [&](int) {
+    stops.push_back({watched.position(), counted.count()});
+  });
+  fields.Finish();
+  scan.records = fields.TakeRecords();
+  scan.stream_size = stream.bytes().size();
+  EXPECT_EQ(counted.count(), scan.stream_size);
+  scan.starts = StartsFromStops(stops, bytes.size(), scan.records);
+
+  StringSource again(bytes);
+  WatchedSource positioned(again, [](std::string_view) {});
+  StringOutput again_stream;
+  scan.starts_from_a_horse.push_back({0, 0});
+  ScanDrfFrom(positioned, again_stream, npp, [&] {
+    scan.starts_from_a_horse.push_back({positioned.position(), again_stream.bytes().size()});
+    return true;
+  });
+
+  scan.of_records = MatchScanToRecords(scan.starts, scan.stream_size, npp, scan.records);
+  scan.problems = FindCardProblems(scan.records, scan.of_records);
+  return scan;
+}
+
+// A problem in one line: its kind, line, other line and records, its races, the post, program
+// number and name of its horse, and its message.
+std::string Summary(const CardProblem& problem) {
+  static const char* const kKinds[] = {"not a card",  "field count", "lost horse",
+                                       "second card", "repeated",    "race number"};
+  std::string summary = std::string(kKinds[static_cast<int>(problem.kind)]) + " " +
+                        std::to_string(problem.line) + "/" + std::to_string(problem.other_line) +
+                        "/" + std::to_string(problem.records) + " races";
+  for (int race : problem.races) summary += " " + std::to_string(race);
+  return summary + " [" + problem.post + "|" + problem.program + "|" + problem.name + "] " +
+         problem.message;
+}
+
+struct Case {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> problems;  // their summaries
+  std::vector<int> record_of_horse;   // of the whole horses read
+};
+
+TEST(CardProblems, NamesEachKindOfDamage) {
+  const std::string not_a_card =
+      "not a card 0/0/0 races [||] not a DRF file: no record of 1435 fields with a race number "
+      "and a post";
+  const std::vector<Case> cases = {
+      {"a whole card", WholeCard(), {}, {0, 1, 2, 3}},
+      {"an empty file", "", {"not a card 0/0/0 races [||] empty file: no DRF record"}, {}},
+      {"a text file", "race,post,name\r\n1,2,ALPHA\r\n", {not_a_card}, {}},
+      {"bytes of every value", std::string("\0\x01\xff\"\r\n,,\x80\n", 10), {not_a_card}, {}},
+      {"whole records without a race number", Line({"X1", " 1", "1", "ALPHA"}), {not_a_card}, {0}},
+      // ALPHA's steps take the first comma of BRAVO's record; the next horse starts after its
+      // line end.
+      {"a record one field short",
+       Short(kAlpha) + Line(kBravo) + Line(kCharlie) + Line(kDelta),
+       {"field count 1/0/0 races 1 [1|1|ALPHA] 1434 fields, not 1435: ALPHA, race 1, program 1; "
+        "read by field positions",
+        "lost horse 2/1/0 races 1 [2|1A|BRAVO] BRAVO, race 1, program 1A lost: the reading of "
+        "line 1 ran over its record"},
+       {0, 2, 3}},
+      {"a short record without a name or a program number, control bytes in the next name",
+       Short({" 1", " 1", "", ""}) + Line({" 1", " 2", "1A", "BR\x01VO "}) + Line(kCharlie),
+       {"field count 1/0/0 races 1 [1||] 1434 fields, not 1435: no name, race 1, program none; "
+        "read by field positions",
+        "lost horse 2/1/0 races 1 [2|1A|BR?VO] BR?VO, race 1, program 1A lost: the reading of "
+        "line 1 ran over its record"},
+       {0, 2}},
+      // DELTA's steps meet the end of the file looking for their last comma, which is read by no
+      // step: its horse is whole.
+      {"the last record one field short",
+       Line(kAlpha) + Line(kBravo) + Line(kCharlie) + Short(kDelta),
+       {"field count 4/0/0 races 2 [1|1|DELTA] 1434 fields, not 1435: DELTA, race 2, program 1; "
+        "read by field positions"},
+       {0, 1, 2, 3}},
+      {"a file cut off after a horse's name",
+       Line(kAlpha) + Line(kBravo) +
+           [] {
+             std::vector<std::string> fields = Fields(kCharlie);
+             fields.resize(drf::kHorseName);
+             return DrfRecord::JoinFields(fields, "");
+           }(),
+       {"field count 3/0/0 races 1 [3|2|CHARLIE] 45 fields, not 1435: CHARLIE, race 1, program "
+        "2; lost: the file ends before the horse is read whole"},
+       {0, 1}},
+      {"a record with extra fields",
+       Line(kAlpha) +
+           [] {
+             std::vector<std::string> fields = Fields(kBravo);
+             fields.insert(fields.end(), {"", "\"more\""});
+             return DrfRecord::JoinFields(fields);
+           }() +
+           Line(kCharlie),
+       {"field count 2/0/0 races 1 [2|1A|BRAVO] 1437 fields, not 1435: BRAVO, race 1, program "
+        "1A; read by field positions"},
+       {0, 1, 2}},
+      // The same race and post at another track is no repeat.
+      {"two cards joined, and a third",
+       Line(kAlpha) + Line(kBravo) + Line({" 1", " 1", "1", "CHARLIE", "SA ", "20251227"}) +
+           Line({" 2", " 1", "1", "DELTA", "SA", "20251227"}) +
+           Line({" 3", " 1", "1", "ECHO", "GP", "20251228"}) + Line(kCharlie),
+       {"second card 3/0/2 races 1 2 [||] another card starts here: 2 records of SA 20251227, "
+        "not GP 20251227",
+        "second card 5/0/1 races 3 [||] another card starts here: 1 record of GP 20251228, not "
+        "GP 20251227"},
+       {0, 1, 2, 3, 4, 5}},
+      {"a race and post given twice",
+       Line(kAlpha) + Line(kBravo) + Line({" 1", "02", "2", "CHARLIE"}) + Line(kDelta),
+       {"repeated 3/2/0 races 1 [02|2|CHARLIE] race 1 post 02 given twice: CHARLIE, program 2, "
+        "and at line 2 BRAVO, program 1A"},
+       {0, 1, 2, 3}},
+      {"race numbers outside 1 to 99",
+       Line({" 0", " 1", "1", "ALPHA"}) + Line({"-1", " 2", "1A", "BRAVO"}) +
+           Line({"X1", " 3", "2", "CHARLIE"}) + Line({"  ", " 4", "3", "DELTA"}) + Line(kDelta),
+       {"race number 1/0/0 races 0 [1|1|ALPHA] race number 0, not from 1 to 99: ALPHA, post 1, "
+        "program 1",
+        "race number 2/0/0 races -1 [2|1A|BRAVO] race number -1, not from 1 to 99: BRAVO, post "
+        "2, program 1A",
+        "race number 3/0/0 races [3|2|CHARLIE] race number X1, not from 1 to 99: CHARLIE, post "
+        "3, program 2",
+        "race number 4/0/0 races [4|3|DELTA] no race number, not from 1 to 99: DELTA, post 4, "
+        "program 3"},
+       {0, 1, 2, 3, 4}},
+      // A horse that begins at an empty line reads the record after it.
+      {"empty lines between records and at the end",
+       Line(kAlpha) + "\r\n" + Line(kBravo) + "\n\r\n" + Line(kCharlie) + "\r\n\r\n",
+       {},
+       {0, 2, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Scan scan = Read(c.bytes);
+    std::vector<std::string> problems;
+    for (const CardProblem& problem : scan.problems) problems.push_back(Summary(problem));
+    EXPECT_EQ(problems, c.problems);
+    EXPECT_EQ(scan.of_records.record_of_horse, c.record_of_horse);
+    EXPECT_EQ(IsNotACard(scan.problems),
+              c.problems.size() == 1 && c.problems[0][0] == 'n' && c.problems[0][4] == 'a');
+    // READCDF's scan and pacecard's scan from a horse start begin the same horses at the same
+    // places.
+    ASSERT_EQ(scan.starts.size(), scan.starts_from_a_horse.size());
+    for (size_t k = 0; k < scan.starts.size(); ++k) {
+      EXPECT_EQ(scan.starts[k].file_position, scan.starts_from_a_horse[k].file_position) << k;
+      EXPECT_EQ(scan.starts[k].stream_size, scan.starts_from_a_horse[k].stream_size) << k;
+    }
+  }
+}
+
+TEST(CardProblems, ReadsEveryRecordOfAWholeCardWhateverTheLines) {
+  for (int npp = 1; npp <= 4; ++npp) {
+    const Scan scan = Read(WholeCard(), npp);
+    EXPECT_TRUE(scan.problems.empty()) << npp;
+    EXPECT_EQ(scan.of_records.reading, std::vector<RecordReading>(4, RecordReading::kRead)) << npp;
+  }
+}
+
+TEST(CardProblems, KindsHaveNamesForFiles) {
+  const std::vector<std::pair<CardProblemKind, std::string>> names = {
+      {CardProblemKind::kNotACard, "not_a_card"},
+      {CardProblemKind::kFieldCount, "field_count"},
+      {CardProblemKind::kLostHorse, "lost_horse"},
+      {CardProblemKind::kSecondCard, "second_card"},
+      {CardProblemKind::kRepeatedHorse, "repeated_horse"},
+      {CardProblemKind::kRaceOutOfRange, "race_out_of_range"}};
+  for (const auto& [kind, name] : names) EXPECT_EQ(ProblemKindName(kind), name);
+}
+
+TEST(CardProblems, ProblemLinesNameTheFileAndTheLineAndStopAtTen) {
+  // Short records, each followed by an empty line: the second of each two is lost.
+  std::string bytes = Line(kDelta);
+  for (int k = 1; k <= 12; ++k) {
+    bytes += Short({" 1", (k < 10 ? " " : "") + std::to_string(k), "1", "ALPHA"}) + "\r\n";
+  }
+  const Scan scan = Read(bytes);
+  ASSERT_EQ(scan.problems.size(), 12u);
+  const std::vector<std::string> lines = ProblemLines("ABC0501.DRF", scan.problems);
+  ASSERT_EQ(lines.size(), kMostProblemLines + 1);
+  EXPECT_EQ(lines[0],
+            "ABC0501.DRF line 2: 1434 fields, not 1435: ALPHA, race 1, program 1; read by field "
+            "positions");
+  EXPECT_EQ(lines[1],
+            "ABC0501.DRF line 4: ALPHA, race 1, program 1 lost: the reading of line 2 ran over its "
+            "record; 1434 fields, not 1435");
+  EXPECT_EQ(lines[9].substr(0, 21), "ABC0501.DRF line 20: ");
+  EXPECT_EQ(lines[10], "ABC0501.DRF: 2 more problems");
+  EXPECT_EQ(ProblemLines("EMPTY.DRF", Read("").problems),
+            std::vector<std::string>{"EMPTY.DRF: empty file: no DRF record"});
+}
+
+}  // namespace
+}  // namespace readcdf

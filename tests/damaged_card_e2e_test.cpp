@@ -1,0 +1,159 @@
+// `handicap` on the damaged cards the build makes (make_sample_card --test-cards): each names its
+// damage on standard error after READCDF's scan, while its screen, its files and its exit status
+// are those of the same run whose standard error nothing reads; a card whose only damage is extra
+// fields at a record's end reads as the undamaged card. The coupled-entry card itself has no
+// problem.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/program_run.h"
+
+namespace tests {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCards = TEST_CARDS_DIR;
+const std::string kPaceDat = std::string(SOURCE_DIR) + "/pace/PACE.DAT";
+
+struct DamagedCard {
+  std::string file;
+  int race_files;  // the race files TRANS proposes
+  int races;       // the races PACE reports; 0: it finds no first race file
+  std::vector<std::string> messages;
+  bool reads_as_the_whole_card = false;
+  // A horse's name as the card keeps it (10 characters) that race 1's race file has, or lacks.
+  std::string race_1_has = "", race_1_lacks = "";
+};
+
+// Entry R with 4 lines, the whole card, no editing, every race file as proposed, then every race
+// to a DOS file with PACE.DAT, "N" at the last "More Races"; with no race, PACE's first proposal
+// and route.
+std::string Answers(const DamagedCard& card) {
+  std::string answers = card.file + "\n4\nR\n\nN\n" + std::string(card.race_files, '\n');
+  for (int race = 1; race <= card.races; ++race)
+    answers += race < card.races ? "\n\n\n\n" : "\n\n\nN\n";
+  if (card.races == 0) answers += "\n\n";
+  return answers;
+}
+
+// Every file of a run's directory, by name.
+std::map<std::string, std::string> Files(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+  }
+  return files;
+}
+
+struct CardRun {
+  ProgramRun run;
+  std::map<std::string, std::string> files;
+};
+
+// `card_bytes` under the name of `card`, with PACE.DAT, in a new directory.
+CardRun RunOn(const DamagedCard& card, const std::string& card_bytes, const std::string& name,
+              bool errors_read) {
+  const std::string dir = NewScratchDirectory("damaged_" + name);
+  WriteBytes(dir + "/" + card.file, card_bytes);
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  CardRun run;
+  run.run = errors_read ? RunProgram(HANDICAP_EXE, dir, Answers(card))
+                        : RunProgramErrorsUnread(HANDICAP_EXE, dir, Answers(card));
+  run.files = Files(dir);
+  return run;
+}
+
+TEST(DamagedCards, HandicapNamesTheDamageOnStandardErrorAndChangesNothingElse) {
+  // The coupled card's lines, as make_sample_card writes them: lines 1 to 8 race 1 (line 5 post 5,
+  // program 1A, LANTERN SILVER; line 6 post 6, program 5, SILVER BRAMBLE), 9 to 15 race 2 (line
+  // 10 post 2, program 2, DYNAMO DYNAMO), 16 to 24 race 3 (line 20 post 5, program 4, THISTLE
+  // SAFFRON; line 21 post 6, program 2B, PRAIRIE TANGO), 25 to 30 race 4 (line 30 post 6, program
+  // 6, ZEPHYR CANYON); the joined card has the sample card's 47 records after them.
+  const std::vector<DamagedCard> cards = {
+      {"CPL0102.DRF", 4, 4, {}, false, "SILVER BRA"},
+      {"EMPTY.DRF", 0, 0, {"handicap: EMPTY.DRF: empty file: no DRF record"}},
+      {"BINARY.DRF",
+       2,
+       0,
+       {"handicap: BINARY.DRF: not a DRF file: no record of 1435 fields with a race number and a "
+        "post"}},
+      {"SHORT.DRF",
+       4,
+       4,
+       {"handicap: SHORT.DRF line 5: 1434 fields, not 1435: LANTERN SILVER, race 1, program 1A; "
+        "read by field positions",
+        "handicap: SHORT.DRF line 6: SILVER BRAMBLE, race 1, program 5 lost: the reading of line 5 "
+        "ran over its record"},
+       false,
+       "LANTERN SI",
+       "SILVER BRA"},
+      {"EXTRA.DRF",
+       4,
+       4,
+       {"handicap: EXTRA.DRF line 10: 1437 fields, not 1435: DYNAMO DYNAMO, race 2, program 2; "
+        "read by field positions"},
+       true},
+      // Races 1 to 4 of CPL, then 1 to 6 of SMP, whose race files replace CPL's.
+      {"JOINED.DRF",
+       10,
+       6,
+       {"handicap: JOINED.DRF line 31: another card starts here: 47 records of SMP 20261231, not "
+        "CPL 20270102"}},
+      {"TWICE.DRF",
+       4,
+       4,
+       {"handicap: TWICE.DRF line 21: race 3 post 5 given twice: PRAIRIE TANGO, program 2B, and at "
+        "line 20 THISTLE SAFFRON, program 4"}},
+      // Race 0 after race 4: a race file of its own, which PACE does not reach.
+      {"RACE0.DRF",
+       5,
+       4,
+       {"handicap: RACE0.DRF line 30: race number 0, not from 1 to 99: ZEPHYR CANYON, post 6, "
+        "program 6"}},
+  };
+  const std::string whole_card = ReadBytes(kCards + "/CPL0102.DRF");
+  ASSERT_FALSE(whole_card.empty()) << "no cards in " << kCards;
+  for (const DamagedCard& card : cards) {
+    SCOPED_TRACE(card.file);
+    const std::string bytes = ReadBytes(kCards + "/" + card.file);
+    ASSERT_TRUE(FileExists(kCards + "/" + card.file));
+    const CardRun read = RunOn(card, bytes, "read", true);
+    const CardRun unread = RunOn(card, bytes, "unread", false);
+    std::string messages;
+    for (const std::string& message : card.messages) messages += message + "\n";
+    EXPECT_EQ(read.run.errors, messages);
+    EXPECT_EQ(read.run.status, card.races > 0 ? 0 : 1);
+    EXPECT_EQ(read.run.status, unread.run.status);
+    EXPECT_EQ(read.run.screen, unread.run.screen);
+    EXPECT_EQ(read.files, unread.files);
+    if (card.races > 0) {
+      EXPECT_TRUE(
+          read.files.count(card.file.substr(0, 3) + "R" + std::to_string(card.races) + ".PRN"))
+          << "the last report";
+    }
+    if (!card.race_1_has.empty()) {
+      const std::string race_file = read.files.at(card.file.substr(0, 3) + "R1.TMP");
+      EXPECT_NE(race_file.find(card.race_1_has), std::string::npos);
+      if (!card.race_1_lacks.empty()) {
+        EXPECT_EQ(race_file.find(card.race_1_lacks), std::string::npos);
+      }
+    }
+    if (card.reads_as_the_whole_card) {
+      const CardRun whole = RunOn(card, whole_card, "whole", true);
+      EXPECT_EQ(whole.run.errors, "");
+      EXPECT_EQ(whole.run.screen, read.run.screen);
+      std::map<std::string, std::string> files = read.files, whole_files = whole.files;
+      files.erase(card.file);
+      whole_files.erase(card.file);
+      EXPECT_EQ(files, whole_files);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tests

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Runs two builds of the programs on the same inputs and compares what they leave, byte for byte:
+# handicap (the sample card with sample/demo.answers, and entry R with 1 to 4 past performance
+# lines on every card of CARDS_DIR), prnsetup with both answers, each program's --help, and pacecard in every format and
+# with 1 to 4 lines on the sample card and the cards of CARDS_DIR. Each run's screen, standard
+# error, exit status and files are compared; card.json is compared without its format_version
+# line when only the newer build writes one. Prints a line per difference and the counts.
+# Usage: tools/compare_builds.sh OLD_BUILD NEW_BUILD [CARDS_DIR]
+set -uo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+old=$(cd "$1" && pwd)
+new=$(cd "$2" && pwd)
+cards_dir=${3:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+runs=0
+files=0
+differences=0
+
+# run NAME PROGRAM INPUT_FILE SETUP_FILES... -- ARGUMENTS...: in a fresh directory per build.
+run() {
+  local name=$1 program=$2 input=$3
+  shift 3
+  local setup=()
+  while [ "$1" != "--" ]; do setup+=("$1"); shift; done
+  shift
+  for side in old new; do
+    local build dir=$work/$side/$name
+    [ "$side" = old ] && build=$old || build=$new
+    mkdir -p "$dir"
+    for f in "${setup[@]}"; do cp "$f" "$dir/"; done
+    (cd "$dir" && LPT1="$dir/printer.out" "$build/$program" "$@" < "$input" \
+       > "$work/$side/$name.screen" 2> "$work/$side/$name.errors"; echo $? > "$work/$side/$name.status")
+  done
+  runs=$((runs + 1))
+  compare "$name"
+}
+
+compare() {
+  local name=$1
+  for what in screen errors status; do
+    if ! cmp -s "$work/old/$name.$what" "$work/new/$name.$what"; then
+      echo "DIFFERENT $name: $what"
+      diff <(head -c 2000 "$work/old/$name.$what") <(head -c 2000 "$work/new/$name.$what") | head -8
+      differences=$((differences + 1))
+    fi
+  done
+  local list
+  list=$( (cd "$work/old/$name" && find . -type f; cd "$work/new/$name" && find . -type f) | sort -u)
+  while IFS= read -r f; do
+    [ -z "$f" ] && continue
+    files=$((files + 1))
+    local a=$work/old/$name/$f b=$work/new/$name/$f
+    if [ "$(basename "$f")" = card.json ] && [ -f "$b" ] && ! grep -q '"format_version"' "$a"; then
+      if ! cmp -s "$a" <(grep -v '^ "format_version": 1,$' "$b"); then
+        echo "DIFFERENT $name: $f"; differences=$((differences + 1))
+      fi
+    elif ! cmp -s "$a" "$b"; then
+      echo "DIFFERENT $name: $f"; differences=$((differences + 1))
+    fi
+  done <<< "$list"
+}
+
+answers=$work/answers
+mkdir -p "$answers"
+cp "$top/sample/demo.answers" "$answers/demo"
+printf 'N\n' > "$answers/dot_matrix"
+printf '\n' > "$answers/laser"
+: > "$answers/none"
+
+run demo shell/handicap "$answers/demo" "$top/sample/SMP1231.DRF" "$top/pace/PACE.DAT" --
+run prnsetup_dot_matrix prnsetup/prnsetup "$answers/dot_matrix" --
+run prnsetup_laser prnsetup/prnsetup "$answers/laser" --
+for program in shell/handicap prnsetup/prnsetup pacecard/pacecard; do
+  run "help_$(basename "$program")" "$program" "$answers/none" -- --help
+done
+
+cards=("$top/sample/SMP1231.DRF")
+if [ -n "$cards_dir" ] && [ -d "$cards_dir" ]; then
+  for card in "$cards_dir"/*.DRF; do cards+=("$card"); done
+fi
+for card in "${cards[@]}"; do
+  base=$(basename "$card" .DRF)
+  for npp in 1 2 3 4; do
+    # Entry R, the whole card, no editing, every race file and report as proposed, the
+    # standard data file; the answers run out after the last race.
+    { printf '%s\n%s\nR\n\nN\n' "$(basename "$card")" "$npp"; yes '' | head -n 400; } \
+      > "$answers/$base.$npp"
+    run "handicap_${base}_$npp" shell/handicap "$answers/$base.$npp" "$card" "$top/pace/PACE.DAT" --
+    run "pacecard_${base}_$npp" pacecard/pacecard "$answers/none" "$card" "$top/pace/PACE.DAT" \
+      -- -q -n "$npp" -o out "$(basename "$card")"
+  done
+  run "pacecard_${base}_print" pacecard/pacecard "$answers/none" "$card" "$top/pace/PACE.DAT" \
+    -- -q -p -f prn -o out "$(basename "$card")"
+done
+# Every card in one run, each format alone, and a card that is not there.
+all=()
+for card in "${cards[@]}"; do all+=("$(basename "$card")"); done
+for format in prn csv json html; do
+  run "pacecard_all_$format" pacecard/pacecard "$answers/none" "${cards[@]}" "$top/pace/PACE.DAT" \
+    -- -q -f "$format" -o out "${all[@]}"
+done
+run pacecard_missing pacecard/pacecard "$answers/none" "$top/pace/PACE.DAT" -- -q -o out MISSING.DRF
+run pacecard_no_data_file pacecard/pacecard "$answers/none" "$top/sample/SMP1231.DRF" \
+  -- -q -d NO.DAT -o out SMP1231.DRF
+
+echo "$runs runs, $files files compared, $differences differences"
+[ "$differences" -eq 0 ]

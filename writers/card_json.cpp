@@ -1,0 +1,139 @@
+// card.json (see card_json.h).
+#include "writers/card_json.h"
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "trans/pace_figures.h"
+#include "writers/columns.h"
+#include "writers/race_facts.h"
+#include "writers/text.h"
+
+namespace writers {
+namespace {
+
+// Keys in the order written; figures held as the 32-bit values they are, each written as a text
+// that reads back to that value (the spreadsheet's cell and the JSON number give the same value).
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                  std::int64_t, std::uint64_t, float>;
+
+// One blank per level; the races stand two levels down (the root, then its "races").
+constexpr int kIndent = 1;
+constexpr int kRaceDepth = 2;
+
+Json Value(const Cell& cell) {
+  switch (cell.kind) {
+    case Cell::Kind::kText:
+      return cell.text;
+    case Cell::Kind::kInteger:
+      return cell.integer;
+    case Cell::Kind::kFigure:
+      return cell.figure;
+    case Cell::Kind::kVendorNumber:
+      return std::strtof(cell.text.c_str(), nullptr);
+    case Cell::Kind::kNothing:
+      break;
+  }
+  return nullptr;
+}
+
+template <typename Row>
+Json Rows(const std::string& card_name, const std::vector<Column<Row>>& columns,
+          const std::vector<Row>& rows) {
+  Json out = Json::array();
+  out.get_ref<Json::array_t&>().reserve(rows.size());
+  for (const Row& row : rows) {
+    Json object = Json::object();
+    // The names are the columns', each once: no search for an earlier key.
+    auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(
+        object.get_ref<Json::object_t&>());
+    members.reserve(columns.size());
+    for (const Column<Row>& column : columns) {
+      members.emplace_back(column.name, Value(column.value(card_name, row)));
+    }
+    out.push_back(std::move(object));
+  }
+  return out;
+}
+
+std::string WithoutTrailingBlanks(std::string_view text) {
+  return Latin1ToUtf8(text.substr(0, text.find_last_not_of(' ') + 1));
+}
+
+}  // namespace
+
+std::string RaceJson(const std::string& card_name, const std::string& data_file_name,
+                     const cardrun::CardResult& card, const cardrun::RaceResult& race) {
+  Json r = Json::object();
+  r["race"] = race.race_number;
+  const RaceFacts facts = FactsOf(card, race);
+  r["distance_yards"] = facts.yards ? Json(*facts.yards) : Json(nullptr);
+  r["distance_furlongs"] =
+      facts.yards
+          ? Json(static_cast<float>(static_cast<double>(*facts.yards) / trans::kYardsPerFurlong))
+          : Json(nullptr);
+  r["about_distance"] = facts.about;
+  r["surface"] = facts.surface;
+  r["race_type"] = facts.race_type;
+  r["class_text"] = facts.class_text;
+  r["purse"] = facts.purse ? Json(*facts.purse) : Json(nullptr);
+  r["race_length"] = Value(Cell::Figure(race.header.race_length));
+  r["race_class"] = WithoutTrailingBlanks(race.header.race_class);
+  const pace::PaceData& data = race.analysis.data;
+  r["data_file"] = {
+      {"name", WithoutTrailingBlanks(data_file_name)},
+      {"values",
+       {Value(Cell::Figure(data.value1)), Value(Cell::Figure(data.value2)),
+        Value(Cell::Figure(data.reference_intercept)), Value(Cell::Figure(data.reference_slope))}}};
+  r["reference_velocity"] = Value(Cell::Figure(race.analysis.reference_velocity));
+  r["horses"] = Rows(card_name, HorseColumns(), HorseRows(card, race));
+  r["lines"] = Rows(card_name, LineColumns(), LineRows(card, race));
+  r["segment_order"] = race.analysis.segment_order;
+  Json posts = Json::array();
+  for (size_t h : race.analysis.averages_order) posts.push_back(h + 1);
+  r["averages_order"] = std::move(posts);
+  // Indented as it stands in the card's "races" array, two levels down (a line end inside a
+  // text is written as an escape, so every line end here is one of the layout's).
+  const std::string text = r.dump(kIndent);
+  std::string indented;
+  indented.reserve(text.size() + text.size() / 8);
+  for (size_t at = 0;;) {
+    const size_t line_end = text.find('\n', at);
+    if (line_end == std::string::npos) {
+      indented.append(text, at);
+      break;
+    }
+    indented.append(text, at, line_end + 1 - at);
+    indented.append(kRaceDepth * kIndent, ' ');
+    at = line_end + 1;
+  }
+  return indented;
+}
+
+std::vector<std::string> CardJson(const std::string& card_name, const std::string& file_name,
+                                  const cardrun::CardResult& card, std::vector<std::string> races) {
+  Json root = Json::object();
+  root["format_version"] = kCardJsonFormatVersion;
+  const CardFacts facts = CardFactsOf(card);
+  root["card"] = {
+      {"name", card_name}, {"file", file_name}, {"track", facts.track}, {"date", facts.date}};
+  root["races"] = Json::array();
+  std::string head = root.dump(kIndent);  // ends with the empty array: []\n}
+  std::vector<std::string> pieces;
+  if (races.empty()) {
+    pieces.push_back(head + "\n");
+    return pieces;
+  }
+  const std::string inner(kRaceDepth * kIndent, ' ');
+  head.resize(head.size() - 4);
+  head += "[\n" + inner;
+  pieces.push_back(std::move(head));
+  for (size_t r = 0; r < races.size(); ++r) {
+    pieces.push_back(std::move(races[r]));
+    pieces.push_back(r + 1 < races.size() ? ",\n" + inner
+                                          : "\n" + std::string(kIndent, ' ') + "]\n}\n");
+  }
+  return pieces;
+}
+
+}  // namespace writers

@@ -1,0 +1,33 @@
+// card.json: the whole analysis of a card (docs/formats.md). Its format version; the card (name,
+// file, track, date); each race with its
+// number, distance in yards and furlongs, surface, race type, class text and purse as the vendor
+// gives them, today's length and class as the report shows them, the data file and its values;
+// its horses and lines with the names and values of horses.csv and lines.csv (a figure that could
+// not be computed is null), and the orders of the segment table (indexes into the lines) and of
+// the averages table (post positions).
+#ifndef WRITERS_CARD_JSON_H_
+#define WRITERS_CARD_JSON_H_
+
+#include <string>
+#include <vector>
+
+#include "cardrun/run_card.h"
+
+namespace writers {
+
+// card.json's "format_version". It goes up by one when a reader written for the format before
+// could misread the file: a field removed or renamed, or its meaning or unit changed. A field
+// added leaves it as it is.
+inline constexpr int kCardJsonFormatVersion = 1;
+
+// One race of the card's "races", laid out as it stands there.
+std::string RaceJson(const std::string& card_name, const std::string& data_file_name,
+                     const cardrun::CardResult& card, const cardrun::RaceResult& race);
+// The whole of card.json as pieces to be written one after the other: its head, the races made
+// by RaceJson (moved in, in order) with what stands between them, and its end.
+std::vector<std::string> CardJson(const std::string& card_name, const std::string& file_name,
+                                  const cardrun::CardResult& card, std::vector<std::string> races);
+
+}  // namespace writers
+
+#endif  // WRITERS_CARD_JSON_H_

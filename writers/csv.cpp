@@ -1,0 +1,79 @@
+// The spreadsheets of a card (see csv.h).
+#include "writers/csv.h"
+
+#include "writers/columns.h"
+#include "writers/text.h"
+
+namespace writers {
+namespace {
+
+void AppendCell(const Cell& cell, std::string& out) {
+  switch (cell.kind) {
+    case Cell::Kind::kText:
+      if (cell.text.find_first_of(",\"\r\n") == std::string::npos) {
+        out += cell.text;
+      } else {
+        out += '"';
+        for (char c : cell.text) {
+          if (c == '"') out += '"';
+          out += c;
+        }
+        out += '"';
+      }
+      break;
+    case Cell::Kind::kVendorNumber:
+      out += cell.text;
+      break;
+    case Cell::Kind::kInteger:
+      out += std::to_string(cell.integer);
+      break;
+    case Cell::Kind::kFigure:
+      out += FigureText(cell.figure);
+      break;
+    case Cell::Kind::kNothing:
+      break;
+  }
+}
+
+template <typename Row>
+std::string Header(const std::vector<Column<Row>>& columns) {
+  std::string out;
+  for (size_t c = 0; c < columns.size(); ++c) {
+    if (c > 0) out += ',';
+    out += columns[c].name;
+  }
+  out += '\n';
+  return out;
+}
+
+template <typename Row>
+std::string Rows(const std::string& card_name, const std::vector<Column<Row>>& columns,
+                 const std::vector<Row>& rows) {
+  std::string out;
+  for (const Row& row : rows) {
+    for (size_t c = 0; c < columns.size(); ++c) {
+      if (c > 0) out += ',';
+      AppendCell(columns[c].value(card_name, row), out);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string LinesCsvHeader() { return Header(LineColumns()); }
+
+std::string LinesCsvRows(const std::string& card_name, const cardrun::CardResult& card,
+                         const cardrun::RaceResult& race) {
+  return Rows(card_name, LineColumns(), LineRows(card, race));
+}
+
+std::string HorsesCsvHeader() { return Header(HorseColumns()); }
+
+std::string HorsesCsvRows(const std::string& card_name, const cardrun::CardResult& card,
+                          const cardrun::RaceResult& race) {
+  return Rows(card_name, HorseColumns(), HorseRows(card, race));
+}
+
+}  // namespace writers

@@ -1,0 +1,22 @@
+// The spreadsheets of a card: lines.csv and horses.csv, RFC 4180 (a text holding a comma, a
+// double quote or a line end is quoted, its quotes doubled), LF line ends, UTF-8, a header row of
+// the column names (columns.h), then the rows of each race in turn.
+#ifndef WRITERS_CSV_H_
+#define WRITERS_CSV_H_
+
+#include <string>
+
+#include "cardrun/run_card.h"
+
+namespace writers {
+
+std::string LinesCsvHeader();
+std::string LinesCsvRows(const std::string& card_name, const cardrun::CardResult& card,
+                         const cardrun::RaceResult& race);
+std::string HorsesCsvHeader();
+std::string HorsesCsvRows(const std::string& card_name, const cardrun::CardResult& card,
+                          const cardrun::RaceResult& race);
+
+}  // namespace writers
+
+#endif  // WRITERS_CSV_H_

@@ -1,0 +1,23 @@
+// Small helpers of pacecard's pages: a text made safe for HTML, and numbers as the pages show them.
+#ifndef WRITERS_HTML_H_
+#define WRITERS_HTML_H_
+
+#include <string>
+#include <string_view>
+
+namespace writers {
+
+// `text` (UTF-8) with &, <, >, " and ' escaped, for element content and quoted attributes.
+std::string Escape(std::string_view text);
+// The same, appended to `out`.
+void AppendEscaped(std::string& out, std::string_view text);
+
+// A path for a link: the bytes other than letters, digits and - . _ ~ percent-encoded.
+std::string UrlPath(std::string_view path);
+
+// A value with `decimals` decimals, as a chart's coordinate or label ("18.25").
+std::string Fixed(double value, int decimals);
+
+}  // namespace writers
+
+#endif  // WRITERS_HTML_H_

@@ -1,0 +1,515 @@
+// The pages of a card (see pages.h).
+#include "writers/pages.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <map>
+#include <span>
+
+#include "console/fields.h"
+#include "pace/report_tables.h"
+#include "trans/pace_figures.h"
+#include "writers/charts.h"
+#include "writers/columns.h"
+#include "writers/html.h"
+#include "writers/page_style.h"
+#include "writers/race_facts.h"
+#include "writers/text.h"
+
+namespace writers {
+namespace {
+
+std::string Page(const std::string& title, const std::string& body) {
+  const std::string_view head =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+  const std::string_view foot =
+      "<footer>Made by pacecard from the vendor's DRF file; the figures are those of the "
+      "handicap reports.</footer>\n</body>\n</html>\n";
+  const std::string escaped_title = Escape(title);
+  std::string page;
+  page.reserve(head.size() + escaped_title.size() + std::string_view(kPageStyle).size() +
+               body.size() + foot.size() + 64);
+  page += head;
+  page += escaped_title;
+  page += "</title>\n<style>";
+  page += kPageStyle;
+  page += "</style>\n</head>\n<body>\n";
+  page += body;
+  page += foot;
+  return page;
+}
+
+// A figure as the report prints it in `width` columns, without the blanks before it.
+std::string Shown(float value, int width, int decimals) {
+  return std::string(Trimmed(console::FormatReal(value, width, decimals)));
+}
+
+std::string Td(const std::string& text, bool is_text = false) {
+  return std::string(is_text ? "<td class=\"text\">" : "<td>") + text + "</td>";
+}
+
+// A row of a race page's table, written straight into the page: figures as the report prints
+// them, texts of the DRF file escaped.
+class PageRow {
+ public:
+  explicit PageRow(std::string& out, const char* open = "<tr>") : out_(out) { out_ += open; }
+  ~PageRow() { out_ += "</tr>"; }
+  PageRow(const PageRow&) = delete;
+  PageRow& operator=(const PageRow&) = delete;
+
+  PageRow& Figure(float value, int width, int decimals, const char* unit = "") {
+    return Cell(Trimmed(console::FormatReal(value, width, decimals)), unit);
+  }
+  PageRow& Integer(long value, int width) {
+    return Cell(Trimmed(console::FormatInt(value, width)));
+  }
+  PageRow& Text(std::string_view text) {
+    out_ += "<td class=\"text\">";
+    AppendEscaped(out_, text);
+    out_ += "</td>";
+    return *this;
+  }
+  // A cell of markup made here.
+  PageRow& Markup(std::string_view html, bool is_text) {
+    out_ += is_text ? "<td class=\"text\">" : "<td>";
+    out_ += html;
+    out_ += "</td>";
+    return *this;
+  }
+
+ private:
+  PageRow& Cell(std::string_view text, const char* unit = "") {
+    out_ += "<td>";
+    out_ += text;
+    out_ += unit;
+    out_ += "</td>";
+    return *this;
+  }
+  std::string& out_;
+};
+
+std::string HeadRow(std::initializer_list<std::pair<const char*, bool>> headings) {
+  std::string row = "<thead><tr>";
+  for (const auto& [heading, is_text] : headings) {
+    row += std::string(is_text ? "<th class=\"text\">" : "<th>") + Escape(heading) + "</th>";
+  }
+  return row + "</tr></thead>";
+}
+
+// A report column's heading on the page: its own, else the report's without its blanks.
+template <typename Row>
+std::string_view PageHeadingOf(const pace::Column<Row>& column) {
+  return column.page_heading != nullptr ? std::string_view(column.page_heading)
+                                        : Trimmed(column.heading);
+}
+
+// The heading row of a table of the report's `columns`, the page's own `after_horse` headings
+// after the horse's (heading, whether the column is of text).
+template <typename Row>
+std::string TableHead(std::span<const pace::Column<Row>> columns,
+                      std::initializer_list<std::pair<const char*, bool>> after_horse = {}) {
+  std::string row = "<thead><tr>";
+  const auto add = [&row](std::string_view heading, bool is_text) {
+    row += is_text ? "<th class=\"text\">" : "<th>";
+    AppendEscaped(row, heading);
+    row += "</th>";
+  };
+  for (const pace::Column<Row>& column : columns) {
+    add(PageHeadingOf(column), column.is_text());
+    if (column.kind != pace::Column<Row>::Kind::kHorse) continue;
+    for (const auto& [heading, is_text] : after_horse) add(heading, is_text);
+  }
+  return row + "</tr></thead>";
+}
+
+// The cells of `row` in the report's `columns`: figures as the report prints them, the horse by
+// `horse_name`, followed by the page's own cells (`after_horse`), the DRF file's texts cleaned.
+template <typename Row>
+void TableCells(PageRow& out, std::span<const pace::Column<Row>> columns, const Row& row,
+                std::string_view horse_name,
+                const std::function<void(PageRow&)>& after_horse = nullptr) {
+  using Kind = typename pace::Column<Row>::Kind;
+  for (const pace::Column<Row>& column : columns) {
+    const pace::Cell cell = column.value(row);
+    switch (column.kind) {
+      case Kind::kInteger:
+        out.Integer(cell.integer, column.width);
+        break;
+      case Kind::kFigure:
+        out.Figure(cell.figure, column.width, column.decimals, column.unit);
+        break;
+      case Kind::kText:
+        out.Text(CleanText(cell.text));
+        break;
+      case Kind::kHorse:
+        out.Text(horse_name);
+        if (after_horse) after_horse(out);
+        break;
+    }
+  }
+}
+
+std::string MonthDay(const std::string& iso) {
+  static const char* const kMonths[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
+  int year = 0, month = 0, day = 0;
+  if (iso.size() == 10 && std::sscanf(iso.c_str(), "%4d-%2d-%2d", &year, &month, &day) == 3 &&
+      month >= 1 && month <= 12) {
+    return std::string(kMonths[month - 1]) + " " + std::to_string(day) + ", " +
+           std::to_string(year);
+  }
+  return iso;
+}
+
+std::string SurfaceName(const std::string& code) {
+  if (code == "D") return "dirt";
+  if (code == "T") return "turf";
+  if (code == "d") return "inner dirt";
+  if (code == "t") return "inner turf";
+  return code;
+}
+
+std::string Distance(const RaceFacts& facts) {
+  if (!facts.yards) return "";
+  std::string furlongs = Fixed(static_cast<double>(*facts.yards) / trans::kYardsPerFurlong, 2);
+  while (furlongs.back() == '0') furlongs.pop_back();
+  if (furlongs.back() == '.') furlongs.pop_back();
+  return (facts.about ? "about " : "") + furlongs + " furlongs";
+}
+
+std::string Purse(const RaceFacts& facts) {
+  if (!facts.purse) return "";
+  std::string digits = std::to_string(*facts.purse);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
+  return "$" + digits;
+}
+
+// The run style and Quirin points of the horse, from its DRF record.
+struct Vendor {
+  std::string run_style;
+  std::optional<int> quirin;
+};
+Vendor VendorOf(const cardrun::CardResult& card, const cardrun::HorseResult& horse) {
+  Vendor v;
+  if (horse.record < 0) return v;
+  const readcdf::VendorRecord& r = card.records[static_cast<size_t>(horse.record)];
+  v.run_style = CleanText(r.run_style);
+  const std::string points = CleanText(r.quirin);
+  int value = 0;
+  const auto [end, error] = std::from_chars(points.data(), points.data() + points.size(), value);
+  if (!points.empty() && error == std::errc() && end == points.data() + points.size()) {
+    v.quirin = value;
+  }
+  return v;
+}
+
+// The horse's program number as the DRF file gives it; empty when its record is unknown.
+std::string ProgramNumber(const cardrun::CardResult& card, const cardrun::HorseResult& horse) {
+  if (horse.record < 0) return "";
+  return CleanText(card.records[static_cast<size_t>(horse.record)].program);
+}
+
+std::string StyleBadge(const Vendor& v) {
+  const RunStyle& style = RunStyleOf(v.run_style);
+  const std::string text = v.run_style.empty() ? "-" : v.run_style;
+  return "<span class=\"style\" style=\"background:" + std::string(style.colour) +
+         ";color:" + style.ink + "\">" + Escape(text) + "</span>";
+}
+
+// The race's horses by post: the first with lines, else the first of that post.
+std::map<int, const cardrun::HorseResult*> HorsesByPost(const cardrun::RaceResult& race) {
+  std::map<int, const cardrun::HorseResult*> by_post;
+  for (const cardrun::HorseResult& h : race.horses) {
+    auto [it, added] = by_post.emplace(h.horse.post_position, &h);
+    if (!added && it->second->written_lines.empty() && !h.written_lines.empty()) it->second = &h;
+  }
+  return by_post;
+}
+
+// The charts' height on paper: what the first sheet (7.9 inches high inside its margins, 568.8
+// points) leaves beside the header, the headings and captions (85 points with a margin of 24),
+// the averages table (11.25 points a row) and the notes below it (about 20 points a line), within
+// 2 inches and the 3.65 that the half width of the sheet allows.
+std::string PrintedChartHeight(size_t table_rows, double note_lines) {
+  const double points =
+      568.8 - 85 - 24 - 11.25 * static_cast<double>(table_rows + 1) - 20 * note_lines;
+  return Fixed(std::clamp(points / 72, 2.0, 3.65), 2) + "in";
+}
+
+std::string ShapeText(const PaceShape& shape) {
+  std::string text = "<b>" + Escape(shape.label) + "</b>";
+  if (shape.epa_gap) {
+    text += ", early pace gap " + Fixed(*shape.epa_gap, 2) + " yards per second";
+  }
+  return text;
+}
+
+// The horses listed apart, below the averages table, escaped, and about how many lines of the
+// printed sheet they take.
+struct HorsesApart {
+  std::string scratched, without_lines;
+  double note_lines = 0;
+};
+HorsesApart HorsesApartOf(const cardrun::CardResult& card, const cardrun::RaceResult& race) {
+  HorsesApart apart;
+  for (const cardrun::HorseResult& h : race.horses) {
+    const std::string entry = std::to_string(h.horse.post_position) + " " + FullName(card, h);
+    if (h.scratched) {
+      apart.scratched += (apart.scratched.empty() ? "" : ", ") + entry;
+    } else if (h.written_lines.empty()) {
+      apart.without_lines += (apart.without_lines.empty() ? "" : ", ") + entry;
+    }
+  }
+  apart.note_lines = (apart.scratched.empty() ? 0 : 1 + apart.scratched.size() / 140) +
+                     (apart.without_lines.empty() ? 0 : 1 + apart.without_lines.size() / 140);
+  apart.scratched = Escape(apart.scratched);
+  apart.without_lines = Escape(apart.without_lines);
+  return apart;
+}
+
+// The full name of each line's horse, in the analysis' line order.
+std::vector<std::string> LineHorseNames(const cardrun::CardResult& card,
+                                        const cardrun::RaceResult& race) {
+  const std::vector<pace::Line>& lines = race.analysis.lines;
+  std::vector<std::string> names(lines.size());
+  size_t i = 0;
+  for (const LineRow& row : LineRows(card, race)) {
+    if (i < names.size()) names[i++] = FullName(card, *row.horse);
+  }
+  for (; i < names.size(); ++i) names[i] = CleanText(lines[i].input.horse);
+  return names;
+}
+
+// The race page's header: the track, date and race, the race's facts and its pace shape.
+void AppendRaceHeader(std::string& body, const PageCard& page, const CardFacts& card_facts,
+                      const cardrun::RaceResult& race) {
+  const RaceFacts facts = FactsOf(*page.card, race);
+  body += "<header>\n<h1>" + Escape(card_facts.track) + " &middot; " +
+          Escape(MonthDay(card_facts.date)) + " &middot; Race " + std::to_string(race.race_number) +
+          "</h1>\n<p class=\"facts\">";
+  std::vector<std::string> facts_shown;
+  for (const std::string& fact : {Distance(facts), SurfaceName(facts.surface), facts.class_text,
+                                  facts.purse ? "purse " + Purse(facts) : std::string()}) {
+    if (!fact.empty()) facts_shown.push_back(Escape(fact));
+  }
+  facts_shown.push_back("today's race length " + Shown(race.header.race_length, 4, 1) +
+                        " furlongs");
+  facts_shown.push_back("data file " + Escape(CleanText(page.data_file_name)));
+  for (size_t i = 0; i < facts_shown.size(); ++i) body += (i ? " &middot; " : "") + facts_shown[i];
+  body += "</p>\n<p class=\"shape\">Pace shape: " + ShapeText(PaceShapeOfRace(*page.card, race)) +
+          "</p>\n<nav><a href=\"index.html\">The card</a></nav>\n</header>\n";
+}
+
+// The horses of the charts: every horse with lines.
+std::vector<ChartHorse> ChartHorsesOf(const cardrun::CardResult& card,
+                                      const cardrun::RaceResult& race,
+                                      const std::map<int, const cardrun::HorseResult*>& by_post) {
+  std::vector<ChartHorse> chart_horses;
+  const std::vector<pace::HorseAverages>& horses = race.analysis.horses;
+  for (size_t h = 0; h < horses.size(); ++h) {
+    const pace::HorseAverages& avg = horses[h];
+    if (avg.races == 0) continue;
+    ChartHorse c;
+    c.post = static_cast<int>(h) + 1;
+    auto found = by_post.find(c.post);
+    c.name = found != by_post.end() ? FullName(card, *found->second) : CleanText(avg.horse);
+    if (found != by_post.end()) {
+      c.run_style = VendorOf(card, *found->second).run_style;
+      c.program = ProgramNumber(card, *found->second);
+    }
+    c.proj_rank = avg.rank_proj;
+    c.epa = avg.epa;
+    c.spa = avg.spa;
+    c.s1 = avg.s1;
+    c.s2 = avg.s2;
+    c.s3a = avg.s3a;
+    chart_horses.push_back(c);
+  }
+  return chart_horses;
+}
+
+void AppendCharts(std::string& body, const std::vector<ChartHorse>& chart_horses) {
+  body +=
+      "<section class=\"charts\">\n<figure><figcaption>Early pace against sustained "
+      "pace</figcaption>" +
+      EarlyAgainstSustainedChart(chart_horses) +
+      "</figure>\n<figure><figcaption>Segment velocities</figcaption>" +
+      SegmentVelocityChart(chart_horses) + "</figure>\n</section>\n";
+}
+
+// A section of the page holding a table: its heading, then the table of class `table_class`.
+void OpenTableSection(std::string& body, const char* section_class, const char* heading,
+                      const char* table_class, const std::string& head) {
+  body += std::string("<section class=\"") + section_class + "\">\n<h2>" + heading +
+          "</h2>\n<div class=\"table-box\"><table class=\"" + table_class + "\">" + head +
+          "<tbody>";
+}
+
+// The averages table, in projected-speed order, with the vendor's run style and points after the
+// horse, then the horses listed apart.
+void AppendAveragesSection(std::string& body, const cardrun::CardResult& card,
+                           const cardrun::RaceResult& race,
+                           const std::map<int, const cardrun::HorseResult*>& by_post,
+                           const HorsesApart& apart) {
+  const std::span<const pace::Column<pace::PostAverages>> columns = pace::AveragesColumns();
+  OpenTableSection(body, "averages-section", "Averages, by projected race speed", "averages",
+                   TableHead(columns, {{"Style", true}, {"Quirin", false}}));
+  for (size_t h : race.analysis.averages_order) {
+    const pace::HorseAverages& avg = race.analysis.horses[h];
+    const int post = static_cast<int>(h) + 1;
+    auto found = by_post.find(post);
+    const bool lines = avg.races > 0;
+    const std::string name =
+        lines && found != by_post.end() ? FullName(card, *found->second) : "N/A";
+    Vendor v;
+    if (found != by_post.end()) v = VendorOf(card, *found->second);
+    PageRow row(body, lines ? "<tr>" : "<tr class=\"no-lines\">");
+    TableCells(row, columns, pace::PostAverages{post, &avg}, name, [&v](PageRow& out) {
+      out.Markup(StyleBadge(v), true).Markup(v.quirin ? std::to_string(*v.quirin) : "", false);
+    });
+  }
+  body += "</tbody></table></div>\n";
+  if (!apart.scratched.empty()) {
+    body += "<p class=\"apart scratched\">Scratched: " + apart.scratched + "</p>\n";
+  }
+  if (!apart.without_lines.empty()) {
+    body += "<p class=\"apart\">Without past performance lines: " + apart.without_lines + "</p>\n";
+  }
+  body += "</section>\n";
+}
+
+// The segment table, in the report's segment order.
+void AppendSegmentsSection(std::string& body, const cardrun::RaceResult& race,
+                           const std::vector<std::string>& line_names) {
+  const std::span<const pace::Column<pace::Line>> columns = pace::SegmentColumns();
+  OpenTableSection(body, "segments-section",
+                   "Segment table: figures carried over to today's race length, fastest average "
+                   "first",
+                   "segments", TableHead(columns));
+  for (size_t i : race.analysis.segment_order) {
+    PageRow row(body);
+    TableCells(row, columns, race.analysis.lines[i], line_names[i]);
+  }
+  body += "</tbody></table></div>\n</section>\n";
+}
+
+// The past performance lines and their pace figures, a line between horses.
+void AppendLinesSection(std::string& body, const cardrun::RaceResult& race,
+                        const std::vector<std::string>& line_names) {
+  const std::span<const pace::Column<pace::Line>> columns = pace::DetailColumns();
+  OpenTableSection(body, "lines-section", "Past performance lines and their pace figures", "lines",
+                   TableHead(columns));
+  const std::vector<pace::Line>& lines = race.analysis.lines;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    PageRow row(body, lines[i].new_horse && i > 0 ? "<tr class=\"new-horse\">" : "<tr>");
+    TableCells(row, columns, lines[i], line_names[i]);
+  }
+  body += "</tbody></table></div>\n</section>\n";
+}
+
+}  // namespace
+
+std::string RacePageName(const cardrun::RaceResult& race) {
+  std::string name = race.report_file_name;
+  return name.substr(0, name.rfind('.')) + ".html";
+}
+
+PaceShape PaceShapeOfRace(const cardrun::CardResult& card, const cardrun::RaceResult& race) {
+  std::vector<Starter> starters;
+  for (const HorseRow& row : HorseRows(card, race)) {
+    if (row.horse->scratched) continue;
+    const Vendor v = VendorOf(card, *row.horse);
+    std::optional<float> epa;
+    if (row.averages != nullptr) epa = row.averages->epa;
+    starters.push_back({v.run_style, v.quirin, epa});
+  }
+  return PaceShapeOf(starters);
+}
+
+std::string RacePage(const PageCard& page, const cardrun::RaceResult& race) {
+  const cardrun::CardResult& card = *page.card;
+  const CardFacts card_facts = CardFactsOf(card);
+  const std::map<int, const cardrun::HorseResult*> by_post = HorsesByPost(race);
+  const HorsesApart apart = HorsesApartOf(card, race);
+  const std::vector<std::string> line_names = LineHorseNames(card, race);
+
+  std::string body = "<div class=\"first-sheet\" style=\"--chart-height:" +
+                     PrintedChartHeight(race.analysis.averages_order.size(), apart.note_lines) +
+                     "\">\n";
+  body.reserve(16384 + 1024 * (race.horses.size() + race.analysis.lines.size()));  // about its size
+  AppendRaceHeader(body, page, card_facts, race);
+  AppendCharts(body, ChartHorsesOf(card, race, by_post));
+  AppendAveragesSection(body, card, race, by_post, apart);
+  body += "</div>\n";
+  AppendSegmentsSection(body, race, line_names);
+  AppendLinesSection(body, race, line_names);
+  return Page(card_facts.track + " race " + std::to_string(race.race_number) + ", " +
+                  MonthDay(card_facts.date),
+              body);
+}
+
+std::string CardPage(const PageCard& page) {
+  const cardrun::CardResult& card = *page.card;
+  const CardFacts facts = CardFactsOf(card);
+  std::string body = "<header>\n<h1>" + Escape(facts.track) + " &middot; " +
+                     Escape(MonthDay(facts.date)) + "</h1>\n<p class=\"facts\">" +
+                     std::to_string(card.races.size()) + " races &middot; card " +
+                     Escape(page.name) + "</p>\n</header>\n";
+  body += "<div class=\"table-box\"><table class=\"races\">" +
+          HeadRow({{"Race", false},
+                   {"Distance", true},
+                   {"Surface", true},
+                   {"Class", true},
+                   {"Purse", false},
+                   {"Field", false},
+                   {"Best projected speed", true},
+                   {"Pace shape", true}}) +
+          "<tbody>";
+  for (const cardrun::RaceResult& race : card.races) {
+    const RaceFacts f = FactsOf(card, race);
+    int field = 0;
+    for (const cardrun::HorseResult& h : race.horses) field += h.scratched ? 0 : 1;
+    const std::map<int, const cardrun::HorseResult*> by_post = HorsesByPost(race);
+    std::string best;
+    int shown = 0;
+    for (size_t h : race.analysis.averages_order) {
+      if (shown == 3 || race.analysis.horses[h].races == 0) break;
+      const int post = static_cast<int>(h) + 1;
+      auto found = by_post.find(post);
+      const std::string name = found != by_post.end() ? FullName(card, *found->second)
+                                                      : CleanText(race.analysis.horses[h].horse);
+      best += (shown++ ? ", " : "") + Escape(std::to_string(post) + " " + name);
+    }
+    body += "<tr>" +
+            Td("<a href=\"" + Escape(UrlPath(RacePageName(race))) + "\">Race " +
+               std::to_string(race.race_number) + "</a>") +
+            Td(Escape(Distance(f)), true) + Td(Escape(SurfaceName(f.surface)), true) +
+            Td(Escape(f.class_text), true) + Td(Escape(Purse(f))) + Td(std::to_string(field)) +
+            Td(best, true) + Td(ShapeText(PaceShapeOfRace(card, race)), true) + "</tr>";
+  }
+  body += "</tbody></table></div>\n";
+  return Page(facts.track + " " + MonthDay(facts.date), body);
+}
+
+std::string CardsPage(const std::vector<PageCard>& cards) {
+  std::string body =
+      "<header>\n<h1>The day's cards</h1>\n</header>\n<div class=\"table-box\">"
+      "<table class=\"cards\">" +
+      HeadRow({{"Card", true}, {"Track", true}, {"Date", true}, {"Races", false}}) + "<tbody>";
+  for (const PageCard& page : cards) {
+    const CardFacts facts = CardFactsOf(*page.card);
+    body += "<tr>" +
+            Td("<a href=\"" + Escape(UrlPath(page.name + "/index.html")) + "\">" +
+                   Escape(page.name) + "</a>",
+               true) +
+            Td(Escape(facts.track), true) + Td(Escape(MonthDay(facts.date)), true) +
+            Td(std::to_string(page.card->races.size())) + "</tr>";
+  }
+  body += "</tbody></table></div>\n";
+  return Page("The day's cards", body);
+}
+
+}  // namespace writers

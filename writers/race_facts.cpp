@@ -1,0 +1,52 @@
+// What the vendor says of a race and its card (see race_facts.h).
+#include "writers/race_facts.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "writers/text.h"
+
+namespace writers {
+namespace {
+
+std::optional<long long> WholeNumber(const std::string& text) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+RaceFacts FactsOf(const cardrun::CardResult& card, const cardrun::RaceResult& race) {
+  RaceFacts facts;
+  for (const cardrun::HorseResult& horse : race.horses) {
+    if (horse.record < 0) continue;
+    const readcdf::VendorRecord& r = card.records[static_cast<size_t>(horse.record)];
+    if (std::optional<long long> yards = WholeNumber(CleanText(r.distance))) {
+      facts.yards = std::llabs(*yards);
+      facts.about = *yards < 0;
+    }
+    facts.surface = CleanText(r.surface);
+    facts.race_type = CleanText(r.race_type);
+    facts.class_text = CleanText(r.classification);
+    facts.purse = WholeNumber(CleanText(r.purse));
+    break;
+  }
+  return facts;
+}
+
+CardFacts CardFactsOf(const cardrun::CardResult& card) {
+  CardFacts facts;
+  if (card.records.empty()) return facts;
+  const readcdf::VendorRecord& first = card.records.front();
+  facts.track = CleanText(first.track);
+  facts.date = CleanText(first.date);
+  if (facts.date.size() == 8 && WholeNumber(facts.date)) {
+    facts.date =
+        facts.date.substr(0, 4) + "-" + facts.date.substr(4, 2) + "-" + facts.date.substr(6);
+  }
+  return facts;
+}
+
+}  // namespace writers
