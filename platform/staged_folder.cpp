@@ -46,7 +46,7 @@ void MakeDir(const std::string& dir) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error || KindOf(dir) == Kind::kAbsent) {
-    throw FolderFailure("cannot make the folder " + dir + ": " + error.message());
+    throw FolderFailure(dir + ": the folder cannot be made: " + error.message());
   }
 }
 
@@ -118,11 +118,11 @@ std::string InTheWay(const std::string& final) {
 
 }  // namespace
 
-StagedFolder::StagedFolder(const std::string& dir, const std::string& name)
-    : dir_(dir), name_(name), final_(staging::Beside(dir, name)) {
+StagedFolder::StagedFolder(const std::string& dir, const std::string& name, const std::string& what)
+    : dir_(dir), name_(name), what_(what), final_(staging::Beside(dir, name)) {
   // Looked at first, so that no work is done for a folder that cannot be put in place.
   if (const std::string why = InTheWay(final_); !why.empty()) {
-    throw FolderFailure("cannot make the folder " + final_ + ": " + why);
+    throw FolderFailure(final_ + ": " + what_ + " cannot be made: " + why);
   }
   staging::MakeDir(dir_);
   staging::Handle lock = staging::WaitForLock(staging::Beside(dir_, staging::LockName(name_)));
@@ -152,7 +152,7 @@ void StagedFolder::Publish() {
   // while this run holds it open on some systems.
   hold_.reset();
   if (const std::string why = InTheWay(final_); !why.empty()) {
-    throw FolderFailure("cannot make the folder " + final_ + ": " + why);
+    throw FolderFailure(final_ + ": " + what_ + " cannot be made: " + why);
   }
   std::string why;
   if (staging::KindOf(final_) == staging::Kind::kAbsent) {
@@ -173,8 +173,8 @@ void StagedFolder::Publish() {
     }
   }
   if (!why.empty()) {
-    throw FolderFailure("cannot put the folder " + final_ + " in place: " + why +
-                        "; the previous folder is kept");
+    throw FolderFailure(final_ + ": " + what_ + " cannot be put in place: " + why +
+                        "; the previous one is kept");
   }
   published_ = true;
 }
@@ -186,7 +186,7 @@ void ReplaceFileWhole(const std::string& dir, const std::string& name,
   staging::ClearLeftovers(dir, name);
   const std::string final = staging::Beside(dir, name);
   if (staging::KindOf(final) == staging::Kind::kFolder) {
-    throw FolderFailure("cannot write " + final + ": a folder of that name is there");
+    throw FolderFailure(final + ": cannot be written: a folder of that name is there");
   }
   const std::string staging =
       staging::Beside(dir, staging::StagingName(name, staging::UniqueToken()));
@@ -194,7 +194,7 @@ void ReplaceFileWhole(const std::string& dir, const std::string& name,
   if (why.empty()) why = staging::RenameOver(staging, final);
   if (!why.empty()) {
     staging::RemoveTree(staging);
-    throw FolderFailure("cannot write " + final + ": " + why + "; the previous file is kept");
+    throw FolderFailure(final + ": cannot be written: " + why + "; the previous file is kept");
   }
 }
 

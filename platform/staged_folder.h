@@ -27,7 +27,8 @@
 namespace platform {
 
 // A folder that could not be staged or put in place; the message names the folder or file at
-// fault and says why ("cannot make the folder out/.SMP.staging-...: No space left on device").
+// fault, then says what went wrong ("out/SMP1231: the card's folder cannot be made: a file of
+// that name is there").
 class FolderFailure : public std::runtime_error {
  public:
   explicit FolderFailure(const std::string& message) : std::runtime_error(message) {}
@@ -37,9 +38,9 @@ class StagedFolder {
  public:
   // Makes DIR when missing, clears what killed runs left of NAME (under the place's lock) and
   // makes this run's staging folder, held while this object lives. Throws FolderFailure, first
-  // of all when a file or link stands under NAME ("cannot make the folder out/SMP1231: a file
-  // of that name is there").
-  StagedFolder(const std::string& dir, const std::string& name);
+  // of all when a file or link stands under NAME. `what` names the folder in the messages.
+  StagedFolder(const std::string& dir, const std::string& name,
+               const std::string& what = "the folder");
   // Removes the staging folder unless it was put in place.
   ~StagedFolder();
   StagedFolder(const StagedFolder&) = delete;
@@ -58,7 +59,7 @@ class StagedFolder {
   struct Hold;  // the system's hold on the staging folder
 
  private:
-  std::string dir_, name_, final_, staging_;
+  std::string dir_, name_, what_, final_, staging_;
   std::unique_ptr<Hold> hold_;
   bool published_ = false;
 };

@@ -82,11 +82,11 @@ Handle WaitForLock(const std::string& path) {
   Handle lock(OpenRetrying(AT_FDCWD, path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0666));
   if (!lock.is_open()) {
     const int error = errno;
-    throw FolderFailure("cannot open the lock file " + path + ": " +
+    throw FolderFailure(path + ": the lock file cannot be opened: " +
                         (error == ELOOP ? "a link stands there" : ErrorText(error)));
   }
   if (!LockRetrying(static_cast<int>(lock.value()), LOCK_EX)) {
-    throw FolderFailure("cannot lock " + path + ": " + ErrorText(errno));
+    throw FolderFailure(path + ": cannot be locked: " + ErrorText(errno));
   }
   return lock;
 }
@@ -94,13 +94,13 @@ Handle WaitForLock(const std::string& path) {
 bool MakeFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) == 0) return true;
   if (errno == EEXIST) return false;
-  throw FolderFailure("cannot make the folder " + path + ": " + ErrorText(errno));
+  throw FolderFailure(path + ": the folder cannot be made: " + ErrorText(errno));
 }
 
 Handle HoldStaging(const std::string& path) {
   Handle hold(OpenRetrying(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
   if (!hold.is_open() || !LockRetrying(static_cast<int>(hold.value()), LOCK_EX | LOCK_NB)) {
-    throw FolderFailure("cannot hold the folder " + path + ": " + ErrorText(errno));
+    throw FolderFailure(path + ": the folder cannot be held: " + ErrorText(errno));
   }
   return hold;
 }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -223,7 +224,7 @@ TEST(StagedFolder, RefusesToReplaceAFileOrLinkStandingUnderTheName) {
         ADD_FAILURE() << planted << " replaced";
       } catch (const FolderFailure& failure) {
         EXPECT_EQ(std::string(failure.what()),
-                  "cannot make the folder out/CARD: a " + planted + " of that name is there")
+                  "out/CARD: the folder cannot be made: a " + planted + " of that name is there")
             << planted;
       }
       std::vector<std::string> names = Entries("out");
@@ -295,9 +296,10 @@ TEST(StagedFolder, ASecondRunWaitsForThePlacesLock) {
   close(ready[1]);
 }
 
-// A run that writes 40 files of 64 KB and puts them in place, killed at 50 moments drawn over the
-// time such a run takes: after each kill the card is absent or one run's whole folder, and the
-// next run clears what was left.
+// A run in a child process that writes 40 files of 64 KB and puts them in place, killed at 50
+// moments drawn over its writing phase (from its staging folder's making to its end, measured on
+// five runs): after each kill the card is absent or one run's whole folder, and the next run
+// clears what was left.
 TEST(StagedFolder, AWriterKilledAnywhereLeavesAWholeFolderOrNone) {
   ScratchDirectory dir;
   auto tree_of_run = [](char mark) {
@@ -308,43 +310,72 @@ TEST(StagedFolder, AWriterKilledAnywhereLeavesAWholeFolderOrNone) {
     return tree;
   };
   const Tree run_a = tree_of_run('a'), run_b = tree_of_run('A');
-  auto run = [&](const Tree& tree) {
+  auto run = [&](const Tree& tree, int staged) {
     StagedFolder folder("out", "CARD");
+    if (staged >= 0 && write(staged, "s", 1) != 1) _exit(5);
     WriteTree(folder.path(), tree);
     folder.Publish();
   };
-  // The time a run takes, measured.
-  auto begin = std::chrono::steady_clock::now();
-  for (int i = 0; i < 5; ++i) run(i % 2 ? run_a : run_b);
-  const auto run_time = (std::chrono::steady_clock::now() - begin) / 5;
+  // Starts a run; returns when its staging folder is made.
+  auto start = [&](const Tree& tree) {
+    int staged[2];
+    EXPECT_EQ(pipe(staged), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(staged[0]);
+      try {
+        run(tree, staged[1]);
+      } catch (...) {
+        _exit(3);
+      }
+      _exit(0);
+    }
+    close(staged[1]);
+    char byte;
+    EXPECT_EQ(read(staged[0], &byte, 1), 1);
+    close(staged[0]);
+    return child;
+  };
+  std::vector<long> phases;
+  for (int i = 0; i < 5; ++i) {
+    const pid_t child = start(i % 2 ? run_a : run_b);
+    const auto staged = std::chrono::steady_clock::now();
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    phases.push_back(static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                           std::chrono::steady_clock::now() - staged)
+                                           .count()));
+  }
+  std::sort(phases.begin(), phases.end());
   std::mt19937 random(1228);
-  std::uniform_int_distribution<long> moment(
-      0, std::chrono::duration_cast<std::chrono::microseconds>(run_time).count());
-  int found_staging = 0, found_card_whole = 0;
+  std::uniform_int_distribution<long> moment(0, phases[2]);
+  int found_staging = 0, found_aside = 0, found_card = 0, finished = 0;
   for (int kill_number = 0; kill_number < 50; ++kill_number) {
     const Tree& tree = kill_number % 2 ? run_a : run_b;
-    int ready[2];
-    const pid_t child = Child(ready, [&] { run(tree); });
-    ASSERT_EQ(write(ready[1], "g", 1), 1);
+    const pid_t child = start(tree);
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    close(ready[1]);
+    finished += WIFEXITED(status);  // the kill came after the run had ended
     for (const std::string& name : Entries("out")) {
-      if (name.rfind(".CARD.staging-", 0) == 0) ++found_staging;
+      found_staging += name.starts_with(".CARD.staging-");
+      found_aside += name.starts_with(".CARD.aside-");
     }
     if (fs::exists("out/CARD")) {
       const Tree card = TreeOf("out/CARD");
       EXPECT_TRUE(card == run_a || card == run_b) << "kill " << kill_number;
-      ++found_card_whole;
+      ++found_card;
     }
-    run(tree);  // the next run, which clears what this one left
+    run(tree, -1);  // the next run, which clears what this one left
     EXPECT_EQ(TreeOf("out/CARD"), tree);
     EXPECT_EQ(Entries("out"), (std::vector<std::string>{".CARD.lock", "CARD"}));
   }
-  std::printf("50 kills: %d found a staging folder, %d a whole card folder\n", found_staging,
-              found_card_whole);
+  std::printf(
+      "writing phase %ld us (median of 5); 50 kills: %d found a staging folder, %d an aside "
+      "folder, %d a whole card folder, %d came after the run had ended\n",
+      phases[2], found_staging, found_aside, found_card, finished);
   EXPECT_GT(found_staging, 25);
 }
 

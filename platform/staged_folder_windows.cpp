@@ -73,17 +73,17 @@ Kind KindOf(const std::string& path) {
 
 Handle WaitForLock(const std::string& path) {
   if (KindOf(path) == Kind::kFolder || KindOf(path) == Kind::kLink) {
-    throw FolderFailure("cannot open the lock file " + path + ": a link or folder stands there");
+    throw FolderFailure(path + ": the lock file cannot be opened: a link or folder stands there");
   }
   Handle lock = Adopt(CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!lock.is_open()) {
-    throw FolderFailure("cannot open the lock file " + path + ": " + ErrorText(GetLastError()));
+    throw FolderFailure(path + ": the lock file cannot be opened: " + ErrorText(GetLastError()));
   }
   OVERLAPPED whole = {};
   if (!LockFileEx(AsHandle(lock), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole)) {
-    throw FolderFailure("cannot lock " + path + ": " + ErrorText(GetLastError()));
+    throw FolderFailure(path + ": cannot be locked: " + ErrorText(GetLastError()));
   }
   return lock;
 }
@@ -92,13 +92,13 @@ bool MakeFolder(const std::string& path) {
   if (CreateDirectoryW(Wide(path).c_str(), nullptr)) return true;
   const DWORD error = GetLastError();
   if (error == ERROR_ALREADY_EXISTS) return false;
-  throw FolderFailure("cannot make the folder " + path + ": " + ErrorText(error));
+  throw FolderFailure(path + ": the folder cannot be made: " + ErrorText(error));
 }
 
 Handle HoldStaging(const std::string& path) {
   Handle hold = Adopt(OpenFolder(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE));
   if (!hold.is_open()) {
-    throw FolderFailure("cannot hold the folder " + path + ": " + ErrorText(GetLastError()));
+    throw FolderFailure(path + ": the folder cannot be held: " + ErrorText(GetLastError()));
   }
   return hold;
 }
