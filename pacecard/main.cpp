@@ -1,6 +1,6 @@
 // `pacecard`: the pace handicapping chain on any number of DRF files without a question. Each card
 // goes through the same engine as the dialogue, in memory, and its reports, spreadsheets, JSON and
-// pages are written into DIR/NAME/. See pacecard --help.
+// pages are put in place whole as DIR/NAME/. See pacecard --help.
 #include <unistd.h>
 
 #include <algorithm>
@@ -173,9 +173,9 @@ void RunAndWriteCard(Run& run, size_t index) {
   CardJob& job = run.jobs[index];
   pacecard::Progress& progress = *run.progress;
   try {
-    writers::CardFiles files({(fs::path(run.options.output) / job.name).string(), job.name,
-                              job.file_name, run.data_file_name, run.options.formats},
-                             run.workers);
+    writers::CardFiles files(
+        {run.options.output, job.name, job.file_name, run.data_file_name, run.options.formats},
+        run.workers);
     if (!job.worked) {
       job.result = cardrun::RunCard(
           RequestOf(run, job), [&](int done, int races) { progress.RaceDone(index, done, races); },
@@ -207,17 +207,15 @@ void RunAndWriteCard(Run& run, size_t index) {
   }
 }
 
-// A run of several cards: one page that opens the day.
-void WriteDayPage(Run& run) {
-  if (run.jobs.size() < 2 || !run.options.formats.count("html")) return;
-  std::vector<writers::CardOutput> outputs;
-  std::vector<const cardrun::CardResult*> results;
-  for (const CardJob& job : run.jobs) {
-    if (!job.worked) continue;
-    outputs.push_back({"", job.name, job.file_name, run.data_file_name, run.options.formats});
-    results.push_back(&job.result);
+// The page of the cards of the output folder, this run's and those of earlier runs: written
+// with the pages, and kept up to date when a run without pages replaces a card it lists.
+void WriteCardsPage(Run& run) {
+  std::error_code error;
+  if (!run.options.formats.count("html") &&
+      !fs::exists(fs::symlink_status(fs::path(run.options.output) / "index.html", error))) {
+    return;
   }
-  for (const std::string& failure : writers::WriteCardsPage(run.options.output, outputs, results)) {
+  for (const std::string& failure : writers::WriteCardsPage(run.options.output)) {
     run.jobs.back().messages.push_back(failure);
     run.jobs.back().failed = true;
   }
@@ -275,7 +273,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = step(run)) return *status;
   }
   workers.ForEach(run.jobs.size(), [&run](size_t index) { RunAndWriteCard(run, index); });
-  WriteDayPage(run);
+  WriteCardsPage(run);
   const int status = ShowMessages(run.jobs);
   if (options.print && !PrintReports(run.jobs)) return 1;
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

@@ -218,8 +218,9 @@ TEST(Pacecard, TheOutputIsTheSameForAnyNumberOfJobs) {
               "CCC0101: 6 races, 47 horses\nDDD0101: 6 races, 47 horses\n");
     outputs[jobs] = FilesUnder(fs::path(dir) / (std::string("out") + jobs));
   }
-  // Per card its reports, CSV, JSON and pages; and the page of the cards.
-  EXPECT_EQ(outputs["1"].size(), 4u * (6 + 3 + 7) + 1);
+  // Per card its reports, CSV, JSON, pages and summary; the page of the cards; the lock files
+  // of the four folders and of that page.
+  EXPECT_EQ(outputs["1"].size(), 4u * (6 + 3 + 7 + 1) + 1 + 5);
   EXPECT_EQ(outputs["1"], outputs["8"]);
 }
 
@@ -305,7 +306,8 @@ TEST(Pacecard, BadInputGetsAMessageAndTheOtherCardsAreStillDone) {
   std::string bad;
   for (size_t i = 0; i < lines.size(); ++i) bad += (i == 1 ? short_record : lines[i]) + "\r\n";
   WriteBytes(dir + "/SHORT.DRF", bad);
-  // A file in place of a card's folder, and a folder in place of a report.
+  // A file in place of a card's folder; a folder in place of a report goes with the previous
+  // folder, which the new one replaces whole.
   WriteBytes(dir + "/FOLDER.DRF", sample);
   fs::create_directories(dir + "/out");
   WriteBytes(dir + "/out/FOLDER", "a file");
@@ -318,14 +320,15 @@ TEST(Pacecard, BadInputGetsAMessageAndTheOtherCardsAreStillDone) {
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(FileExists(dir + "/out/GOOD/GOOR1.PRN"));
   EXPECT_TRUE(FileExists(dir + "/out/SHORT/SHOR1.PRN"));
-  EXPECT_TRUE(FileExists(dir + "/out/REPORT/REPR2.PRN")) << "the card's other files are written";
-  EXPECT_EQ(run.errors,
-            "pacecard: MISSING.DRF: cannot be opened\n"
-            "pacecard: SHORT.DRF line 2: 1434 fields, not 1435; the horse was read as handicap "
-            "reads it, by field positions\n"
-            "pacecard: SHORT.DRF line 3: the horse was skipped, as handicap skips it\n"
-            "pacecard: out/FOLDER: the card's folder cannot be made: a file of that name is there\n"
-            "pacecard: out/REPORT/REPR1.PRN: cannot be written\n");
+  EXPECT_TRUE(fs::is_regular_file(dir + "/out/REPORT/REPR1.PRN"));
+  EXPECT_EQ(
+      run.errors,
+      "pacecard: MISSING.DRF: cannot be opened\n"
+      "pacecard: SHORT.DRF line 2: 1434 fields, not 1435; the horse was read as handicap "
+      "reads it, by field positions\n"
+      "pacecard: SHORT.DRF line 3: the horse was skipped, as handicap skips it\n"
+      "pacecard: out/FOLDER: the card's folder cannot be made: a file of that name is there\n");
+  EXPECT_EQ(ReadBytes(dir + "/out/FOLDER"), "a file");
 }
 
 }  // namespace

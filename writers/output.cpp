@@ -1,52 +1,87 @@
 // Writing a card's files (see output.h).
 #include "writers/output.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "platform/files.h"
 #include "platform/run_failure.h"
+#include "platform/staged_folder.h"
 #include "writers/card_json.h"
+#include "writers/card_summary.h"
 #include "writers/csv.h"
 #include "writers/pages.h"
+#include "writers/race_facts.h"
 
 namespace writers {
 namespace {
 
-// A file of the pieces, one after the other.
-void WriteFile(const std::filesystem::path& path, const std::vector<std::string>& pieces,
-               std::vector<std::string>& failures) {
+namespace fs = std::filesystem;
+
+// A file of the pieces, one after the other, written into `folder` as `name`; a failure names
+// it as it would stand in `shown` (the card's folder) and says why, as the system says it.
+void WriteFile(const fs::path& folder, const std::string& shown, const std::string& name,
+               const std::vector<std::string>& pieces, std::vector<std::string>& failures) {
   try {
-    platform::RawFileWriter file(path.string());
+    platform::RawFileWriter file((folder / name).string());
     for (const std::string& piece : pieces) file.Write(piece);
     file.Close();
   } catch (const platform::RunFailure&) {
-    failures.push_back(path.string() + ": cannot be written");
+    const int error = errno;
+    failures.push_back((fs::path(shown) / name).string() + ": cannot be written" +
+                       (error != 0 ? ": " + std::generic_category().message(error) : ""));
   }
 }
 
-void WriteFile(const std::filesystem::path& path, std::string bytes,
-               std::vector<std::string>& failures) {
+void WriteFile(const fs::path& folder, const std::string& shown, const std::string& name,
+               std::string bytes, std::vector<std::string>& failures) {
   std::vector<std::string> pieces;
   pieces.push_back(std::move(bytes));
-  WriteFile(path, pieces, failures);
+  WriteFile(folder, shown, name, pieces, failures);
+}
+
+// The summary of the card folder `folder` of DIR, when pacecard wrote it.
+std::optional<CardSummary> SummaryOf(const fs::path& folder) {
+  std::error_code error;
+  const fs::path path = folder / kSummaryFileName;
+  if (!fs::is_regular_file(fs::symlink_status(path, error))) return std::nullopt;
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return ReadSummary(bytes.str());
 }
 
 }  // namespace
 
-std::vector<std::string> WriteCardsPage(const std::string& folder,
-                                        const std::vector<CardOutput>& cards,
-                                        const std::vector<const cardrun::CardResult*>& results) {
-  std::vector<std::string> failures;
-  std::vector<PageCard> pages;
-  for (size_t i = 0; i < cards.size(); ++i) {
-    pages.push_back({cards[i].name, cards[i].data_file_name, results[i]});
+std::vector<std::string> WriteCardsPage(const std::string& dir) {
+  try {
+    platform::ReplaceFileWhole(dir, "index.html", [&dir] {
+      std::vector<ListedCard> cards;
+      std::error_code error;
+      for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
+        const std::string name = entry.path().filename().string();
+        // A link to a folder elsewhere is not a folder pacecard wrote here.
+        if (name.starts_with(".") || !entry.is_directory(error) || entry.is_symlink(error)) {
+          continue;
+        }
+        if (std::optional<CardSummary> summary = SummaryOf(entry.path())) {
+          cards.push_back({name, std::move(*summary)});
+        }
+      }
+      std::sort(cards.begin(), cards.end(),
+                [](const ListedCard& a, const ListedCard& b) { return a.name < b.name; });
+      return CardsPage(cards);
+    });
+  } catch (const platform::FolderFailure& failure) {
+    return {failure.what()};
   }
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  WriteFile(std::filesystem::path(folder) / "index.html", CardsPage(pages), failures);
-  return failures;
+  return {};
 }
 
 std::string ReportFileBytes(const std::vector<std::string>& report) {
@@ -60,24 +95,22 @@ std::string ReportFileBytes(const std::vector<std::string>& report) {
 
 CardFiles::CardFiles(CardOutput output, cardrun::Workers& workers)
     : output_(std::move(output)),
+      final_((fs::path(output_.dir) / output_.name).string()),
       workers_(workers),
       prn_(output_.formats.count("prn") > 0),
       csv_(output_.formats.count("csv") > 0),
       json_(output_.formats.count("json") > 0),
       html_(output_.formats.count("html") > 0) {}
 
+CardFiles::~CardFiles() = default;
+
 bool CardFiles::FolderMade() {
   std::call_once(folder_made_, [this] {
-    const std::filesystem::path folder(output_.folder);
-    std::error_code error;
-    if (std::filesystem::exists(folder) && !std::filesystem::is_directory(folder)) {
-      folder_failure_ =
-          folder.string() + ": the card's folder cannot be made: a file of that name is there";
-      return;
-    }
-    std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder)) {
-      folder_failure_ = folder.string() + ": the card's folder cannot be made: " + error.message();
+    try {
+      staged_ =
+          std::make_unique<platform::StagedFolder>(output_.dir, output_.name, "the card's folder");
+    } catch (const platform::FolderFailure& failure) {
+      folder_failure_ = failure.what();
     }
   });
   return folder_failure_.empty();
@@ -92,7 +125,7 @@ void CardFiles::WriteRace(const cardrun::CardResult& card, const cardrun::RaceRe
                           size_t place) {
   if (!FolderMade()) return;
   RaceParts& part = PartsOf(place);
-  const std::filesystem::path folder(output_.folder);
+  const fs::path folder(staged_->path());
   // The report with the spreadsheet rows, the JSON and the page: pieces of their own, so that
   // threads that are free share the heavier ones.
   enum class Piece { kReportAndRows, kJson, kPage };
@@ -104,7 +137,7 @@ void CardFiles::WriteRace(const cardrun::CardResult& card, const cardrun::RaceRe
     switch (pieces[p]) {
       case Piece::kReportAndRows:
         if (prn_) {
-          WriteFile(folder / race.report_file_name, ReportFileBytes(race.report),
+          WriteFile(folder, final_, race.report_file_name, ReportFileBytes(race.report),
                     part.report_failures);
         }
         if (csv_) {
@@ -116,7 +149,7 @@ void CardFiles::WriteRace(const cardrun::CardResult& card, const cardrun::RaceRe
         part.json = RaceJson(output_.name, output_.data_file_name, card, race);
         break;
       case Piece::kPage:
-        WriteFile(folder / RacePageName(race),
+        WriteFile(folder, final_, RacePageName(race),
                   RacePage({output_.name, output_.data_file_name, &card}, race),
                   part.page_failures);
         break;
@@ -130,7 +163,7 @@ std::vector<std::string> CardFiles::Finish(const cardrun::CardResult& card) {
     failures.push_back(folder_failure_);
     return failures;
   }
-  const std::filesystem::path folder(output_.folder);
+  const fs::path folder(staged_->path());
   auto joined = [this](std::string head, std::string RaceParts::*member) {
     std::vector<std::string> pieces;
     pieces.push_back(std::move(head));
@@ -141,21 +174,54 @@ std::vector<std::string> CardFiles::Finish(const cardrun::CardResult& card) {
     failures.insert(failures.end(), part.report_failures.begin(), part.report_failures.end());
   }
   if (csv_) {
-    WriteFile(folder / "lines.csv", joined(LinesCsvHeader(), &RaceParts::lines_csv), failures);
-    WriteFile(folder / "horses.csv", joined(HorsesCsvHeader(), &RaceParts::horses_csv), failures);
+    WriteFile(folder, final_, "lines.csv", joined(LinesCsvHeader(), &RaceParts::lines_csv),
+              failures);
+    WriteFile(folder, final_, "horses.csv", joined(HorsesCsvHeader(), &RaceParts::horses_csv),
+              failures);
   }
   if (json_) {
     std::vector<std::string> races;
     for (auto& [place, part] : parts_) races.push_back(std::move(part.json));
-    WriteFile(folder / "card.json",
+    WriteFile(folder, final_, "card.json",
               CardJson(output_.name, output_.file_name, card, std::move(races)), failures);
   }
   if (html_) {
     for (const auto& [place, part] : parts_) {
       failures.insert(failures.end(), part.page_failures.begin(), part.page_failures.end());
     }
-    WriteFile(folder / "index.html", CardPage({output_.name, output_.data_file_name, &card}),
+    WriteFile(folder, final_, "index.html", CardPage({output_.name, output_.data_file_name, &card}),
               failures);
+  }
+  if (failures.empty()) {
+    // The summary names every file of the folder, which is what the staging folder holds now.
+    const CardFacts facts = CardFactsOf(card);
+    CardSummary summary{output_.name,
+                        output_.file_name,
+                        facts.track,
+                        facts.date,
+                        static_cast<int>(card.races.size()),
+                        0,
+                        {}};
+    for (const cardrun::RaceResult& race : card.races)
+      summary.horses += static_cast<int>(race.horses.size());
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+      summary.files.push_back(entry.path().filename().string());
+    }
+    std::sort(summary.files.begin(), summary.files.end());
+    WriteFile(folder, final_, kSummaryFileName, SummaryJson(summary), failures);
+  }
+  if (!failures.empty()) {
+    std::error_code error;
+    failures.push_back(final_ + (fs::exists(fs::symlink_status(final_, error))
+                                     ? ": the card's folder is left as it was"
+                                     : ": the card's folder is not made"));
+    return failures;
+  }
+  try {
+    staged_->Publish();
+  } catch (const platform::FolderFailure& failure) {
+    failures.push_back(failure.what());
   }
   return failures;
 }

@@ -1,9 +1,13 @@
-// Writing a card's files into its folder DIR/NAME/, created when missing: the reports, the
-// spreadsheets, card.json and the pages, each replaced when it exists. Nothing is removed.
+// Writing a card's files: the reports, the spreadsheets, card.json, the pages and summary.json go
+// into a staging folder of the card's own beside DIR/NAME (platform/staged_folder.h), which is put
+// in place as DIR/NAME, the previous folder going with everything in it, only when every file is
+// written and closed. A card whose files cannot all be written leaves DIR/NAME as it was. Then
+// DIR/index.html, which lists every card folder pacecard wrote in DIR.
 #ifndef WRITERS_OUTPUT_H_
 #define WRITERS_OUTPUT_H_
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -12,28 +16,35 @@
 #include "cardrun/run_card.h"
 #include "cardrun/workers.h"
 
+namespace platform {
+class StagedFolder;
+}  // namespace platform
+
 namespace writers {
 
 struct CardOutput {
-  std::string folder;          // DIR/NAME
-  std::string name;            // NAME
+  std::string dir;             // DIR
+  std::string name;            // NAME, of the folder DIR/NAME
   std::string file_name;       // the DRF file's name, without its folder
   std::string data_file_name;  // as the report names it, 25 characters
   std::set<std::string> formats;
 };
 
 // A card's files, written as its races are done: each race's report and page at once, its parts
-// of the spreadsheets and of card.json kept until the card is done, then those files and the
-// card's page. The folder is made before the first file is written.
+// of the spreadsheets and of card.json kept until the card is done, then those files, the card's
+// page and its summary. The staging folder is made before the first file is written, and removed
+// with the object unless it was put in place.
 class CardFiles {
  public:
   CardFiles(CardOutput output, cardrun::Workers& workers);
+  ~CardFiles();
   // A race's files, from any thread, each race once; `place` is its place among the card's races
   // (the spreadsheets and card.json take the races in that order). `card` needs its records only.
   void WriteRace(const cardrun::CardResult& card, const cardrun::RaceResult& race, size_t place);
-  // The card's own files, once every race is written. Returns a message for each file that could
-  // not be written, "FILE: what went wrong"; the others are written. A folder that cannot be made
-  // is one message, and nothing is written.
+  // The card's own files, once every race is written, then the folder put in place. Returns a
+  // message for each file that could not be written, "DIR/NAME/FILE: what went wrong", then one
+  // that DIR/NAME is left as it was (or not made); nothing is put in place then. A folder that
+  // cannot be staged or put in place is one message.
   std::vector<std::string> Finish(const cardrun::CardResult& card);
 
  private:
@@ -45,19 +56,21 @@ class CardFiles {
   RaceParts& PartsOf(size_t place);
 
   const CardOutput output_;
+  const std::string final_;  // DIR/NAME, as the messages name it
   cardrun::Workers& workers_;
   const bool prn_, csv_, json_, html_;
   std::once_flag folder_made_;
+  std::unique_ptr<platform::StagedFolder> staged_;
   std::string folder_failure_;
   std::mutex mutex_;                   // guards parts_ as races are added
   std::map<size_t, RaceParts> parts_;  // by place
 };
 
-// DIR/index.html, the page of a run of several cards; a message ("FILE: what went wrong") when it
-// cannot be written.
-std::vector<std::string> WriteCardsPage(const std::string& folder,
-                                        const std::vector<CardOutput>& cards,
-                                        const std::vector<const cardrun::CardResult*>& results);
+// DIR/index.html, the page of the cards: every folder of DIR that holds a summary.json, by name,
+// this run's and earlier runs'. Made whole beside and renamed in place, under a lock that a
+// second run writing it waits for. A message ("FILE: what went wrong") when it cannot be
+// written.
+std::vector<std::string> WriteCardsPage(const std::string& dir);
 
 // The bytes of a report as the dialogue's DOS-file route stores it: every line, then CR LF.
 std::string ReportFileBytes(const std::vector<std::string>& report);

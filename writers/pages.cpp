@@ -494,19 +494,22 @@ std::string CardPage(const PageCard& page) {
   return Page(facts.track + " " + MonthDay(facts.date), body);
 }
 
-std::string CardsPage(const std::vector<PageCard>& cards) {
+std::string CardsPage(const std::vector<ListedCard>& cards) {
   std::string body =
       "<header>\n<h1>The day's cards</h1>\n</header>\n<div class=\"table-box\">"
       "<table class=\"cards\">" +
       HeadRow({{"Card", true}, {"Track", true}, {"Date", true}, {"Races", false}}) + "<tbody>";
-  for (const PageCard& page : cards) {
-    const CardFacts facts = CardFactsOf(*page.card);
+  for (const ListedCard& listed : cards) {
+    const std::vector<std::string>& files = listed.summary.files;
+    const bool has_page = std::find(files.begin(), files.end(), "index.html") != files.end();
     body += "<tr>" +
-            Td("<a href=\"" + Escape(UrlPath(page.name + "/index.html")) + "\">" +
-                   Escape(page.name) + "</a>",
+            Td(has_page ? "<a href=\"" + Escape(UrlPath(listed.name + "/index.html")) + "\">" +
+                              Escape(listed.name) + "</a>"
+                        : Escape(listed.name),
                true) +
-            Td(Escape(facts.track), true) + Td(Escape(MonthDay(facts.date)), true) +
-            Td(std::to_string(page.card->races.size())) + "</tr>";
+            Td(Escape(listed.summary.track), true) +
+            Td(Escape(MonthDay(listed.summary.date)), true) +
+            Td(std::to_string(listed.summary.races)) + "</tr>";
   }
   body += "</tbody></table></div>\n";
   return Page("The day's cards", body);

@@ -1,5 +1,5 @@
 // The pages of a card: one per race (XXXRn.html, beside its report), one for the card
-// (index.html) and, for a run of several cards, one listing them. Every page stands alone
+// (index.html) and one listing the cards of a folder. Every page stands alone
 // (inline CSS and SVG, no script, nothing fetched), is HTML5, escapes every text of the DRF file,
 // reads at 1280 pixels and on a phone (tables scroll in their box), and prints on US Letter
 // landscape: a race page's first sheet holds the header, both charts and the averages table; the
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cardrun/run_card.h"
+#include "writers/card_summary.h"
 #include "writers/pace_shape.h"
 
 namespace writers {
@@ -29,8 +30,14 @@ PaceShape PaceShapeOfRace(const cardrun::CardResult& card, const cardrun::RaceRe
 
 std::string RacePage(const PageCard& card, const cardrun::RaceResult& race);
 std::string CardPage(const PageCard& card);
-// The page of several cards, each linked as NAME/index.html.
-std::string CardsPage(const std::vector<PageCard>& cards);
+// A card folder of DIR, as its summary tells it.
+struct ListedCard {
+  std::string name;  // of the folder
+  CardSummary summary;
+};
+// The page of the cards of DIR, in the order given, each linked as NAME/index.html when its
+// folder has a card page.
+std::string CardsPage(const std::vector<ListedCard>& cards);
 
 }  // namespace writers
 
