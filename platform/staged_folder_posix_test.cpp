@@ -354,7 +354,10 @@ TEST(StagedFolder, AWriterKilledAnywhereLeavesAWholeFolderOrNone) {
   for (int kill_number = 0; kill_number < 50; ++kill_number) {
     const Tree& tree = kill_number % 2 ? run_a : run_b;
     const pid_t child = start(tree);
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    // Waited for on the clock, not asleep, so that a busy machine does not wake the test late.
+    const auto at = std::chrono::steady_clock::now() + std::chrono::microseconds(moment(random));
+    while (std::chrono::steady_clock::now() < at) {
+    }
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
