@@ -207,15 +207,10 @@ void RunAndWriteCard(Run& run, size_t index) {
   }
 }
 
-// The page of the cards of the output folder, this run's and those of earlier runs: written
-// with the pages, and kept up to date when a run without pages replaces a card it lists.
+// The page of the cards of the output folder, this run's and those of earlier runs.
 void WriteCardsPage(Run& run) {
-  std::error_code error;
-  if (!run.options.formats.count("html") &&
-      !fs::exists(fs::symlink_status(fs::path(run.options.output) / "index.html", error))) {
-    return;
-  }
-  for (const std::string& failure : writers::WriteCardsPage(run.options.output)) {
+  for (const std::string& failure :
+       writers::WriteCardsPage(run.options.output, run.options.formats.count("html") > 0)) {
     run.jobs.back().messages.push_back(failure);
     run.jobs.back().failed = true;
   }

@@ -59,9 +59,13 @@ std::optional<CardSummary> SummaryOf(const fs::path& folder) {
 
 }  // namespace
 
-std::vector<std::string> WriteCardsPage(const std::string& dir) {
+std::vector<std::string> WriteCardsPage(const std::string& dir, bool pages_written) {
+  std::error_code there;
+  if (!pages_written && !fs::exists(fs::symlink_status(fs::path(dir) / kCardPageName, there))) {
+    return {};
+  }
   try {
-    platform::ReplaceFileWhole(dir, "index.html", [&dir] {
+    platform::ReplaceFileWhole(dir, kCardPageName, [&dir] {
       std::vector<ListedCard> cards;
       std::error_code error;
       for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
@@ -189,8 +193,8 @@ std::vector<std::string> CardFiles::Finish(const cardrun::CardResult& card) {
     for (const auto& [place, part] : parts_) {
       failures.insert(failures.end(), part.page_failures.begin(), part.page_failures.end());
     }
-    WriteFile(folder, final_, "index.html", CardPage({output_.name, output_.data_file_name, &card}),
-              failures);
+    WriteFile(folder, final_, kCardPageName,
+              CardPage({output_.name, output_.data_file_name, &card}), failures);
   }
   if (failures.empty()) {
     // The summary names every file of the folder, which is what the staging folder holds now.

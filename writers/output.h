@@ -67,10 +67,11 @@ class CardFiles {
 };
 
 // DIR/index.html, the page of the cards: every folder of DIR that holds a summary.json, by name,
-// this run's and earlier runs'. Made whole beside and renamed in place, under a lock that a
-// second run writing it waits for. A message ("FILE: what went wrong") when it cannot be
-// written.
-std::vector<std::string> WriteCardsPage(const std::string& dir);
+// this run's and earlier runs'. Written by a run that writes pages, and by any other once it is
+// there (so that it never links a card page that a run without pages took away). Made whole
+// beside and renamed in place, under a lock that a second run writing it waits for. A message
+// ("FILE: what went wrong") when it cannot be written.
+std::vector<std::string> WriteCardsPage(const std::string& dir, bool pages_written);
 
 // The bytes of a report as the dialogue's DOS-file route stores it: every line, then CR LF.
 std::string ReportFileBytes(const std::vector<std::string>& report);

@@ -300,7 +300,8 @@ void AppendRaceHeader(std::string& body, const PageCard& page, const CardFacts& 
   facts_shown.push_back("data file " + Escape(CleanText(page.data_file_name)));
   for (size_t i = 0; i < facts_shown.size(); ++i) body += (i ? " &middot; " : "") + facts_shown[i];
   body += "</p>\n<p class=\"shape\">Pace shape: " + ShapeText(PaceShapeOfRace(*page.card, race)) +
-          "</p>\n<nav><a href=\"index.html\">The card</a></nav>\n</header>\n";
+          "</p>\n<nav><a href=\"" + std::string(kCardPageName) +
+          "\">The card</a></nav>\n</header>\n";
 }
 
 // The horses of the charts: every horse with lines.
@@ -501,10 +502,10 @@ std::string CardsPage(const std::vector<ListedCard>& cards) {
       HeadRow({{"Card", true}, {"Track", true}, {"Date", true}, {"Races", false}}) + "<tbody>";
   for (const ListedCard& listed : cards) {
     const std::vector<std::string>& files = listed.summary.files;
-    const bool has_page = std::find(files.begin(), files.end(), "index.html") != files.end();
+    const bool has_page = std::find(files.begin(), files.end(), kCardPageName) != files.end();
     body += "<tr>" +
-            Td(has_page ? "<a href=\"" + Escape(UrlPath(listed.name + "/index.html")) + "\">" +
-                              Escape(listed.name) + "</a>"
+            Td(has_page ? "<a href=\"" + Escape(UrlPath(listed.name + "/" + kCardPageName)) +
+                              "\">" + Escape(listed.name) + "</a>"
                         : Escape(listed.name),
                true) +
             Td(Escape(listed.summary.track), true) +

@@ -18,6 +18,9 @@
 
 namespace writers {
 
+// The card's page in its folder, and the page of the cards in the output folder.
+inline constexpr char kCardPageName[] = "index.html";
+
 struct PageCard {
   std::string name;            // NAME
   std::string data_file_name;  // as the report names it
