@@ -199,15 +199,14 @@ std::vector<std::string> CardFiles::Finish(const cardrun::CardResult& card) {
   if (failures.empty()) {
     // The summary names every file of the folder, which is what the staging folder holds now.
     const CardFacts facts = CardFactsOf(card);
-    CardSummary summary{output_.name,
-                        output_.file_name,
-                        facts.track,
-                        facts.date,
-                        static_cast<int>(card.races.size()),
-                        0,
-                        {}};
-    for (const cardrun::RaceResult& race : card.races)
+    CardSummary summary{.card = output_.name,
+                        .drf_file = output_.file_name,
+                        .track = facts.track,
+                        .date = facts.date,
+                        .races = static_cast<int>(card.races.size())};
+    for (const cardrun::RaceResult& race : card.races) {
       summary.horses += static_cast<int>(race.horses.size());
+    }
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
       summary.files.push_back(entry.path().filename().string());
