@@ -85,6 +85,7 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
       "the reports the dialogue would write (XXXRn.PRN), every figure as CSV (lines.csv, "
       "horses.csv), the whole analysis as JSON (card.json) and HTML pages.",
       "pacecard");
+  app.allow_windows_style_options(false);  // on Windows too, "/path" is a path, not an option
   app.add_option("cards", options.cards, "The DRF files (CARD.DRF ...)")->required();
   app.add_option("-n,--npp", options.npp, "Past performance lines per horse, 1 to 4 (default 4)")
       ->check(CLI::Range(1, 4));

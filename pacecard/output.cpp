@@ -10,6 +10,7 @@
 #include "pacecard/tables.h"
 #include "platform/files.h"
 #include "platform/run_failure.h"
+#include "platform/system_files.h"
 
 namespace pacecard {
 namespace {
@@ -18,11 +19,11 @@ namespace {
 void WriteFile(const std::filesystem::path& path, const std::vector<std::string>& pieces,
                std::vector<std::string>& failures) {
   try {
-    platform::RawFileWriter file(path.string());
+    platform::RawFileWriter file(platform::TextOf(path));
     for (const std::string& piece : pieces) file.Write(piece);
     file.Close();
   } catch (const platform::RunFailure&) {
-    failures.push_back("cannot write " + path.string());
+    failures.push_back("cannot write " + platform::TextOf(path));
   }
 }
 
@@ -44,8 +45,8 @@ std::vector<std::string> WriteCardsPage(const std::string& folder,
     pages.push_back({cards[i].name, cards[i].data_file_name, results[i]});
   }
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  WriteFile(std::filesystem::path(folder) / "index.html", CardsPage(pages), failures);
+  std::filesystem::create_directories(platform::PathOf(folder), error);
+  WriteFile(platform::PathOf(folder) / "index.html", CardsPage(pages), failures);
   return failures;
 }
 
@@ -68,16 +69,17 @@ CardFiles::CardFiles(CardOutput output, Workers& workers)
 
 bool CardFiles::FolderMade() {
   std::call_once(folder_made_, [this] {
-    const std::filesystem::path folder(output_.folder);
+    const std::filesystem::path folder = platform::PathOf(output_.folder);
     std::error_code error;
     if (std::filesystem::exists(folder) && !std::filesystem::is_directory(folder)) {
       folder_failure_ =
-          "cannot make the folder " + folder.string() + ": a file of that name is there";
+          "cannot make the folder " + platform::TextOf(folder) + ": a file of that name is there";
       return;
     }
     std::filesystem::create_directories(folder, error);
     if (error || !std::filesystem::is_directory(folder)) {
-      folder_failure_ = "cannot make the folder " + folder.string() + ": " + error.message();
+      folder_failure_ =
+          "cannot make the folder " + platform::TextOf(folder) + ": " + error.message();
     }
   });
   return folder_failure_.empty();
@@ -91,7 +93,7 @@ CardFiles::RaceParts& CardFiles::PartsOf(size_t place) {
 void CardFiles::WriteRace(const CardResult& card, const RaceResult& race, size_t place) {
   if (!FolderMade()) return;
   RaceParts& part = PartsOf(place);
-  const std::filesystem::path folder(output_.folder);
+  const std::filesystem::path folder = platform::PathOf(output_.folder);
   // The report with the spreadsheet rows, the JSON and the page: pieces of their own, so that
   // threads that are free share the heavier ones.
   enum class Piece { kReportAndRows, kJson, kPage };
@@ -129,7 +131,7 @@ std::vector<std::string> CardFiles::Finish(const CardResult& card) {
     failures.push_back(folder_failure_);
     return failures;
   }
-  const std::filesystem::path folder(output_.folder);
+  const std::filesystem::path folder = platform::PathOf(output_.folder);
   auto joined = [this](std::string head, std::string RaceParts::*member) {
     std::vector<std::string> pieces;
     pieces.push_back(std::move(head));

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -13,8 +14,11 @@ namespace platform {
 class ScratchDirectory {
  public:
   ScratchDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "handicap-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
+    // A name no other directory has: made, not found.
+    std::random_device random;
+    do {
+      path_ = std::filesystem::temp_directory_path() / ("handicap-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(path_));
     std::filesystem::current_path(path_);
   }
   ~ScratchDirectory() {

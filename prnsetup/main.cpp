@@ -1,10 +1,10 @@
 // `prnsetup`: prepares the printer on LPT1 for the handicapping report. The dialogue runs on the
 // console; the only arguments are --help and --version.
-#include <csignal>
 #include <cstdio>
 
 #include "console/command_line.h"
 #include "console/console.h"
+#include "platform/program.h"
 #include "prnsetup/printer_setup.h"
 
 namespace {
@@ -22,10 +22,10 @@ constexpr char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::StartProgram();
   if (auto status = console::HandleArguments(argc, argv, {"prnsetup", HANDICAP_VERSION, kUsage})) {
     return *status;
   }
-  std::signal(SIGPIPE, SIG_IGN);  // a printer command that exits early is a printer failure
   console::StdoutSink screen;
   console::Console console(screen, stdin, console::EndRunOnEndOfInput("prnsetup"));
   int status = prnsetup::RunPrinterSetup(console);

@@ -1,10 +1,10 @@
 // `handicap`: pace handicapping of a day's card. The dialogue runs on the console; the only
 // arguments are --help and --version.
-#include <csignal>
 #include <cstdio>
 
 #include "console/command_line.h"
 #include "console/console.h"
+#include "platform/program.h"
 #include "shell/shell.h"
 
 namespace {
@@ -28,10 +28,10 @@ constexpr char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::StartProgram();
   if (auto status = console::HandleArguments(argc, argv, {"handicap", HANDICAP_VERSION, kUsage})) {
     return *status;
   }
-  std::signal(SIGPIPE, SIG_IGN);  // a printer command that exits early is a printer failure
   console::StdoutSink screen;
   console::Console console(screen, stdin, console::EndRunOnEndOfInput("handicap"));
   int status = shell::RunShell(console);

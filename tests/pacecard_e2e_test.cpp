@@ -11,6 +11,7 @@
 
 #include "readcdf/drf_format.h"
 #include "tests/e2e_fixtures.h"
+#include "tests/system_cases.h"
 
 namespace tests {
 namespace {
@@ -325,8 +326,9 @@ TEST(Pacecard, BadInputGetsAMessageAndTheOtherCardsAreStillDone) {
       "pacecard: SHORT.DRF line 2: 1434 fields, not 1435; the horse was read as handicap "
       "reads it, by field positions\n"
       "pacecard: SHORT.DRF line 3: the horse was skipped, as handicap skips it\n"
-      "pacecard: FOLDER.DRF: cannot make the folder out/FOLDER: a file of that name is there\n"
-      "pacecard: REPORT.DRF: cannot write out/REPORT/REPR1.PRN\n");
+      "pacecard: FOLDER.DRF: cannot make the folder " + Joined({"out", "FOLDER"}) +
+          ": a file of that name is there\n"
+          "pacecard: REPORT.DRF: cannot write " + Joined({"out", "REPORT", "REPR1.PRN"}) + "\n");
 }
 
 }  // namespace

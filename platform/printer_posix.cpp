@@ -1,4 +1,4 @@
-// The printer device (see printer.h).
+// The printer device on Linux (see printer.h).
 #include "platform/printer.h"
 
 #include <fcntl.h>
