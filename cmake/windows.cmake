@@ -39,8 +39,12 @@ if(HANDICAP_TESTS)
        "WINEPREFIX='${HANDICAP_WINE_PREFIX}' WINEDEBUG=-all LC_ALL=C.UTF-8 exec wine \"$@\"\n")
   file(CHMOD ${CMAKE_BINARY_DIR}/wine-run PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
        GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run CACHE FILEPATH
-      "Runs the Windows programs of the tests")
+  # HANDICAP_WINDOWS_EMULATOR, when given, runs them instead (a broken one fails every test).
+  if(HANDICAP_WINDOWS_EMULATOR)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${HANDICAP_WINDOWS_EMULATOR})
+  else()
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+  endif()
   if(NOT EXISTS ${HANDICAP_WINE_PREFIX}/system.reg)
     message(STATUS "Making the Wine prefix ${HANDICAP_WINE_PREFIX}")
     execute_process(COMMAND env WINEPREFIX=${HANDICAP_WINE_PREFIX} WINEDEBUG=-all wineboot -i
