@@ -32,8 +32,8 @@ class PrivateDirectory {
     std::random_device random;
     std::error_code error;
     do {
-      path_ = std::filesystem::temp_directory_path() /
-              ("pace-data-fuzz-" + std::to_string(random()));
+      path_ =
+          std::filesystem::temp_directory_path() / ("pace-data-fuzz-" + std::to_string(random()));
     } while (!std::filesystem::create_directory(path_, error) && !error);
     if (error) std::abort();
   }

@@ -114,7 +114,8 @@ std::string NotOnTheCard(const pacecard::Options& options, const pacecard::CardR
 
 int main(int argc, char** argv) {
   platform::StartProgram();
-  platform::ProgramArguments arguments(argc, argv, platform::ProgramArguments::Wildcards::kExpanded);
+  platform::ProgramArguments arguments(argc, argv,
+                                       platform::ProgramArguments::Wildcards::kExpanded);
   pacecard::ParsedOptions parsed =
       pacecard::ParseOptions(arguments.argc(), arguments.argv(), HANDICAP_VERSION);
   if (!parsed.options) return parsed.exit_status;
@@ -174,9 +175,10 @@ int main(int argc, char** argv) {
     CardJob& job = jobs[index];
     try {
       // Each race's files are written as soon as it is done.
-      pacecard::CardFiles files({platform::TextOf(platform::PathOf(options.output) / platform::PathOf(job.name)), job.name,
-                                 job.file_name, data_file_name, options.formats},
-                                workers);
+      pacecard::CardFiles files(
+          {platform::TextOf(platform::PathOf(options.output) / platform::PathOf(job.name)),
+           job.name, job.file_name, data_file_name, options.formats},
+          workers);
       if (!job.worked) {
         job.result = pacecard::WorkCard(
             request_of(job), [&](int done, int races) { progress.RaceDone(index, done, races); },

@@ -1,6 +1,4 @@
 // The printer device on Linux (see printer.h).
-#include "platform/printer.h"
-
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +6,7 @@
 #include <cstdlib>
 
 #include "console/console.h"
+#include "platform/printer.h"
 #include "platform/run_failure.h"
 
 namespace platform {

@@ -63,7 +63,7 @@ void Printer::Close() {
   if (stream_ == nullptr) return;
   bool failed = std::fflush(stream_) != 0 || std::ferror(stream_) != 0;
   if (is_command_) {
-    console::FlushStandardOutput();  // before anything the command writes as it ends
+    console::FlushStandardOutput();            // before anything the command writes as it ends
     failed = _pclose(stream_) != 0 || failed;  // the command's exit status
   } else {
     failed = std::fclose(stream_) != 0 || failed;

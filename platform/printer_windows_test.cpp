@@ -22,7 +22,8 @@ TEST_F(PrinterTest, UnsetIsTheDeviceLpt1) {
   Printer printer;
   printer.Write(std::string("\x1b\x0fLPT1\r\n\x0c", 9));
   printer.Close();
-  EXPECT_EQ(ScratchDirectory::Read(WINE_LPT1_FILE), before + std::string("\x1b\x0fLPT1\r\n\x0c", 9));
+  EXPECT_EQ(ScratchDirectory::Read(WINE_LPT1_FILE),
+            before + std::string("\x1b\x0fLPT1\r\n\x0c", 9));
 }
 
 TEST_F(PrinterTest, AMissingDeviceIsAPrinterFailure) {
@@ -33,7 +34,8 @@ TEST_F(PrinterTest, AMissingDeviceIsAPrinterFailure) {
 TEST_F(PrinterTest, APathWithADriveLetterAndBackslashes) {
   ScratchDirectory dir;
   std::filesystem::create_directory("sub");
-  const std::string path = TextOf(std::filesystem::absolute("sub").make_preferred()) + "\\printer.out";
+  const std::string path =
+      TextOf(std::filesystem::absolute("sub").make_preferred()) + "\\printer.out";
   ASSERT_EQ(path[1], ':') << path;
   SetVariable("LPT1", path);
   Printer printer;

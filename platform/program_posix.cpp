@@ -7,7 +7,8 @@ namespace platform {
 
 void StartProgram() { std::signal(SIGPIPE, SIG_IGN); }
 
-ProgramArguments::ProgramArguments(int argc, char** argv, Wildcards) : arguments_(argv, argv + argc) {
+ProgramArguments::ProgramArguments(int argc, char** argv, Wildcards)
+    : arguments_(argv, argv + argc) {
   for (std::string& argument : arguments_) pointers_.push_back(argument.data());
   pointers_.push_back(nullptr);
 }

@@ -1,7 +1,7 @@
 // UTF-8 and wide text on Windows (see wide_text.h).
-#include "platform/wide_text.h"
-
 #include <windows.h>
+
+#include "platform/wide_text.h"
 
 namespace platform {
 
@@ -17,7 +17,8 @@ std::wstring WideOf(std::string_view utf8) {
 std::string Utf8Of(std::wstring_view wide) {
   if (wide.empty()) return {};
   const int size = static_cast<int>(wide.size());
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
   std::string utf8(static_cast<size_t>(length), '\0');
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
   return utf8;

@@ -320,15 +320,16 @@ TEST(Pacecard, BadInputGetsAMessageAndTheOtherCardsAreStillDone) {
   EXPECT_TRUE(FileExists(dir + "/out/GOOD/GOOR1.PRN"));
   EXPECT_TRUE(FileExists(dir + "/out/SHORT/SHOR1.PRN"));
   EXPECT_TRUE(FileExists(dir + "/out/REPORT/REPR2.PRN")) << "the card's other files are written";
-  EXPECT_EQ(
-      run.errors,
-      "pacecard: MISSING.DRF: Cannot Open File MISSING.DRF\n"
-      "pacecard: SHORT.DRF line 2: 1434 fields, not 1435; the horse was read as handicap "
-      "reads it, by field positions\n"
-      "pacecard: SHORT.DRF line 3: the horse was skipped, as handicap skips it\n"
-      "pacecard: FOLDER.DRF: cannot make the folder " + Joined({"out", "FOLDER"}) +
-          ": a file of that name is there\n"
-          "pacecard: REPORT.DRF: cannot write " + Joined({"out", "REPORT", "REPR1.PRN"}) + "\n");
+  EXPECT_EQ(run.errors,
+            "pacecard: MISSING.DRF: Cannot Open File MISSING.DRF\n"
+            "pacecard: SHORT.DRF line 2: 1434 fields, not 1435; the horse was read as handicap "
+            "reads it, by field positions\n"
+            "pacecard: SHORT.DRF line 3: the horse was skipped, as handicap skips it\n"
+            "pacecard: FOLDER.DRF: cannot make the folder " +
+                Joined({"out", "FOLDER"}) +
+                ": a file of that name is there\n"
+                "pacecard: REPORT.DRF: cannot write " +
+                Joined({"out", "REPORT", "REPR1.PRN"}) + "\n");
 }
 
 }  // namespace

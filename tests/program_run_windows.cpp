@@ -62,8 +62,7 @@ ProgramRun RunProgram(const std::string& program, const std::string& directory,
   std::string in = directory + "/.answers", out = directory + "/.screen",
               err = directory + "/.errors";
   WriteBytes(in, answers);
-  const std::wstring path =
-      fs::absolute(platform::PathOf(program)).make_preferred().wstring();
+  const std::wstring path = fs::absolute(platform::PathOf(program)).make_preferred().wstring();
   std::wstring command_line = Quoted(path);
   for (const std::string& argument : arguments) {
     command_line += L" " + Quoted(platform::WideOf(argument));
@@ -73,7 +72,8 @@ ProgramRun RunProgram(const std::string& program, const std::string& directory,
   for (const auto& [key, value] : environment) {
     const std::wstring name = platform::WideOf(key);
     saved.emplace_back(name, Variable(name));
-    SetEnvironmentVariableW(name.c_str(), value.empty() ? nullptr : platform::WideOf(value).c_str());
+    SetEnvironmentVariableW(name.c_str(),
+                            value.empty() ? nullptr : platform::WideOf(value).c_str());
   }
   HANDLE input = Inherited(in, false), output = Inherited(out, true), errors = Inherited(err, true);
   STARTUPINFOW startup{};
@@ -84,9 +84,8 @@ ProgramRun RunProgram(const std::string& program, const std::string& directory,
   startup.hStdError = errors;
   PROCESS_INFORMATION process{};
   const std::wstring folder = platform::PathOf(directory).wstring();
-  const bool started =
-      CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                     folder.c_str(), &startup, &process) != 0;
+  const bool started = CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
+                                      nullptr, folder.c_str(), &startup, &process) != 0;
   const DWORD start_error = started ? 0 : GetLastError();
   for (const auto& [name, value] : saved) {
     SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);

@@ -1,9 +1,8 @@
 // What the end-to-end tests expect on Windows (see system_cases.h).
-#include "tests/system_cases.h"
-
 #include <filesystem>
 
 #include "platform/system_files.h"
+#include "tests/system_cases.h"
 
 namespace tests {
 

@@ -101,14 +101,18 @@ TEST(Windows, WildcardsAreExpandedByTheProgram) {
 
 TEST(Windows, ACardInAFolderOfNonAsciiName) {
   std::string dir = ScratchDirectory("windows_non_ascii");
-  const std::string folder = dir + "/Carreras \xc3\xa9t\xc3\xa9 \xe2\x84\x96" "1";
+  const std::string folder = dir +
+                             "/Carreras \xc3\xa9t\xc3\xa9 \xe2\x84\x96"
+                             "1";
   fs::create_directories(platform::PathOf(folder));
   WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
   {
     std::ofstream card(platform::PathOf(folder + "/SMP1231.DRF"), std::ios::binary);
     card << ReadBytes(kSampleCard);
   }
-  const std::string card = "Carreras \xc3\xa9t\xc3\xa9 \xe2\x84\x96" "1\\SMP1231.DRF";
+  const std::string card =
+      "Carreras \xc3\xa9t\xc3\xa9 \xe2\x84\x96"
+      "1\\SMP1231.DRF";
   ProgramRun run = Pacecard(dir, {"-q", "-f", "prn", "-o", "out", card});
   ASSERT_EQ(run.status, 0) << run.errors;
   ProgramRun plain = Pacecard(dir, {"-q", "-f", "prn", "-o", "plain", kSampleCard});
@@ -130,11 +134,12 @@ TEST(Windows, PaceDatIsFoundBesideTheProgram) {
   ProgramRun beside = RunProgram(dir + "/program/pacecard.exe", dir + "/work", "", {},
                                  {"-q", "-f", "prn", "-o", "beside", "SMP1231.DRF"});
   ASSERT_EQ(beside.status, 0) << beside.errors;
-  ProgramRun named = Pacecard(dir + "/work", {"-q", "-f", "prn", "-o", "named", "-d",
-                                              WindowsPath(dir + "/program/PACE.DAT"), "SMP1231.DRF"});
+  ProgramRun named =
+      Pacecard(dir + "/work", {"-q", "-f", "prn", "-o", "named", "-d",
+                               WindowsPath(dir + "/program/PACE.DAT"), "SMP1231.DRF"});
   ASSERT_EQ(named.status, 0) << named.errors;
-  ProgramRun sample = Pacecard(dir + "/work", {"-q", "-f", "prn", "-o", "sample", "-d", kPaceDat,
-                                               "SMP1231.DRF"});
+  ProgramRun sample =
+      Pacecard(dir + "/work", {"-q", "-f", "prn", "-o", "sample", "-d", kPaceDat, "SMP1231.DRF"});
   ASSERT_EQ(sample.status, 0) << sample.errors;
   const std::string report = "/SMP1231/SMPR1.PRN";
   EXPECT_NE(ReadBytes(dir + "/work/beside" + report), ReadBytes(dir + "/work/sample" + report));
