@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/printer.h"
+
 namespace pacecard {
 namespace {
 
@@ -123,7 +125,8 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
   app.footer(
       "--race, --scratch and --delete name races and posts of one card: with any of them, give "
       "exactly one card. The printer is LPT1: the environment variable LPT1 names a device or file "
-      "path, or '|command'; unset, /dev/lp0.");
+      "path, or '|command'; unset, " +
+      std::string(platform::kDefaultPrinter) + ".");
 
   try {
     app.parse(argc, argv);

@@ -19,6 +19,9 @@
 
 namespace platform {
 
+// The printer when LPT1 is unset: "/dev/lp0" on Linux, "LPT1" on Windows.
+extern const char kDefaultPrinter[];
+
 // The LPT1 setting, or its default.
 std::string PrinterTarget();
 

@@ -11,9 +11,11 @@
 
 namespace platform {
 
+const char kDefaultPrinter[] = "/dev/lp0";
+
 std::string PrinterTarget() {
   const char* value = std::getenv("LPT1");
-  if (value == nullptr || *value == '\0') return "/dev/lp0";
+  if (value == nullptr || *value == '\0') return kDefaultPrinter;
   return value;
 }
 

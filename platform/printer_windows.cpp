@@ -12,9 +12,11 @@
 
 namespace platform {
 
+const char kDefaultPrinter[] = "LPT1";
+
 std::string PrinterTarget() {
   const wchar_t* value = _wgetenv(L"LPT1");
-  if (value == nullptr || *value == L'\0') return "LPT1";
+  if (value == nullptr || *value == L'\0') return kDefaultPrinter;
   return Utf8Of(value);
 }
 

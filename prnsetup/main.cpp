@@ -1,9 +1,11 @@
 // `prnsetup`: prepares the printer on LPT1 for the handicapping report. The dialogue runs on the
 // console; the only arguments are --help and --version.
 #include <cstdio>
+#include <string>
 
 #include "console/command_line.h"
 #include "console/console.h"
+#include "platform/printer.h"
 #include "platform/program.h"
 #include "prnsetup/printer_setup.h"
 
@@ -17,13 +19,21 @@ constexpr char kUsage[] =
     "laser printer or condensed print for a dot-matrix printer. It writes no file.\n"
     "\n"
     "Printer: LPT1, which the environment variable LPT1 names: a device or file path (appended\n"
-    "to), or '|command' to pipe the bytes to a command such as '|lp -o raw'; unset, /dev/lp0.\n";
+    "to), or '|command' to pipe the bytes to a command such as '|lp -o raw'; unset, ";  // then the
+                                                                                        // default
+                                                                                        // printer
+
+// The usage, ending with this system's default printer.
+const std::string& Usage() {
+  static const std::string usage = std::string(kUsage) + platform::kDefaultPrinter + ".\n";
+  return usage;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::StartProgram();
-  if (auto status = console::HandleArguments(argc, argv, {"prnsetup", HANDICAP_VERSION, kUsage})) {
+  if (auto status = console::HandleArguments(argc, argv, {"prnsetup", HANDICAP_VERSION, Usage()})) {
     return *status;
   }
   console::StdoutSink screen;

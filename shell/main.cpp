@@ -1,9 +1,11 @@
 // `handicap`: pace handicapping of a day's card. The dialogue runs on the console; the only
 // arguments are --help and --version.
 #include <cstdio>
+#include <string>
 
 #include "console/command_line.h"
 #include "console/console.h"
+#include "platform/printer.h"
 #include "platform/program.h"
 #include "shell/shell.h"
 
@@ -23,13 +25,19 @@ constexpr char kUsage[] =
     "\n"
     "Printer: reports routed to the printer go to LPT1, which the environment variable LPT1\n"
     "names: a device or file path (appended to), or '|command' to pipe them to a command such\n"
-    "as '|lp -o raw'; unset, /dev/lp0.\n";
+    "as '|lp -o raw'; unset, ";  // then the default printer
+
+// The usage, ending with this system's default printer.
+const std::string& Usage() {
+  static const std::string usage = std::string(kUsage) + platform::kDefaultPrinter + ".\n";
+  return usage;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::StartProgram();
-  if (auto status = console::HandleArguments(argc, argv, {"handicap", HANDICAP_VERSION, kUsage})) {
+  if (auto status = console::HandleArguments(argc, argv, {"handicap", HANDICAP_VERSION, Usage()})) {
     return *status;
   }
   console::StdoutSink screen;

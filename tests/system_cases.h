@@ -8,6 +8,10 @@
 
 namespace tests {
 
+// The printer with LPT1 unset, as the usage names it: Linux's first parallel port /dev/lp0,
+// Windows' own device LPT1.
+extern const char kDefaultPrinter[];
+
 // A printer target that cannot be opened: a device that is not there.
 extern const char kMissingPrinter[];
 

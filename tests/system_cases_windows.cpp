@@ -6,6 +6,8 @@
 
 namespace tests {
 
+const char kDefaultPrinter[] = "LPT1";
+
 // Windows has no /dev: a device name of its own that no device has.
 const char kMissingPrinter[] = "\\\\.\\NO-SUCH-PRINTER";
 

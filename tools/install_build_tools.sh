@@ -11,6 +11,7 @@ missing=()
 command -v g++ >/dev/null || missing+=(g++)
 command -v cmake >/dev/null || missing+=(cmake)
 [ -e /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+[ -d /usr/src/googletest/googletest ] || missing+=(googletest)  # built by the cross compiler
 command -v clang++ >/dev/null || missing+=(clang)
 command -v clang-format >/dev/null || missing+=(clang-format)
 [ -e /usr/include/CLI/CLI.hpp ] || missing+=(libcli11-dev)
@@ -21,6 +22,8 @@ command -v x86_64-w64-mingw32-widl >/dev/null || missing+=(mingw-w64-tools)
 command -v wine >/dev/null || missing+=(wine)
 [ -x /usr/lib/wine/wine64 ] || missing+=(wine64)
 command -v lintian >/dev/null || missing+=(lintian)
+command -v zip >/dev/null || missing+=(zip)
+command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
 # The spooler goes in without its recommended packages: they bring systemd, udev, avahi and
 # network printer discovery, none of which a raw queue needs.
 spooler=()
