@@ -53,8 +53,14 @@ std::filesystem::path ProgramFolder() {
 
 std::string FileNameKey(std::string_view name) {
   std::wstring wide = WideOf(std::string(name));
-  if (!wide.empty()) CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
-  return Utf8Of(wide);
+  if (wide.empty()) return {};
+  std::wstring upper(wide.size(), L'\0');  // capitals are one UTF-16 unit each, as the letters
+  const int size = static_cast<int>(wide.size());
+  if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), size, upper.data(), size,
+                    nullptr, nullptr, 0) != size) {
+    return Utf8Of(wide);
+  }
+  return Utf8Of(upper);
 }
 
 }  // namespace platform

@@ -19,8 +19,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/handicap-package-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # --- The Windows zip ---
+# The build type of the tested builds (RelWithDebInfo), stripped.
 cmake -S . -B build-package-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DHANDICAP_TESTS=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHANDICAP_TESTS=OFF >/dev/null
 cmake --build build-package-windows -j "$jobs" --target handicap prnsetup pacecard
 name=handicap-$version-windows-x64
 folder=$work/$name
@@ -57,11 +58,27 @@ rm -f "$dist/$name.zip"
 echo "wrote $dist/$name.zip"
 
 # --- The Debian package ---
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DHANDICAP_TESTS=OFF \
-  -DHANDICAP_STATIC_PACECARD=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+# Debian's hardening flags beside the tested build type; pacecard linked to the shared libraries
+# as Debian's policy asks.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHANDICAP_TESTS=OFF \
+  -DHANDICAP_STATIC_PACECARD=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build build-package -j "$jobs" --target handicap prnsetup pacecard
 stage=$work/deb
 DESTDIR=$stage cmake --install build-package --strip >/dev/null
+# The packaged Linux programs write the reports the packaged Windows ones wrote under Wine's cmd.
+linux_trial=$work/linux-trial
+mkdir -p "$linux_trial"
+cp pace/PACE.DAT sample/SMP1231.DRF "$linux_trial/"
+(cd "$linux_trial" && "$stage/usr/bin/handicap" <"$top/sample/demo.answers" >screen.txt)
+for report in "$trial"/SMPR*.PRN; do
+  cmp "$report" "$linux_trial/$(basename "$report")" ||
+    { echo "package.sh: the packages' reports differ" >&2; exit 1; }
+done
+cmp -s "$trial/screen.txt" "$linux_trial/screen.txt" ||
+  { echo "package.sh: the packages' screens differ" >&2; exit 1; }
 gzip -9n "$stage"/usr/share/man/man1/*.1
 doc=$stage/usr/share/doc/handicap
 mkdir -p "$doc" "$stage/DEBIAN"
@@ -105,6 +122,7 @@ Description: pace handicapping of a day's card of thoroughbred races
  JSON and HTML pages. The data file PACE.DAT and a sample card are in
  /usr/share/handicap.
 CONTROL
+(cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum >DEBIAN/md5sums)
 deb=$dist/handicap_${version}_amd64.deb
 dpkg-deb --root-owner-group -Zxz --build "$stage" "$deb" >/dev/null
 echo "wrote $deb (Depends: $depends)"
