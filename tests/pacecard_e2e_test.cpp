@@ -11,6 +11,7 @@
 
 #include "readcdf/drf_format.h"
 #include "tests/e2e_fixtures.h"
+#include "tests/system_cases.h"
 
 namespace tests {
 namespace {
@@ -324,8 +325,11 @@ TEST(Pacecard, BadInputGetsAMessageAndTheOtherCardsAreStillDone) {
             "pacecard: SHORT.DRF line 2: 1434 fields, not 1435; the horse was read as handicap "
             "reads it, by field positions\n"
             "pacecard: SHORT.DRF line 3: the horse was skipped, as handicap skips it\n"
-            "pacecard: out/FOLDER: the card's folder cannot be made: a file of that name is there\n"
-            "pacecard: out/REPORT/REPR1.PRN: cannot be written\n");
+            "pacecard: " +
+                Joined({"out", "FOLDER"}) +
+                ": the card's folder cannot be made: a file of that name is there\n"
+                "pacecard: " +
+                Joined({"out", "REPORT", "REPR1.PRN"}) + ": cannot be written\n");
 }
 
 }  // namespace
