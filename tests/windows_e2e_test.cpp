@@ -48,7 +48,7 @@ TEST(Windows, ACardNamedWithADriveLetterAndBackslashes) {
   const std::string missing = "C:\\no\\such\\folder\\ABC0501.DRF";
   ProgramRun bad = Pacecard(dir, {"-q", "-o", "out", missing});
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.errors, "pacecard: " + missing + ": Cannot Open File " + missing + "\n");
+  EXPECT_EQ(bad.errors, "pacecard: " + missing + ": cannot be opened\n");
 }
 
 TEST(Windows, WithLpt1UnsetThePrinterIsTheDeviceLpt1) {
