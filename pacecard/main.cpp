@@ -1,10 +1,7 @@
 // `pacecard`: the pace handicapping chain on any number of DRF files without a question. Each card
 // goes through the same engine as the dialogue, in memory, and its reports, spreadsheets, JSON and
 // pages are put in place whole as DIR/NAME/. See pacecard --help.
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,28 +24,31 @@
 #include "platform/dos_name.h"
 #include "platform/file_names.h"
 #include "platform/printer.h"
+#include "platform/program.h"
 #include "platform/run_failure.h"
+#include "platform/system_files.h"
 #include "writers/output.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The standard data file: the current directory's, else the sample installed beside the program
-// or under the install prefix, else the source tree's for a build that is not installed.
+// The standard data file: the current directory's, else the one beside the program (a folder
+// unpacked from the Windows zip) or the sample installed under the program's prefix or the
+// install prefix, else the source tree's for a build that is not installed.
 std::string StandardDataFile() {
   const std::string here = platform::ResolveExisting(platform::kStandardDataFile);
-  if (fs::is_regular_file(here)) return here;
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (fs::is_regular_file(platform::PathOf(here))) return here;
+  const fs::path program = platform::ProgramFolder();
   std::vector<fs::path> places;
-  if (!error)
-    places.push_back(program.parent_path().parent_path() / "share/handicap" /
-                     platform::kStandardDataFile);
+  if (!program.empty()) {
+    places.push_back(program / platform::kStandardDataFile);
+    places.push_back(program.parent_path() / "share/handicap" / platform::kStandardDataFile);
+  }
   places.push_back(fs::path(HANDICAP_DATA_DIR) / platform::kStandardDataFile);
   places.push_back(fs::path(HANDICAP_SOURCE_DIR) / "pace" / platform::kStandardDataFile);
   for (const fs::path& place : places) {
-    if (fs::is_regular_file(place)) return place.string();
+    if (fs::is_regular_file(place)) return platform::TextOf(place);
   }
   return platform::kStandardDataFile;
 }
@@ -116,14 +116,15 @@ std::optional<int> MakeJobs(Run& run) {
   for (const std::string& path : run.options.cards) {
     CardJob job;
     job.path = path;
-    job.file_name = fs::path(path).filename().string();
-    job.name = fs::path(path).stem().string();
+    job.file_name = platform::TextOf(platform::PathOf(path).filename());
+    job.name = platform::TextOf(platform::PathOf(path).stem());
     if (job.name.empty()) return pacecard::UsageError(path + ": not a card's file name");
-    if (names.count(job.name)) {
-      return pacecard::UsageError(path + " and " + names[job.name] + " both write into " +
-                                  job.name + "/");
+    const std::string key = platform::FileNameKey(job.name);  // on Windows case is ignored
+    if (names.count(key)) {
+      return pacecard::UsageError(path + " and " + names[key] + " both write into " + job.name +
+                                  "/");
     }
-    names[job.name] = path;
+    names[key] = path;
     run.jobs.push_back(std::move(job));
   }
   std::vector<std::string> card_names;
@@ -253,7 +254,11 @@ bool PrintReports(const std::vector<CardJob>& jobs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  pacecard::ParsedOptions parsed = pacecard::ParseOptions(argc, argv, HANDICAP_VERSION);
+  platform::StartProgram();
+  platform::ProgramArguments arguments(argc, argv,
+                                       platform::ProgramArguments::Wildcards::kExpanded);
+  pacecard::ParsedOptions parsed =
+      pacecard::ParseOptions(arguments.argc(), arguments.argv(), HANDICAP_VERSION);
   if (!parsed.options) return parsed.exit_status;
   const pacecard::Options& options = *parsed.options;
   // Cards, and the races of each, shared out among the threads: one per card up to --jobs, and
@@ -262,7 +267,6 @@ int main(int argc, char** argv) {
   constexpr size_t kThreadsForOneCard = 6;
   cardrun::Workers workers(static_cast<int>(std::min(
       static_cast<size_t>(options.jobs), std::max(options.cards.size(), kThreadsForOneCard))));
-  std::signal(SIGPIPE, SIG_IGN);  // a printer command that exits early is a printer failure
   Run run{options, workers, {}, {}, {}, std::nullopt};
   for (auto step : {ReadDataFile, MakeJobs, CheckNamedRacesAndPosts}) {
     if (const std::optional<int> status = step(run)) return *status;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/file_names.h"
+#include "platform/printer.h"
 
 namespace pacecard {
 namespace {
@@ -90,6 +91,7 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
           "), every figure as CSV (lines.csv, horses.csv), the whole analysis as JSON (card.json) "
           "and HTML pages.",
       "pacecard");
+  app.allow_windows_style_options(false);  // on Windows too, "/path" is a path, not an option
   app.add_option("cards", options.cards, "The DRF files (CARD.DRF ...)")->required();
   app.add_option("-n,--npp", options.npp, "Past performance lines per horse, 1 to 4 (default 4)")
       ->check(CLI::Range(1, cardrun::kMostLinesPerHorse));
@@ -127,7 +129,8 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
   app.footer(
       "--race, --scratch and --delete name races and posts of one card: with any of them, give "
       "exactly one card. The printer is LPT1: the environment variable LPT1 names a device or file "
-      "path, or '|command'; unset, /dev/lp0.");
+      "path, or '|command'; unset, " +
+      std::string(platform::kDefaultPrinter) + ".");
 
   try {
     app.parse(argc, argv);

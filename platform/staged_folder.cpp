@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/system_files.h"
 #include "staged_folder_system.h"
 
 namespace platform {
@@ -22,7 +23,7 @@ namespace staging {
 namespace {
 
 std::string Beside(const std::string& dir, const std::string& name) {
-  return (std::filesystem::path(dir) / name).string();
+  return TextOf(PathOf(dir) / PathOf(name));
 }
 std::string LockName(const std::string& name) { return "." + name + ".lock"; }
 std::string StagingName(const std::string& name, const std::string& token) {
@@ -44,7 +45,7 @@ bool IsLeftover(std::string_view entry, const std::string& name, std::string_vie
 
 void MakeDir(const std::string& dir) {
   std::error_code error;
-  std::filesystem::create_directories(dir, error);
+  std::filesystem::create_directories(PathOf(dir), error);
   if (error || KindOf(dir) == Kind::kAbsent) {
     throw FolderFailure(dir + ": the folder cannot be made: " + error.message());
   }

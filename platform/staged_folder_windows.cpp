@@ -7,15 +7,13 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/staged_folder.h"
+#include "platform/wide_text.h"
 #include "staged_folder_system.h"
 
 namespace platform::staging {
 namespace {
-
-std::wstring Wide(const std::string& path) { return std::filesystem::path(path).wstring(); }
 
 std::string ErrorText(DWORD error) {
   char* text = nullptr;
@@ -40,18 +38,18 @@ Handle Adopt(HANDLE handle) {
 
 // A handle on the folder itself (not on what a reparse point leads to), with `access`.
 HANDLE OpenFolder(const std::string& path, DWORD access, DWORD share) {
-  return CreateFileW(Wide(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+  return CreateFileW(WideOf(path).c_str(), access, share, nullptr, OPEN_EXISTING,
                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
 std::vector<std::string> Names(const std::string& dir) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(Wide(dir + "\\*").c_str(), &found);
+  HANDLE search = FindFirstFileW(WideOf(dir + "\\*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     const std::wstring name = found.cFileName;
-    if (name != L"." && name != L"..") names.push_back(std::filesystem::path(name).string());
+    if (name != L"." && name != L"..") names.push_back(Utf8Of(name));
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return names;
@@ -65,7 +63,7 @@ void Handle::Close() {
 }
 
 Kind KindOf(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(WideOf(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Kind::kAbsent;
   if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return Kind::kLink;
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::kFolder : Kind::kOther;
@@ -75,7 +73,7 @@ Handle WaitForLock(const std::string& path) {
   if (KindOf(path) == Kind::kFolder || KindOf(path) == Kind::kLink) {
     throw FolderFailure(path + ": the lock file cannot be opened: a link or folder stands there");
   }
-  Handle lock = Adopt(CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+  Handle lock = Adopt(CreateFileW(WideOf(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!lock.is_open()) {
@@ -89,7 +87,7 @@ Handle WaitForLock(const std::string& path) {
 }
 
 bool MakeFolder(const std::string& path) {
-  if (CreateDirectoryW(Wide(path).c_str(), nullptr)) return true;
+  if (CreateDirectoryW(WideOf(path).c_str(), nullptr)) return true;
   const DWORD error = GetLastError();
   if (error == ERROR_ALREADY_EXISTS) return false;
   throw FolderFailure(path + ": the folder cannot be made: " + ErrorText(error));
@@ -111,12 +109,12 @@ bool StagingHeld(const std::string& path) {
 }
 
 std::string Rename(const std::string& from, const std::string& to) {
-  if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), 0)) return "";
+  if (MoveFileExW(WideOf(from).c_str(), WideOf(to).c_str(), 0)) return "";
   return ErrorText(GetLastError());
 }
 
 std::string RenameOver(const std::string& from, const std::string& to) {
-  if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return "";
+  if (MoveFileExW(WideOf(from).c_str(), WideOf(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return "";
   const DWORD error = GetLastError();
   if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) {
     return to + " is open in another program";
@@ -129,7 +127,7 @@ Exchange ExchangeFolders(const std::string&, const std::string&, std::string&) {
 }
 
 bool RemoveTree(const std::string& path) {
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = WideOf(path);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return true;
   if (attributes & FILE_ATTRIBUTE_READONLY) {
@@ -148,7 +146,7 @@ std::vector<std::string> NamesIn(const std::string& dir) { return Names(dir); }
 std::string FileHeldOpen(const std::string& folder) {
   for (const std::string& name : Names(folder)) {
     const std::string path = folder + "\\" + name;
-    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    const DWORD attributes = GetFileAttributesW(WideOf(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
       continue;
     }
@@ -158,7 +156,7 @@ std::string FileHeldOpen(const std::string& folder) {
       continue;
     }
     // Opened sharing nothing: refused while any other program has it open.
-    HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    HANDLE file = CreateFileW(WideOf(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_SHARING_VIOLATION) return path;
@@ -170,7 +168,7 @@ std::string FileHeldOpen(const std::string& folder) {
 }
 
 std::string WriteNewFile(const std::string& path, const std::string& bytes) {
-  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  HANDLE file = CreateFileW(WideOf(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return ErrorText(GetLastError());
   size_t done = 0;

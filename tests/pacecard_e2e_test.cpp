@@ -11,6 +11,7 @@
 
 #include "readcdf/drf_format.h"
 #include "tests/e2e_fixtures.h"
+#include "tests/system_cases.h"
 
 namespace tests {
 namespace {
@@ -321,13 +322,14 @@ TEST(Pacecard, BadInputGetsAMessageAndTheOtherCardsAreStillDone) {
   EXPECT_TRUE(FileExists(dir + "/out/GOOD/GOOR1.PRN"));
   EXPECT_TRUE(FileExists(dir + "/out/SHORT/SHOR1.PRN"));
   EXPECT_TRUE(fs::is_regular_file(dir + "/out/REPORT/REPR1.PRN"));
-  EXPECT_EQ(
-      run.errors,
-      "pacecard: MISSING.DRF: cannot be opened\n"
-      "pacecard: SHORT.DRF line 2: 1434 fields, not 1435; the horse was read as handicap "
-      "reads it, by field positions\n"
-      "pacecard: SHORT.DRF line 3: the horse was skipped, as handicap skips it\n"
-      "pacecard: out/FOLDER: the card's folder cannot be made: a file of that name is there\n");
+  EXPECT_EQ(run.errors,
+            "pacecard: MISSING.DRF: cannot be opened\n"
+            "pacecard: SHORT.DRF line 2: 1434 fields, not 1435; the horse was read as handicap "
+            "reads it, by field positions\n"
+            "pacecard: SHORT.DRF line 3: the horse was skipped, as handicap skips it\n"
+            "pacecard: " +
+                Joined({"out", "FOLDER"}) +
+                ": the card's folder cannot be made: a file of that name is there\n");
   EXPECT_EQ(ReadBytes(dir + "/out/FOLDER"), "a file");
 }
 

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/run_failure.h"
 #include "platform/staged_folder.h"
+#include "platform/system_files.h"
 #include "writers/card_json.h"
 #include "writers/card_summary.h"
 #include "writers/csv.h"
@@ -24,22 +25,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// `name` in the folder `folder`, both UTF-8 text.
+std::string In(const std::string& folder, const std::string& name) {
+  return platform::TextOf(platform::PathOf(folder) / platform::PathOf(name));
+}
+
 // A file of the pieces, one after the other, written into `folder` as `name`; a failure names
 // it as it would stand in `shown` (the card's folder) and says why, as the system says it.
-void WriteFile(const fs::path& folder, const std::string& shown, const std::string& name,
+void WriteFile(const std::string& folder, const std::string& shown, const std::string& name,
                const std::vector<std::string>& pieces, std::vector<std::string>& failures) {
   try {
-    platform::RawFileWriter file((folder / name).string());
+    platform::RawFileWriter file(In(folder, name));
     for (const std::string& piece : pieces) file.Write(piece);
     file.Close();
   } catch (const platform::RunFailure&) {
     const int error = errno;
-    failures.push_back((fs::path(shown) / name).string() + ": cannot be written" +
+    failures.push_back(In(shown, name) + ": cannot be written" +
                        (error != 0 ? ": " + std::generic_category().message(error) : ""));
   }
 }
 
-void WriteFile(const fs::path& folder, const std::string& shown, const std::string& name,
+void WriteFile(const std::string& folder, const std::string& shown, const std::string& name,
                std::string bytes, std::vector<std::string>& failures) {
   std::vector<std::string> pieces;
   pieces.push_back(std::move(bytes));
@@ -61,15 +67,17 @@ std::optional<CardSummary> SummaryOf(const fs::path& folder) {
 
 std::vector<std::string> WriteCardsPage(const std::string& dir, bool pages_written) {
   std::error_code there;
-  if (!pages_written && !fs::exists(fs::symlink_status(fs::path(dir) / kCardPageName, there))) {
+  if (!pages_written &&
+      !fs::exists(fs::symlink_status(platform::PathOf(In(dir, kCardPageName)), there))) {
     return {};
   }
   try {
     platform::ReplaceFileWhole(dir, kCardPageName, [&dir] {
       std::vector<ListedCard> cards;
       std::error_code error;
-      for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
-        const std::string name = entry.path().filename().string();
+      for (const fs::directory_entry& entry :
+           fs::directory_iterator(platform::PathOf(dir), error)) {
+        const std::string name = platform::TextOf(entry.path().filename());
         // A link to a folder elsewhere is not a folder pacecard wrote here.
         if (name.starts_with(".") || !entry.is_directory(error) || entry.is_symlink(error)) {
           continue;
@@ -99,7 +107,7 @@ std::string ReportFileBytes(const std::vector<std::string>& report) {
 
 CardFiles::CardFiles(CardOutput output, cardrun::Workers& workers)
     : output_(std::move(output)),
-      final_((fs::path(output_.dir) / output_.name).string()),
+      final_(In(output_.dir, output_.name)),
       workers_(workers),
       prn_(output_.formats.count("prn") > 0),
       csv_(output_.formats.count("csv") > 0),
@@ -129,7 +137,7 @@ void CardFiles::WriteRace(const cardrun::CardResult& card, const cardrun::RaceRe
                           size_t place) {
   if (!FolderMade()) return;
   RaceParts& part = PartsOf(place);
-  const fs::path folder(staged_->path());
+  const std::string& folder = staged_->path();
   // The report with the spreadsheet rows, the JSON and the page: pieces of their own, so that
   // threads that are free share the heavier ones.
   enum class Piece { kReportAndRows, kJson, kPage };
@@ -167,7 +175,7 @@ std::vector<std::string> CardFiles::Finish(const cardrun::CardResult& card) {
     failures.push_back(folder_failure_);
     return failures;
   }
-  const fs::path folder(staged_->path());
+  const std::string& folder = staged_->path();
   auto joined = [this](std::string head, std::string RaceParts::*member) {
     std::vector<std::string> pieces;
     pieces.push_back(std::move(head));
@@ -203,20 +211,23 @@ std::vector<std::string> CardFiles::Finish(const cardrun::CardResult& card) {
                         .drf_file = output_.file_name,
                         .track = facts.track,
                         .date = facts.date,
-                        .races = static_cast<int>(card.races.size())};
+                        .races = static_cast<int>(card.races.size()),
+                        .horses = 0,
+                        .files = {}};
     for (const cardrun::RaceResult& race : card.races) {
       summary.horses += static_cast<int>(race.horses.size());
     }
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-      summary.files.push_back(entry.path().filename().string());
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(platform::PathOf(folder), error)) {
+      summary.files.push_back(platform::TextOf(entry.path().filename()));
     }
     std::sort(summary.files.begin(), summary.files.end());
     WriteFile(folder, final_, kSummaryFileName, SummaryJson(summary), failures);
   }
   if (!failures.empty()) {
     std::error_code error;
-    failures.push_back(final_ + (fs::exists(fs::symlink_status(final_, error))
+    failures.push_back(final_ + (fs::exists(fs::symlink_status(platform::PathOf(final_), error))
                                      ? ": the card's folder is left as it was"
                                      : ": the card's folder is not made"));
     return failures;

@@ -1,6 +1,4 @@
-// The printer device (see printer.h).
-#include "platform/printer.h"
-
+// The printer device on Linux (see printer.h).
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,13 +6,16 @@
 #include <cstdlib>
 
 #include "console/console.h"
+#include "platform/printer.h"
 #include "platform/run_failure.h"
 
 namespace platform {
 
+const char kDefaultPrinter[] = "/dev/lp0";
+
 std::string PrinterTarget() {
   const char* value = std::getenv("LPT1");
-  if (value == nullptr || *value == '\0') return "/dev/lp0";
+  if (value == nullptr || *value == '\0') return kDefaultPrinter;
   return value;
 }
 
