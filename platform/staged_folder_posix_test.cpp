@@ -296,7 +296,7 @@ TEST(StagedFolder, ASecondRunWaitsForThePlacesLock) {
   close(ready[1]);
 }
 
-// A run in a child process that writes 40 files of 64 KB and puts them in place, killed at 50
+// A run in a child process that writes 160 files of 64 KB and puts them in place, killed at 50
 // moments drawn over its writing phase (from its staging folder's making to its end, measured on
 // five runs): after each kill the card is absent or one run's whole folder, and the next run
 // clears what was left.
@@ -304,7 +304,7 @@ TEST(StagedFolder, AWriterKilledAnywhereLeavesAWholeFolderOrNone) {
   ScratchDirectory dir;
   auto tree_of_run = [](char mark) {
     Tree tree;
-    for (int f = 0; f < 40; ++f) {
+    for (int f = 0; f < 160; ++f) {
       tree["f" + std::to_string(f)] = std::string(64 * 1024, static_cast<char>(mark + f % 7));
     }
     return tree;
@@ -350,8 +350,11 @@ TEST(StagedFolder, AWriterKilledAnywhereLeavesAWholeFolderOrNone) {
   std::sort(phases.begin(), phases.end());
   std::mt19937 random(1228);
   std::uniform_int_distribution<long> moment(0, phases[2]);
+  // A kill that comes after its run has ended (a busy machine makes some runs quicker than the
+  // median) is drawn again: the 50 each stop a run that is still going.
   int found_staging = 0, found_aside = 0, found_card = 0, finished = 0;
-  for (int kill_number = 0; kill_number < 50; ++kill_number) {
+  for (int kill_number = 0; kill_number < 50;) {
+    ASSERT_LT(finished, 200) << "the runs kept ending before the kills";
     const Tree& tree = kill_number % 2 ? run_a : run_b;
     const pid_t child = start(tree);
     // Waited for on the clock, not asleep, so that a busy machine does not wake the test late.
@@ -361,7 +364,11 @@ TEST(StagedFolder, AWriterKilledAnywhereLeavesAWholeFolderOrNone) {
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    finished += WIFEXITED(status);  // the kill came after the run had ended
+    if (WIFEXITED(status)) {  // the kill came after the run had ended
+      ++finished;
+      continue;
+    }
+    ++kill_number;
     for (const std::string& name : Entries("out")) {
       found_staging += name.starts_with(".CARD.staging-");
       found_aside += name.starts_with(".CARD.aside-");
@@ -377,7 +384,7 @@ TEST(StagedFolder, AWriterKilledAnywhereLeavesAWholeFolderOrNone) {
   }
   std::printf(
       "writing phase %ld us (median of 5); 50 kills: %d found a staging folder, %d an aside "
-      "folder, %d a whole card folder, %d came after the run had ended\n",
+      "folder, %d a whole card folder; %d more came after their run had ended\n",
       phases[2], found_staging, found_aside, found_card, finished);
   EXPECT_GT(found_staging, 25);
 }

@@ -218,14 +218,17 @@ Watched WatchRun(const std::string& dir, const std::string& npp,
   return watched;
 }
 
+// Eight cards, so that the writing phase is long beside a busy machine's delays.
 TEST(PacecardFolders, ARunKilledAtFiftyMomentsOfItsWritingLeavesWholeFoldersOrNone) {
-  const std::string dir = CardsFolder("folders_killed", kCards);
-  const WholeRuns whole = WholeRunsOf(dir, kCards);
+  const std::vector<std::string> kKilledCards = {"AAA0101", "BBB0101", "CCC0101", "DDD0101",
+                                                 "EEE0101", "FFF0101", "GGG0101", "HHH0101"};
+  const std::string dir = CardsFolder("folders_killed", kKilledCards);
+  const WholeRuns whole = WholeRunsOf(dir, kKilledCards);
   // The writing phase: from the first staging folder seen to the last one, the medians of
   // seven whole runs watched as the killed ones are.
   std::vector<long> firsts, lasts, ends;
   for (int i = 0; i < 7; ++i) {
-    const Watched watched = WatchRun(dir, "4", kCards);
+    const Watched watched = WatchRun(dir, "4", kKilledCards);
     ASSERT_EQ(watched.status, 0);
     ASSERT_GE(watched.first, 0) << "no staging folder was seen";
     firsts.push_back(watched.first);
@@ -236,28 +239,33 @@ TEST(PacecardFolders, ARunKilledAtFiftyMomentsOfItsWritingLeavesWholeFoldersOrNo
   std::mt19937 random(20261231);
   std::uniform_int_distribution<long> moment(firsts[3], lasts[3]);
   const fs::path out = fs::path(dir) / "out";
+  // A kill that comes after its run has ended (a busy machine makes some runs quicker than the
+  // median) is drawn again: the 50 each stop a run that is still going.
   int found_staging = 0, found_aside = 0, cards_standing = 0, finished = 0;
   for (int kill_number = 0; kill_number < 50; ++kill_number) {
+    ASSERT_LT(finished, 200) << "the runs kept ending before the kills";
     const std::string when = "after kill " + std::to_string(kill_number);
-    const Watched killed = WatchRun(dir, kill_number % 2 ? "3" : "4", kCards, moment(random));
+    const Watched killed = WatchRun(dir, kill_number % 2 ? "3" : "4", kKilledCards, moment(random));
     if (killed.status == 0) {  // it had finished: a whole run
       ++finished;
+      --kill_number;
       continue;
     }
     ASSERT_EQ(killed.status, 128 + SIGKILL);
     if (Leftovers(out, "staging") > 0) ++found_staging;
     if (Leftovers(out, "aside") > 0) ++found_aside;
-    cards_standing += ExpectWholeOrAbsent(out, kCards, whole, when);
+    cards_standing += ExpectWholeOrAbsent(out, kKilledCards, whole, when);
   }
   // The next whole run clears what the killed ones left.
-  ProgramRun next = RunProgram(PACECARD_EXE, dir, "", {}, Arguments("3", "out", kCards));
+  ProgramRun next = RunProgram(PACECARD_EXE, dir, "", {}, Arguments("3", "out", kKilledCards));
   ASSERT_EQ(next.status, 0) << next.errors;
-  EXPECT_EQ(Entries(out), FinishedEntries(kCards));
-  for (const std::string& card : kCards) EXPECT_EQ(FilesUnder(out / card), whole.of_3.at(card));
+  EXPECT_EQ(Entries(out), FinishedEntries(kKilledCards));
+  for (const std::string& card : kKilledCards)
+    EXPECT_EQ(FilesUnder(out / card), whole.of_3.at(card));
   std::printf(
       "writing phase %ld-%ld us of a run of %ld us (medians of 7); 50 kills: %d found a staging "
-      "folder, %d an aside folder, %d came after the run had ended; %d card folders stood, each "
-      "whole\n",
+      "folder, %d an aside folder; %d more came after their run had ended; %d card folders "
+      "stood, each whole\n",
       firsts[3], lasts[3], ends[3], found_staging, found_aside, finished, cards_standing);
   std::fflush(stdout);
   EXPECT_GT(found_staging, 25) << "most kills should land while the cards are written";
