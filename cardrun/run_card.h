@@ -17,6 +17,7 @@
 #include "pace/analysis.h"
 #include "pace/pace_data.h"
 #include "readcdf/card_format.h"
+#include "readcdf/card_problems.h"
 #include "readcdf/drf_fields.h"
 #include "readcdf/drf_format.h"
 #include "trans/horse_record.h"
@@ -29,6 +30,8 @@ namespace cardrun {
 // deleted.
 using HorseEdit = trans::HorseEdit;
 
+struct CardResult;
+
 struct CardRequest {
   std::string path;           // the DRF file to read
   std::string drf_file_name;  // its name as the dialogue would be given it (DrfFileNameField)
@@ -39,6 +42,9 @@ struct CardRequest {
   std::string data_file_name;  // as the report names it (DataFileNameField)
   bool list_horses = false;    // whether CardResult::horses is wanted
   size_t scan_parts = 0;       // the DRF file scanned in this many parts at once; 0: by threads
+  // Called once the DRF file is read and its problems found, before any race is worked; not
+  // called for a file that is not a card.
+  std::function<void(const CardResult& card)> card_read;
 };
 
 struct HorseResult {
@@ -63,20 +69,14 @@ inline constexpr int kMostLinesPerHorse = readcdf::kMostLinesPerHorse;
 // The number of fields of every DRF record.
 inline constexpr int kDrfFieldCount = readcdf::drf::kFieldCount;
 
-// What the card's DRF records say of themselves: a record whose field count is not the expected
-// one, or that the dialogue's reading passes over.
-struct RecordNote {
-  int line = 0;
-  int field_count = 0;
-  bool skipped = false;  // no horse was read from it
-};
-
 struct CardResult {
   std::vector<readcdf::VendorRecord> records;  // every DRF record of the file
   std::vector<RaceResult> races;
   // Race and post of every horse of the card, when the request asks for them.
   std::vector<std::pair<int16_t, int16_t>> horses;
-  std::vector<RecordNote> notes;
+  // The damage of the DRF file, in line order (readcdf/card_problems.h). For a file that is not a
+  // card (readcdf::IsNotACard) that one problem alone, and no race is worked.
+  std::vector<readcdf::CardProblem> problems;
 };
 
 // Called as each race is done, with the count done so far among the races: one call at a time,

@@ -27,6 +27,7 @@
 #include "platform/program.h"
 #include "platform/run_failure.h"
 #include "platform/system_files.h"
+#include "readcdf/card_problems.h"
 #include "writers/output.h"
 
 namespace fs = std::filesystem;
@@ -163,6 +164,7 @@ std::optional<int> CheckNamedRacesAndPosts(Run& run) {
     std::fprintf(stderr, "pacecard: %s\n", pacecard::FailureMessage(failure, job.path).c_str());
     return 1;
   }
+  if (readcdf::IsNotACard(job.result.problems)) return std::nullopt;  // its message comes later
   const std::string error = NotOnTheCard(run.options, job.result);
   if (!error.empty()) return pacecard::UsageError(job.path + ": " + error);
   return std::nullopt;
@@ -174,24 +176,36 @@ void RunAndWriteCard(Run& run, size_t index) {
   CardJob& job = run.jobs[index];
   pacecard::Progress& progress = *run.progress;
   try {
-    writers::CardFiles files(
-        {run.options.output, job.name, job.file_name, run.data_file_name, run.options.formats},
-        run.workers);
+    // The card's output is begun only once its file is known to be a card: a file that is not
+    // leaves no folder, and the folder of an earlier run stays as it was.
+    std::optional<writers::CardFiles> files;
+    const auto begin_output = [&] {
+      files.emplace(writers::CardOutput{run.options.output, job.name, job.file_name,
+                                        run.data_file_name, run.options.formats},
+                    run.workers);
+    };
     if (!job.worked) {
+      cardrun::CardRequest request = RequestOf(run, job);
+      request.card_read = [&](const cardrun::CardResult&) { begin_output(); };
       job.result = cardrun::RunCard(
-          RequestOf(run, job), [&](int done, int races) { progress.RaceDone(index, done, races); },
-          run.workers,
+          request, [&](int done, int races) { progress.RaceDone(index, done, races); }, run.workers,
           [&files](const cardrun::CardResult& card, const cardrun::RaceResult& race, size_t place) {
-            files.WriteRace(card, race, place);
+            files->WriteRace(card, race, place);
           });
       job.worked = true;
-    } else {
+    } else if (!readcdf::IsNotACard(job.result.problems)) {
+      begin_output();
       run.workers.ForEach(job.result.races.size(), [&](size_t place) {
-        files.WriteRace(job.result, job.result.races[place], place);
+        files->WriteRace(job.result, job.result.races[place], place);
       });
     }
-    job.messages = pacecard::RecordMessages(job.path, job.result.notes);
-    for (const std::string& failure : files.Finish(job.result)) job.messages.push_back(failure);
+    job.messages = readcdf::ProblemLines(job.path, job.result.problems);
+    job.failed = !job.messages.empty();
+    if (!files) {
+      progress.CardDone(index, "not a card");
+      return;
+    }
+    for (const std::string& failure : files->Finish(job.result)) job.messages.push_back(failure);
     job.failed = !job.messages.empty();
     size_t horses = 0;
     for (const cardrun::RaceResult& race : job.result.races) horses += race.horses.size();

@@ -25,6 +25,13 @@ extern const char kDefaultPrinter[];
 // The LPT1 setting, or its default.
 std::string PrinterTarget();
 
+// This system's side of the printer (printer_posix.cpp, printer_windows.cpp): the command after
+// the "|" started with its standard input a stream of ours, a path opened for appending, and a
+// command's stream closed, true when the command ended well. Null when it cannot be opened.
+std::FILE* OpenPrinterCommand(const std::string& command);
+std::FILE* OpenPrinterPath(const std::string& path);
+bool ClosePrinterCommand(std::FILE* stream);
+
 class Printer : public console::ByteSink {
  public:
   // Opens the printer named by PrinterTarget().

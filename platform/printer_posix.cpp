@@ -1,13 +1,12 @@
-// The printer device on Linux (see printer.h).
+// The printer's streams on Linux (see printer.h): a command through popen, a path opened for
+// appending, created when missing unless it is under /dev.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "console/console.h"
 #include "platform/printer.h"
-#include "platform/run_failure.h"
 
 namespace platform {
 
@@ -19,65 +18,21 @@ std::string PrinterTarget() {
   return value;
 }
 
-Printer::Printer() : target_(PrinterTarget()) {
-  if (target_[0] == '|') {
-    is_command_ = true;
-    // The command must not inherit unwritten output of ours, and what it writes on the screen
-    // comes after what the dialogue wrote there.
-    console::FlushStandardOutput();
-    std::fflush(nullptr);
-    stream_ = popen(target_.c_str() + 1, "w");
-  } else {
-    bool device = target_.rfind("/dev/", 0) == 0;
-    int flags = O_WRONLY | O_APPEND | O_CLOEXEC | (device ? 0 : O_CREAT);
-    int fd = open(target_.c_str(), flags, 0666);
-    if (fd >= 0) {
-      stream_ = fdopen(fd, "ab");
-      if (stream_ == nullptr) ::close(fd);
-    }
-  }
-  if (stream_ == nullptr) Fail();
+std::FILE* OpenPrinterCommand(const std::string& command) { return popen(command.c_str(), "w"); }
+
+std::FILE* OpenPrinterPath(const std::string& path) {
+  const bool device = path.rfind("/dev/", 0) == 0;
+  const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | (device ? 0 : O_CREAT);
+  const int fd = open(path.c_str(), flags, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = fdopen(fd, "ab");
+  if (stream == nullptr) ::close(fd);
+  return stream;
 }
 
-Printer::~Printer() {
-  if (stream_ == nullptr) return;
-  if (is_command_) {
-    pclose(stream_);
-  } else {
-    std::fclose(stream_);
-  }
-}
-
-void Printer::Fail() {
-  if (stream_ != nullptr) {
-    if (is_command_) {
-      console::FlushStandardOutput();  // before anything the command writes as it ends
-      pclose(stream_);
-    } else {
-      std::fclose(stream_);
-    }
-    stream_ = nullptr;
-  }
-  FailCannotOpenPrinter(target_);
-}
-
-void Printer::Write(std::string_view bytes) {
-  if (stream_ == nullptr) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) Fail();
-}
-
-void Printer::Close() {
-  if (stream_ == nullptr) return;
-  bool failed = std::fflush(stream_) != 0 || std::ferror(stream_) != 0;
-  if (is_command_) {
-    console::FlushStandardOutput();  // before anything the command writes as it ends
-    int status = pclose(stream_);
-    failed = failed || status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-  } else {
-    failed = std::fclose(stream_) != 0 || failed;
-  }
-  stream_ = nullptr;
-  if (failed) FailCannotOpenPrinter(target_);
+bool ClosePrinterCommand(std::FILE* stream) {
+  const int status = pclose(stream);
+  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace platform
