@@ -261,7 +261,9 @@ std::string ShapeText(const PaceShape& shape) {
 // A race not rated: what its page says of the figures.
 std::string NotRatedNote(const PaceShape& shape) {
   if (shape.breed_name.empty()) return "";
-  return "<p class=\"not-rated\">A " + Escape(shape.breed_name) +
+  const bool vowel = std::string_view("AEIOUaeiou").find(shape.breed_name[0]) != std::string::npos;
+  return std::string("<p class=\"not-rated\">") + (vowel ? "An " : "A ") +
+         Escape(shape.breed_name) +
          " race: the figures on this page assume a thoroughbred race's call points.</p>\n";
 }
 
