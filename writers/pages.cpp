@@ -2,7 +2,6 @@
 #include "writers/pages.h"
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <map>
 #include <span>
@@ -261,7 +260,8 @@ std::string ShapeText(const PaceShape& shape) {
 // A race not rated: what its page says of the figures.
 std::string NotRatedNote(const PaceShape& shape) {
   if (shape.breed_name.empty()) return "";
-  const bool vowel = std::string_view("AEIOUaeiou").find(shape.breed_name[0]) != std::string::npos;
+  const bool vowel =
+      std::string_view("AEIOUaeiou").find(shape.breed_name[0]) != std::string_view::npos;
   return std::string("<p class=\"not-rated\">") + (vowel ? "An " : "A ") +
          Escape(shape.breed_name) +
          " race: the figures on this page assume a thoroughbred race's call points.</p>\n";
@@ -443,9 +443,11 @@ std::string RacePage(const PageCard& page, const cardrun::RaceResult& race) {
   const std::map<int, const cardrun::HorseResult*> by_post = HorsesByPost(race);
   const HorsesApart apart = HorsesApartOf(card, race);
   const std::vector<std::string> line_names = LineHorseNames(card, race);
+  const double not_rated_lines = IsThoroughbred(FactsOf(card, race).breed) ? 0 : 1;
 
   std::string body = "<div class=\"first-sheet\" style=\"--chart-height:" +
-                     PrintedChartHeight(HorsesWithLines(race), apart.note_lines) + "\">\n";
+                     PrintedChartHeight(HorsesWithLines(race), apart.note_lines + not_rated_lines) +
+                     "\">\n";
   body.reserve(16384 + 1024 * (race.horses.size() + race.analysis.lines.size()));  // about its size
   AppendRaceHeader(body, page, card_facts, race);
   AppendCharts(body, ChartHorsesOf(card, race, by_post));
