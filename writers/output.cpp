@@ -72,8 +72,8 @@ bool CardFiles::FolderMade() {
     const std::filesystem::path folder = platform::PathOf(output_.folder);
     std::error_code error;
     if (std::filesystem::exists(folder) && !std::filesystem::is_directory(folder)) {
-      folder_failure_ =
-          platform::TextOf(folder) + ": the card's folder cannot be made: a file of that name is there";
+      folder_failure_ = platform::TextOf(folder) +
+                        ": the card's folder cannot be made: a file of that name is there";
       return;
     }
     std::filesystem::create_directories(folder, error);
