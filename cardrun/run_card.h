@@ -71,11 +71,18 @@ struct RecordNote {
   bool skipped = false;  // no horse was read from it
 };
 
+// A horse of the card as the dialogue reads it, and the DRF record it was read from.
+struct ListedHorse {
+  int16_t race = 0;
+  int16_t post = 0;
+  int record = -1;  // in CardResult::records; -1 when none is known
+};
+
 struct CardResult {
   std::vector<readcdf::VendorRecord> records;  // every DRF record of the file
   std::vector<RaceResult> races;
-  // Race and post of every horse of the card, when the request asks for them.
-  std::vector<std::pair<int16_t, int16_t>> horses;
+  // Every horse of the card, in card order, when the request asks for them.
+  std::vector<ListedHorse> horses;
   std::vector<RecordNote> notes;
 };
 
