@@ -141,9 +141,11 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
   app.set_version_flag("--version", "pacecard " + version);
   app.footer(
       "--race, --scratch and --delete name races and horses of one card: with any of them, give "
-      "exactly one card. A horse is named by its program number (its post stays its place in the "
-      "reports); a program number the race does not have, or a post that is also another horse's "
-      "program number, is refused. The printer is LPT1: the environment variable LPT1 names a "
+      "exactly one card. --scratch and --delete name a horse by its program number as printed, "
+      "not its post (the "
+      "reports stay by post); a horse without one by its post, unless that is another horse's "
+      "program number. A program number the race does not have is refused with the race's list. "
+      "The printer is LPT1: the environment variable LPT1 names a "
       "device or file "
       "path, or '|command'; unset, /dev/lp0.");
 

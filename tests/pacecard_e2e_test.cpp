@@ -301,6 +301,8 @@ TEST(Pacecard, HelpAndVersion) {
   ProgramRun help = RunProgram(PACECARD_EXE, dir, "", {}, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.screen.find("--scratch"), std::string::npos);
+  EXPECT_NE(help.screen.find("scratch the horses of race R with program numbers H"),
+            std::string::npos);
   ProgramRun version = RunProgram(PACECARD_EXE, dir, "", {}, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.screen, std::string("pacecard ") + PROJECT_VERSION + "\n");
