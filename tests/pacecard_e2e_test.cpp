@@ -46,18 +46,31 @@ std::map<std::string, std::string> Reports(const std::map<std::string, std::stri
 
 struct CardHorse {
   int race, post;
+  std::string program;  // as printed, without blanks; empty for none
 };
 
-// The horses of a DRF file in file order, by their race and post fields.
+// The horses of a DRF file in file order, by their race, post and program number fields.
 std::vector<CardHorse> HorsesOf(const std::string& drf) {
   std::vector<CardHorse> horses;
   for (const std::string& line : CrLfLines(drf)) {
     std::vector<std::string> fields = SplitDrfFields(line);
-    if (fields.size() < static_cast<size_t>(drf::kPostPosition)) continue;
-    horses.push_back(
-        {std::stoi(fields[drf::kRaceNumber - 1]), std::stoi(fields[drf::kPostPosition - 1])});
+    if (fields.size() < static_cast<size_t>(drf::kProgramNumber)) continue;
+    std::string program = fields[drf::kProgramNumber - 1];
+    program.erase(0, program.find_first_not_of(' '));
+    program.erase(program.find_last_not_of(' ') + 1);
+    horses.push_back({std::stoi(fields[drf::kRaceNumber - 1]),
+                      std::stoi(fields[drf::kPostPosition - 1]), program});
   }
   return horses;
+}
+
+// How pacecard names the horse of race and post `horse` of the card: its program number, or its
+// post when it has none.
+std::string NameOf(const std::string& drf, std::pair<int, int> horse) {
+  for (const CardHorse& h : HorsesOf(drf)) {
+    if (h.race == horse.first && h.post == horse.second && !h.program.empty()) return h.program;
+  }
+  return std::to_string(horse.second);
 }
 
 // What the dialogue is told, and what pacecard is told for the same run.
@@ -114,17 +127,19 @@ std::string DialogueAnswers(const std::string& name, const std::string& drf, con
   return answers;
 }
 
-std::vector<std::string> PacecardArguments(const std::string& name, const Scenario& s) {
+std::vector<std::string> PacecardArguments(const std::string& name, const std::string& drf,
+                                           const Scenario& s) {
   std::vector<std::string> arguments{"-q", "-n", std::to_string(s.npp), "-o", "out", name};
   if (s.race != 0) arguments.insert(arguments.end(), {"-r", std::to_string(s.race)});
   arguments.insert(arguments.end(), s.named.begin(), s.named.end());
   for (const auto& [horse, lines] : s.named.empty() ? s.deletions : decltype(s.deletions)()) {
-    std::string value = std::to_string(horse.first) + ":" + std::to_string(horse.second) + ":";
+    std::string value = std::to_string(horse.first) + ":" + NameOf(drf, horse) + ":";
     for (size_t i = 0; i < lines.size(); ++i) value += (i ? "," : "") + std::to_string(lines[i]);
     arguments.insert(arguments.end(), {"-x", value});
   }
   for (const auto& [race, post] : s.named.empty() ? s.scratches : decltype(s.scratches)()) {
-    arguments.insert(arguments.end(), {"-s", std::to_string(race) + ":" + std::to_string(post)});
+    arguments.insert(arguments.end(),
+                     {"-s", std::to_string(race) + ":" + NameOf(drf, {race, post})});
   }
   if (!s.data_file.empty()) arguments.insert(arguments.end(), {"-d", s.data_file});
   return arguments;
@@ -147,7 +162,7 @@ void ExpectTheDialoguesReports(const std::string& card, const Scenario& s,
   }
   ProgramRun run = RunProgram(HANDICAP_EXE, dialogue, DialogueAnswers(name, drf, s));
   ASSERT_EQ(run.status, 0) << what << "\n" << run.screen.substr(run.screen.size() - 400);
-  ProgramRun made = RunProgram(PACECARD_EXE, batch, "", {}, PacecardArguments(name, s));
+  ProgramRun made = RunProgram(PACECARD_EXE, batch, "", {}, PacecardArguments(name, drf, s));
   ASSERT_EQ(made.status, 0) << what << ": " << made.errors;
 
   std::map<std::string, std::string> want = Reports(FilesUnder(dialogue));
@@ -197,6 +212,15 @@ TEST(Pacecard, ReportsOfTheRealCardsAreTheDialogues) {
     ExpectTheDialoguesReports(card, {.deletions = {{third, {1, 2}}}, .scratches = {first}},
                               card + " edited");
     ExpectTheDialoguesReports(card, {.npp = 3, .race = horses.back().race}, card + " last race");
+    // A horse of a coupled entry, or any whose program number is not its post: named by it.
+    for (const CardHorse& horse : horses) {
+      if (horse.program.empty() || horse.program == std::to_string(horse.post)) continue;
+      ExpectTheDialoguesReports(card,
+                                {.deletions = {{{horse.race, horse.post}, {1}}},
+                                 .scratches = {{horse.race, horse.post == 1 ? 2 : 1}}},
+                                card + " program " + horse.program);
+      break;
+    }
     ExpectTheDialoguesReports(card, {.data_file = "ALT.DAT"}, card + " another data file");
   }
   if (cards == 0) GTEST_SKIP() << "no DRF file in " << kRealCards;
