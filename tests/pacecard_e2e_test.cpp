@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -548,11 +547,27 @@ TEST(Pacecard, PagesAndFilesGiveEachHorsesProgramNumberBesideItsPost) {
   }
   // card.json: each horse's and each line's race, post and program number.
   const std::string json = ReadBytes(folder + "card.json");
-  const std::regex entry("\"race\": (\\d+),\\s*\"post\": (\\d+),\\s*\"program\": \"([^\"]*)\"");
+  // A row's keys stand one a line, in the columns' order: card, race, post, program, ...
+  std::vector<std::string> keys;
+  for (size_t at = 0; at < json.size();) {
+    const size_t end = json.find('\n', at);
+    const std::string line = json.substr(at, end - at);
+    keys.push_back(line.substr(std::min(line.size(), line.find_first_not_of(' '))));
+    at = end == std::string::npos ? json.size() : end + 1;
+  }
+  const auto value = [](const std::string& key_line, const std::string& key) {
+    if (!key_line.starts_with("\"" + key + "\": ")) return std::string("-");
+    std::string text = key_line.substr(key.size() + 4);
+    if (text.ends_with(",")) text.pop_back();
+    if (text.size() >= 2 && text.front() == '"') text = text.substr(1, text.size() - 2);
+    return text;
+  };
   size_t entries = 0;
-  for (auto m = std::sregex_iterator(json.begin(), json.end(), entry); m != std::sregex_iterator();
-       ++m, ++entries) {
-    EXPECT_EQ((*m)[3].str(), CoupledProgram(std::stoi((*m)[1]), std::stoi((*m)[2])));
+  for (size_t k = 0; k + 2 < keys.size(); ++k) {
+    const std::string race = value(keys[k], "race"), post = value(keys[k + 1], "post");
+    if (race == "-" || post == "-") continue;
+    EXPECT_EQ(value(keys[k + 2], "program"), CoupledProgram(std::stoi(race), std::stoi(post)));
+    ++entries;
   }
   EXPECT_EQ(entries, horses.size() + lines.size() - 2);
 }
