@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/run_failure.h"
+#include "platform/system_files.h"
 #include "readcdf/byte_stream.h"
 #include "readcdf/card_format.h"
 #include "readcdf/drf_format.h"
@@ -125,8 +126,8 @@ ScannedCard ScanCard(const std::string& path, int npp, Workers& workers, size_t 
   ScannedCard card;
   readcdf::DrfFieldReader fields;
   std::error_code error;
-  const bool regular = std::filesystem::is_regular_file(path, error);
-  const uint64_t size = regular ? std::filesystem::file_size(path, error) : 0;
+  const bool regular = std::filesystem::is_regular_file(platform::PathOf(path), error);
+  const uint64_t size = regular ? std::filesystem::file_size(platform::PathOf(path), error) : 0;
   if (parts == 0) {
     parts = std::clamp<size_t>(static_cast<size_t>(size / kLeastPart), 1,
                                static_cast<size_t>(workers.threads()));

@@ -14,14 +14,13 @@
 #include <vector>
 
 #include "cardrun/workers.h"
+#include "readcdf/card_problems.h"
 #include "readcdf/drf_fields.h"
 
 namespace cardrun {
 
-struct HorseStart {
-  uint64_t file_position;  // the first byte of its record in the DRF file
-  size_t stream_size;      // of the card stream before its bytes
-};
+// Where the scan began a horse: the first byte of its record, and the card stream's size before it.
+using readcdf::HorseStart;
 
 struct ScannedCard {
   std::string stream;              // the card stream, as the dialogue's PGFILE holds it

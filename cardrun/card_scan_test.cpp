@@ -61,11 +61,11 @@ CardResult Work(const std::string& path, int threads, size_t parts) {
 }
 
 void ExpectSameCard(const CardResult& got, const CardResult& want, const std::string& what) {
-  ASSERT_EQ(got.notes.size(), want.notes.size()) << what;
-  for (size_t n = 0; n < want.notes.size(); ++n) {
-    EXPECT_EQ(got.notes[n].line, want.notes[n].line) << what;
-    EXPECT_EQ(got.notes[n].field_count, want.notes[n].field_count) << what;
-    EXPECT_EQ(got.notes[n].skipped, want.notes[n].skipped) << what;
+  ASSERT_EQ(got.problems.size(), want.problems.size()) << what;
+  for (size_t n = 0; n < want.problems.size(); ++n) {
+    EXPECT_EQ(got.problems[n].line, want.problems[n].line) << what;
+    EXPECT_EQ(got.problems[n].kind, want.problems[n].kind) << what;
+    EXPECT_EQ(got.problems[n].message, want.problems[n].message) << what;
   }
   ASSERT_EQ(got.races.size(), want.races.size()) << what;
   for (size_t r = 0; r < want.races.size(); ++r) {
@@ -83,8 +83,8 @@ TEST(CardScan, PartsCutAnywhereGiveTheOnePassCard) {
   platform::ScratchDirectory::Write(path, OddCard());
 
   const CardResult one_pass = Work(path, 1, 0);
-  // The odd records are there to be passed over: some notes, and races still reported.
-  ASSERT_GE(one_pass.notes.size(), 4u);
+  // The odd records are there to be passed over: some problems, and races still reported.
+  ASSERT_GE(one_pass.problems.size(), 4u);
   ASSERT_GE(one_pass.races.size(), 5u);
   for (size_t parts : {1, 2, 3, 5, 8, 13, 21, 34, 55, 89}) {
     ExpectSameCard(Work(path, 4, parts), one_pass, std::to_string(parts) + " parts");

@@ -88,32 +88,6 @@ std::vector<trans::TranslatedHorse> HorsesOfCard(const std::vector<std::string>&
   return all;
 }
 
-// The DRF record each complete horse of the card was read from, in card order, and the notes on
-// records whose form is not the expected one or that no horse was read from.
-void MatchHorsesToRecords(const std::vector<HorseStart>& starts, size_t stream_size, int npp,
-                          const std::vector<readcdf::VendorRecord>& records,
-                          std::vector<int>& horses, std::vector<RecordNote>& notes) {
-  const size_t block = static_cast<size_t>(readcdf::HorseBlockLength(npp));
-  std::vector<bool> read(records.size(), false);
-  for (size_t k = 0; k < starts.size(); ++k) {
-    const size_t end = k + 1 < starts.size() ? starts[k + 1].stream_size : stream_size;
-    if (end - starts[k].stream_size != block) break;  // cut off by the end of the file
-    // A horse starts at the first byte of a record: the file's first, or one after a line feed.
-    auto at = std::lower_bound(
-        records.begin(), records.end(), starts[k].file_position,
-        [](const readcdf::VendorRecord& record, uint64_t start) { return record.start < start; });
-    size_t r = static_cast<size_t>(at - records.begin());
-    if (r < records.size() && records[r].start != starts[k].file_position) r = records.size();
-    horses.push_back(r < records.size() ? static_cast<int>(r) : -1);
-    if (r < records.size()) read[r] = true;
-  }
-  for (size_t r = 0; r < records.size(); ++r) {
-    if (records[r].field_count != readcdf::drf::kFieldCount || !read[r]) {
-      notes.push_back({records[r].line, records[r].field_count, !read[r]});
-    }
-  }
-}
-
 }  // namespace
 
 CardResult RunCard(const CardRequest& request, const RaceProgress& progress, Workers& workers,
@@ -128,13 +102,18 @@ CardResult RunCard(const CardRequest& request, const RaceProgress& progress, Wor
   {
     ScannedCard scan = ScanCard(request.path, npp, workers, request.scan_parts);
     card.records = std::move(scan.records);
-    MatchHorsesToRecords(scan.horses, scan.stream.size(), npp, card.records, vendor_of_horse,
-                         card.notes);
+    readcdf::ScanOfRecords scanned =
+        readcdf::MatchScanToRecords(scan.horses, scan.stream.size(), npp, card.records);
+    card.problems = readcdf::FindCardProblems(card.records, scanned);
+    if (readcdf::IsNotACard(card.problems)) return card;
+    vendor_of_horse = std::move(scanned.record_of_horse);
     console::RecordList card_records;
     readcdf::StringSource stream_bytes(std::move(scan.stream));
     readcdf::WriteCardRecords(stream_bytes, card_records, npp);
     card_file = ThroughTextFile(std::move(card_records.records()));
   }
+
+  if (request.card_read) request.card_read(card);
 
   // TRANS: the races of the whole card or of each race asked for, their race files written below,
   // race by race; and every horse of the card, for the names of races and posts.

@@ -17,6 +17,7 @@
 #include "pace/analysis.h"
 #include "pace/pace_data.h"
 #include "readcdf/card_format.h"
+#include "readcdf/card_problems.h"
 #include "readcdf/drf_fields.h"
 #include "readcdf/drf_format.h"
 #include "trans/horse_record.h"
@@ -29,6 +30,8 @@ namespace cardrun {
 // deleted.
 using HorseEdit = trans::HorseEdit;
 
+struct CardResult;
+
 struct CardRequest {
   std::string path;           // the DRF file to read
   std::string drf_file_name;  // its name as the dialogue would be given it (DrfFileNameField)
@@ -39,6 +42,9 @@ struct CardRequest {
   std::string data_file_name;  // as the report names it (DataFileNameField)
   bool list_horses = false;    // whether CardResult::horses is wanted
   size_t scan_parts = 0;       // the DRF file scanned in this many parts at once; 0: by threads
+  // Called once the DRF file is read and its problems found, before any race is worked; not
+  // called for a file that is not a card.
+  std::function<void(const CardResult& card)> card_read;
 };
 
 struct HorseResult {
@@ -63,14 +69,6 @@ inline constexpr int kMostLinesPerHorse = readcdf::kMostLinesPerHorse;
 // The number of fields of every DRF record.
 inline constexpr int kDrfFieldCount = readcdf::drf::kFieldCount;
 
-// What the card's DRF records say of themselves: a record whose field count is not the expected
-// one, or that the dialogue's reading passes over.
-struct RecordNote {
-  int line = 0;
-  int field_count = 0;
-  bool skipped = false;  // no horse was read from it
-};
-
 // A horse of the card as the dialogue reads it, and the DRF record it was read from.
 struct ListedHorse {
   int16_t race = 0;
@@ -83,7 +81,9 @@ struct CardResult {
   std::vector<RaceResult> races;
   // Every horse of the card, in card order, when the request asks for them.
   std::vector<ListedHorse> horses;
-  std::vector<RecordNote> notes;
+  // The damage of the DRF file, in line order (readcdf/card_problems.h). For a file that is not a
+  // card (readcdf::IsNotACard) that one problem alone, and no race is worked.
+  std::vector<readcdf::CardProblem> problems;
 };
 
 // Called as each race is done, with the count done so far among the races: one call at a time,

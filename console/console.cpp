@@ -1,14 +1,11 @@
 // Screen and keyboard (see console.h).
 #include "console/console.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "console/record.h"
+#include "console/system_console.h"
 
 namespace console {
 namespace {
@@ -22,10 +19,7 @@ namespace {
 // library's own 4 KB buffer flushed at every question, so such a run ends at the same point.
 class StandardOutput {
  public:
-  StandardOutput() {
-    struct rlimit limit;
-    like_library_ = getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-  }
+  StandardOutput() : like_library_(system_console::FileSizeLimited()) {}
   StandardOutput(const StandardOutput&) = delete;
   StandardOutput& operator=(const StandardOutput&) = delete;
   ~StandardOutput() { Flush(); }
@@ -53,7 +47,7 @@ class StandardOutput {
 
   bool IsTerminal() {
     if (!terminal_known_) {
-      terminal_ = isatty(STDOUT_FILENO) != 0;
+      terminal_ = system_console::OutputIsTerminal();
       terminal_known_ = true;
     }
     return terminal_;
@@ -63,8 +57,7 @@ class StandardOutput {
   void Send(size_t count) {
     size_t sent = 0;
     while (sent < count) {
-      ssize_t put = ::write(STDOUT_FILENO, pending_.data() + sent, count - sent);
-      if (put < 0 && errno == EINTR) continue;
+      int64_t put = system_console::WriteOutput(pending_.data() + sent, count - sent);
       if (put <= 0) break;
       sent += static_cast<size_t>(put);
     }
@@ -144,10 +137,7 @@ bool Console::NextLine(std::string& line) {
 bool Console::ReadKeyboard() {
   if (keyboard_ended_) return false;
   screen_sink_.Flush();  // the user sees the question before the read waits
-  ssize_t got;
-  do {
-    got = ::read(keyboard_descriptor_, typed_, sizeof typed_);
-  } while (got < 0 && errno == EINTR);
+  int64_t got = system_console::ReadInput(keyboard_descriptor_, typed_, sizeof typed_);
   if (got <= 0) {
     keyboard_ended_ = true;
     return false;

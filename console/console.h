@@ -77,6 +77,11 @@ class Console {
   bool keyboard_ended_ = false;
 };
 
+// Whether standard error is a terminal on which a line already written can be rewritten by the
+// terminal's control sequences: on Windows a console in virtual-terminal mode, which this turns on
+// where the console has it.
+bool StandardErrorRewritable();
+
 // The end-of-input action of a program: "<program>: end of input" on standard error, exit 1.
 // Nothing more reaches the screen or the printer.
 Console::EndOfInput EndRunOnEndOfInput(std::string program);

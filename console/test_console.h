@@ -26,12 +26,16 @@ class ByteCollector : public ByteSink {
 
 struct EndOfAnswers {};
 
+// A stream that reads `answers` (which stay valid while it is open): a stream in memory on
+// Linux, a temporary file on Windows, whose C library has none (test_console_posix.cpp,
+// test_console_windows.cpp).
+std::FILE* OpenAnswers(std::string& answers);
+
 class ScriptedConsole {
  public:
   explicit ScriptedConsole(std::string answers)
       : answers_(std::move(answers)),
-        keyboard_(answers_.empty() ? std::tmpfile()
-                                   : fmemopen(answers_.data(), answers_.size(), "r")),
+        keyboard_(OpenAnswers(answers_)),
         console_(screen_, keyboard_, [] { throw EndOfAnswers(); }) {}
   ~ScriptedConsole() { std::fclose(keyboard_); }
   ScriptedConsole(const ScriptedConsole&) = delete;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +28,14 @@ void Check(bool condition) {
 class PrivateDirectory {
  public:
   PrivateDirectory() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "pace-data-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
+    // A name no other directory has: made, not found.
+    std::random_device random;
+    std::error_code error;
+    do {
+      path_ =
+          std::filesystem::temp_directory_path() / ("pace-data-fuzz-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(path_, error) && !error);
+    if (error) std::abort();
   }
   ~PrivateDirectory() {
     std::error_code ignored;

@@ -1,10 +1,7 @@
 // `pacecard`: the pace handicapping chain on any number of DRF files without a question. Each card
 // goes through the same engine as the dialogue, in memory, and its reports, spreadsheets, JSON and
 // pages are written into DIR/NAME/. See pacecard --help.
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,28 +25,32 @@
 #include "platform/dos_name.h"
 #include "platform/file_names.h"
 #include "platform/printer.h"
+#include "platform/program.h"
 #include "platform/run_failure.h"
+#include "platform/system_files.h"
+#include "readcdf/card_problems.h"
 #include "writers/output.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The standard data file: the current directory's, else the sample installed beside the program
-// or under the install prefix, else the source tree's for a build that is not installed.
+// The standard data file: the current directory's, else the one beside the program (a folder
+// unpacked from the Windows zip) or the sample installed under the program's prefix or the
+// install prefix, else the source tree's for a build that is not installed.
 std::string StandardDataFile() {
   const std::string here = platform::ResolveExisting(platform::kStandardDataFile);
-  if (fs::is_regular_file(here)) return here;
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (fs::is_regular_file(platform::PathOf(here))) return here;
+  const fs::path program = platform::ProgramFolder();
   std::vector<fs::path> places;
-  if (!error)
-    places.push_back(program.parent_path().parent_path() / "share/handicap" /
-                     platform::kStandardDataFile);
+  if (!program.empty()) {
+    places.push_back(program / platform::kStandardDataFile);
+    places.push_back(program.parent_path() / "share/handicap" / platform::kStandardDataFile);
+  }
   places.push_back(fs::path(HANDICAP_DATA_DIR) / platform::kStandardDataFile);
   places.push_back(fs::path(HANDICAP_SOURCE_DIR) / "pace" / platform::kStandardDataFile);
   for (const fs::path& place : places) {
-    if (fs::is_regular_file(place)) return place.string();
+    if (fs::is_regular_file(place)) return platform::TextOf(place);
   }
   return platform::kStandardDataFile;
 }
@@ -113,14 +114,15 @@ std::optional<int> MakeJobs(Run& run) {
   for (const std::string& path : run.options.cards) {
     CardJob job;
     job.path = path;
-    job.file_name = fs::path(path).filename().string();
-    job.name = fs::path(path).stem().string();
+    job.file_name = platform::TextOf(platform::PathOf(path).filename());
+    job.name = platform::TextOf(platform::PathOf(path).stem());
     if (job.name.empty()) return pacecard::UsageError(path + ": not a card's file name");
-    if (names.count(job.name)) {
-      return pacecard::UsageError(path + " and " + names[job.name] + " both write into " +
-                                  job.name + "/");
+    const std::string key = platform::FileNameKey(job.name);  // on Windows case is ignored
+    if (names.count(key)) {
+      return pacecard::UsageError(path + " and " + names[key] + " both write into " + job.name +
+                                  "/");
     }
-    names[job.name] = path;
+    names[key] = path;
     run.jobs.push_back(std::move(job));
   }
   std::vector<std::string> card_names;
@@ -160,6 +162,7 @@ std::optional<int> CheckNamedRacesAndPosts(Run& run) {
     std::fprintf(stderr, "pacecard: %s\n", pacecard::FailureMessage(failure, job.path).c_str());
     return 1;
   }
+  if (readcdf::IsNotACard(job.result.problems)) return std::nullopt;  // its message comes later
   const std::string error = NotOnTheCard(run.options, job.result);
   if (!error.empty()) return pacecard::UsageError(job.path + ": " + error);
   if (!run.options.edits.empty()) {
@@ -177,24 +180,38 @@ void RunAndWriteCard(Run& run, size_t index) {
   CardJob& job = run.jobs[index];
   pacecard::Progress& progress = *run.progress;
   try {
-    writers::CardFiles files({(fs::path(run.options.output) / job.name).string(), job.name,
-                              job.file_name, run.data_file_name, run.options.formats},
-                             run.workers);
+    // The card's output is begun only once its file is known to be a card: a file that is not
+    // leaves no folder, and the folder of an earlier run stays as it was.
+    std::optional<writers::CardFiles> files;
+    const auto begin_output = [&] {
+      files.emplace(
+          writers::CardOutput{
+              platform::TextOf(platform::PathOf(run.options.output) / platform::PathOf(job.name)),
+              job.name, job.file_name, run.data_file_name, run.options.formats},
+          run.workers);
+    };
     if (!job.worked) {
+      cardrun::CardRequest request = RequestOf(run, job);
+      request.card_read = [&](const cardrun::CardResult&) { begin_output(); };
       job.result = cardrun::RunCard(
-          RequestOf(run, job), [&](int done, int races) { progress.RaceDone(index, done, races); },
-          run.workers,
+          request, [&](int done, int races) { progress.RaceDone(index, done, races); }, run.workers,
           [&files](const cardrun::CardResult& card, const cardrun::RaceResult& race, size_t place) {
-            files.WriteRace(card, race, place);
+            files->WriteRace(card, race, place);
           });
       job.worked = true;
-    } else {
+    } else if (!readcdf::IsNotACard(job.result.problems)) {
+      begin_output();
       run.workers.ForEach(job.result.races.size(), [&](size_t place) {
-        files.WriteRace(job.result, job.result.races[place], place);
+        files->WriteRace(job.result, job.result.races[place], place);
       });
     }
-    job.messages = pacecard::RecordMessages(job.path, job.result.notes);
-    for (const std::string& failure : files.Finish(job.result)) job.messages.push_back(failure);
+    job.messages = readcdf::ProblemLines(job.path, job.result.problems);
+    job.failed = !job.messages.empty();
+    if (!files) {
+      progress.CardDone(index, "not a card");
+      return;
+    }
+    for (const std::string& failure : files->Finish(job.result)) job.messages.push_back(failure);
     job.failed = !job.messages.empty();
     size_t horses = 0;
     for (const cardrun::RaceResult& race : job.result.races) horses += race.horses.size();
@@ -217,7 +234,7 @@ void WriteDayPage(Run& run) {
   std::vector<writers::CardOutput> outputs;
   std::vector<const cardrun::CardResult*> results;
   for (const CardJob& job : run.jobs) {
-    if (!job.worked) continue;
+    if (!job.worked || readcdf::IsNotACard(job.result.problems)) continue;
     outputs.push_back({"", job.name, job.file_name, run.data_file_name, run.options.formats});
     results.push_back(&job.result);
   }
@@ -264,7 +281,11 @@ bool PrintReports(const std::vector<CardJob>& jobs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  pacecard::ParsedOptions parsed = pacecard::ParseOptions(argc, argv, HANDICAP_VERSION);
+  platform::StartProgram();
+  platform::ProgramArguments arguments(argc, argv,
+                                       platform::ProgramArguments::Wildcards::kExpanded);
+  pacecard::ParsedOptions parsed =
+      pacecard::ParseOptions(arguments.argc(), arguments.argv(), HANDICAP_VERSION);
   if (!parsed.options) return parsed.exit_status;
   const pacecard::Options& options = *parsed.options;
   // Cards, and the races of each, shared out among the threads: one per card up to --jobs, and
@@ -273,7 +294,6 @@ int main(int argc, char** argv) {
   constexpr size_t kThreadsForOneCard = 6;
   cardrun::Workers workers(static_cast<int>(std::min(
       static_cast<size_t>(options.jobs), std::max(options.cards.size(), kThreadsForOneCard))));
-  std::signal(SIGPIPE, SIG_IGN);  // a printer command that exits early is a printer failure
   Run run{options, workers, {}, {}, {}, std::nullopt, {}};
   for (auto step : {ReadDataFile, MakeJobs, CheckNamedRacesAndPosts}) {
     if (const std::optional<int> status = step(run)) return *status;

@@ -7,9 +7,6 @@
 namespace pacecard {
 namespace {
 
-// At most this many messages on the records of a card, then their count.
-constexpr size_t kRecordMessages = 10;
-
 // A text of the message alone, with its blanks around it taken off and lower case first.
 std::string Plain(std::string text) {
   const size_t first = text.find_first_not_of(' ');
@@ -41,28 +38,6 @@ std::string FailureMessage(const platform::RunFailure& failure, const std::strin
       break;
   }
   return named + ": " + Plain(failure.what());
-}
-
-std::vector<std::string> RecordMessages(const std::string& file,
-                                        const std::vector<cardrun::RecordNote>& notes) {
-  std::vector<std::string> messages;
-  for (const cardrun::RecordNote& note : notes) {
-    if (messages.size() == kRecordMessages) {
-      messages.push_back(file + ": " + std::to_string(notes.size() - kRecordMessages) +
-                         " more records like these");
-      break;
-    }
-    std::string message = file + " line " + std::to_string(note.line) + ": ";
-    if (note.field_count != cardrun::kDrfFieldCount) {
-      message += std::to_string(note.field_count) +
-                 (note.field_count == 1 ? " field, not " : " fields, not ") +
-                 std::to_string(cardrun::kDrfFieldCount) + "; ";
-    }
-    message += note.skipped ? "the horse was skipped, as handicap skips it"
-                            : "the horse was read as handicap reads it, by field positions";
-    messages.push_back(message);
-  }
-  return messages;
 }
 
 }  // namespace pacecard

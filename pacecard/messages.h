@@ -1,13 +1,12 @@
 // pacecard's messages, all in one voice: "FILE: what went wrong", the file named once, lower case
 // after it (the caller puts "pacecard: " before each). The dialogue's own failure texts are never
-// passed through: a failure of the run is worded from what failed and which file.
+// passed through: a failure of the run is worded from what failed and which file. The damage of
+// a card's DRF file is worded where it is found (readcdf::ProblemLines), as handicap words it.
 #ifndef PACECARD_MESSAGES_H_
 #define PACECARD_MESSAGES_H_
 
 #include <string>
-#include <vector>
 
-#include "cardrun/run_card.h"
 #include "platform/run_failure.h"
 
 namespace pacecard {
@@ -16,10 +15,6 @@ namespace pacecard {
 // `file`: the file named when the failure names none.
 std::string FailureMessage(const platform::RunFailure& failure, const std::string& file,
                            const std::string& subject = "");
-
-// What the card's records say of themselves, a message a record up to a few, then their count.
-std::vector<std::string> RecordMessages(const std::string& file,
-                                        const std::vector<cardrun::RecordNote>& notes);
 
 }  // namespace pacecard
 

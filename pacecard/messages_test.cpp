@@ -37,19 +37,5 @@ TEST(Messages, AFailureIsWordedFromWhatFailedAndItsFile) {
   }
 }
 
-TEST(Messages, RecordsAreNamedByTheirLineUpToTenThenCounted) {
-  std::vector<cardrun::RecordNote> notes{{2, 1434, false}, {3, 1435, true}, {4, 1, true}};
-  EXPECT_EQ(RecordMessages("C.DRF", notes),
-            (std::vector<std::string>{
-                "C.DRF line 2: 1434 fields, not 1435; the horse was read as handicap reads it, by "
-                "field positions",
-                "C.DRF line 3: the horse was skipped, as handicap skips it",
-                "C.DRF line 4: 1 field, not 1435; the horse was skipped, as handicap skips it"}));
-  notes.assign(13, {7, 1435, true});
-  const std::vector<std::string> messages = RecordMessages("C.DRF", notes);
-  ASSERT_EQ(messages.size(), 11u);
-  EXPECT_EQ(messages.back(), "C.DRF: 3 more records like these");
-}
-
 }  // namespace
 }  // namespace pacecard

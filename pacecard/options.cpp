@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/file_names.h"
+#include "platform/printer.h"
 
 namespace pacecard {
 namespace {
@@ -104,6 +105,7 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
           "), every figure as CSV (lines.csv, horses.csv), the whole analysis as JSON (card.json) "
           "and HTML pages.",
       "pacecard");
+  app.allow_windows_style_options(false);  // on Windows too, "/path" is a path, not an option
   app.add_option("cards", options.cards, "The DRF files (CARD.DRF ...)")->required();
   app.add_option("-n,--npp", options.npp, "Past performance lines per horse, 1 to 4 (default 4)")
       ->check(CLI::Range(1, cardrun::kMostLinesPerHorse));
@@ -142,12 +144,11 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
   app.footer(
       "--race, --scratch and --delete name races and horses of one card: with any of them, give "
       "exactly one card. --scratch and --delete name a horse by its program number as printed, "
-      "not its post (the "
-      "reports stay by post); a horse without one by its post, unless that is another horse's "
-      "program number. A program number the race does not have is refused with the race's list. "
-      "The printer is LPT1: the environment variable LPT1 names a "
-      "device or file "
-      "path, or '|command'; unset, /dev/lp0.");
+      "not its post (the reports stay by post); a horse without one by its post, unless that is "
+      "another horse's program number. A program number the race does not have is refused with "
+      "the race's list. The printer is LPT1: the environment variable LPT1 names a device or file "
+      "path, or '|command'; unset, " +
+      std::string(platform::kDefaultPrinter) + ".");
 
   try {
     app.parse(argc, argv);

@@ -1,14 +1,14 @@
 // Progress on standard error (see progress.h).
 #include "pacecard/progress.h"
 
-#include <unistd.h>
+#include "console/console.h"
 
 namespace pacecard {
 
 Progress::Progress(std::vector<std::string> names, bool quiet)
     : names_(std::move(names)),
       quiet_(quiet),
-      terminal_(isatty(STDERR_FILENO) == 1),
+      terminal_(console::StandardErrorRewritable()),
       line_of_(names_.size(), -1),
       finished_(names_.size()) {
   if (quiet_ || !terminal_) return;

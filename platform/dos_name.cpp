@@ -1,12 +1,25 @@
 // DOS file names (see dos_name.h).
 #include "platform/dos_name.h"
 
-#include <strings.h>
-
 #include <filesystem>
 #include <system_error>
 
+#include "platform/system_files.h"
+
 namespace platform {
+namespace {
+
+// Equal ignoring the case of ASCII letters, as DOS names compare.
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (upper(a[i]) != upper(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::string TrimTrailingBlanks(std::string_view field) {
   size_t end = field.find_last_not_of(' ');
@@ -20,17 +33,17 @@ std::string FileNameFromBase(std::string_view base_name, std::string_view suffix
 std::string ResolveExisting(const std::string& name) {
   namespace fs = std::filesystem;
   std::error_code error;
-  if (name.empty() || fs::exists(name, error)) return name;
-  fs::path path(name);
-  fs::path directory = path.parent_path();
-  std::string wanted = path.filename().string();
+  const fs::path path = PathOf(name);
+  if (name.empty() || fs::exists(path, error)) return name;
+  const fs::path directory = path.parent_path();
+  const std::string wanted = TextOf(path.filename());
   std::string match;
   int matches = 0;
   for (const auto& entry :
        fs::directory_iterator(directory.empty() ? fs::path(".") : directory, error)) {
-    std::string candidate = entry.path().filename().string();
-    if (strcasecmp(candidate.c_str(), wanted.c_str()) == 0) {
-      match = (directory / candidate).string();
+    const fs::path candidate = entry.path().filename();
+    if (EqualIgnoringCase(TextOf(candidate), wanted)) {
+      match = TextOf(directory / candidate);
       ++matches;
     }
   }

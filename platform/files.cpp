@@ -1,46 +1,28 @@
 // Text and raw byte files (see files.h).
 #include "platform/files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/dos_name.h"
 #include "platform/run_failure.h"
+#include "platform/stdio_unlocked.h"
+#include "platform/system_files.h"
 
 namespace platform {
-namespace {
 
-int OpenForReading(const std::string& path) {
-  int descriptor;
-  do {
-    descriptor = ::open(path.c_str(), O_RDONLY);
-  } while (descriptor < 0 && errno == EINTR);
-  return descriptor;
-}
-
-ssize_t ReadRequest(int descriptor, char* out, size_t size) {
-  ssize_t got;
-  do {
-    got = ::read(descriptor, out, size);
-  } while (got < 0 && errno == EINTR);
-  return got;
-}
-
-}  // namespace
+using system_files::OpenForReading;
+using system_files::ReadRequest;
 
 File::~File() {
   if (stream_ != nullptr) std::fclose(stream_);
-  if (descriptor_ >= 0) ::close(descriptor_);
+  if (descriptor_ >= 0) system_files::Close(descriptor_);
 }
 
 void File::OpenForWriting(const std::string& name, bool append, size_t buffer_size) {
   name_ = name;
-  stream_ = name.empty() ? nullptr : std::fopen(name.c_str(), append ? "ab" : "wb");
+  stream_ = name.empty() ? nullptr : system_files::OpenForWriting(name, append);
   if (stream_ == nullptr) FailCannotWrite(name);
   // By default the block size this system's files report, which the C library would choose
   // itself after a status request.
@@ -59,8 +41,7 @@ void File::OpenExisting(const std::string& name, bool directory_checked_by_read)
   }
   if (descriptor_ < 0) FailCannotOpen(name);
   if (!directory_checked_by_read) {
-    struct stat info;
-    if (fstat(descriptor_, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (system_files::NotAFile(descriptor_)) {
       CloseQuietly();
       FailCannotOpen(name);
     }
@@ -82,7 +63,7 @@ void File::CloseChecked() {
 void File::CloseQuietly() {
   if (stream_ != nullptr) std::fclose(stream_);
   stream_ = nullptr;
-  if (descriptor_ >= 0) ::close(descriptor_);
+  if (descriptor_ >= 0) system_files::Close(descriptor_);
   descriptor_ = -1;
 }
 
@@ -91,7 +72,7 @@ InputFile::InputFile(const std::string& name, ReadMode mode)
       block_size_(mode.block_size) {
   OpenExisting(name, mode.first_block_at_opening);
   if (mode.first_block_at_opening) {
-    ssize_t got = ReadRequest(descriptor_, buffer_.get(), block_size_);
+    int64_t got = ReadRequest(descriptor_, buffer_.get(), block_size_);
     if (got < 0 && errno == EISDIR) {
       CloseQuietly();
       FailCannotOpen(name);
@@ -103,7 +84,7 @@ InputFile::InputFile(const std::string& name, ReadMode mode)
 bool InputFile::Refill() {
   next_ = end_ = 0;
   if (descriptor_ < 0) return false;
-  ssize_t got = ReadRequest(descriptor_, buffer_.get(), block_size_);
+  int64_t got = ReadRequest(descriptor_, buffer_.get(), block_size_);
   if (got <= 0) return false;  // a failed read ends the file, as its end does
   end_ = static_cast<size_t>(got);
   return true;
@@ -137,7 +118,7 @@ size_t InputFile::ReadBytes(char* out, size_t size) {
     return taken;
   }
   if (descriptor_ < 0 || size == 0) return 0;
-  ssize_t got = ReadRequest(descriptor_, out, size);
+  int64_t got = ReadRequest(descriptor_, out, size);
   return got > 0 ? static_cast<size_t>(got) : 0;
 }
 
@@ -149,7 +130,7 @@ std::string_view InputFile::TakeBlock() {
 }
 
 bool InputFile::Seek(uint64_t offset) {
-  if (descriptor_ < 0 || ::lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+  if (descriptor_ < 0 || !system_files::SeekTo(descriptor_, offset)) {
     return false;
   }
   next_ = end_ = 0;
@@ -162,9 +143,9 @@ void InputFile::CloseQuietly() {
 }
 
 void TextFileWriter::WriteLine(std::string_view record) {
-  fwrite_unlocked(record.data(), 1, record.size(), stream_);
-  putc_unlocked('\r', stream_);
-  putc_unlocked('\n', stream_);
+  WriteUnlocked(record.data(), record.size(), stream_);
+  PutUnlocked('\r', stream_);
+  PutUnlocked('\n', stream_);
   CheckWritten();
 }
 
@@ -193,7 +174,7 @@ bool TextLines::Next(std::string_view& line) {
 }
 
 void RawFileWriter::Write(std::string_view bytes) {
-  fwrite_unlocked(bytes.data(), 1, bytes.size(), stream_);
+  WriteUnlocked(bytes.data(), bytes.size(), stream_);
   CheckWritten();
 }
 

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "console/line_device.h"
+#include "platform/stdio_unlocked.h"
 
 namespace platform {
 
@@ -146,7 +147,7 @@ class RawFileWriter : public File {
  public:
   explicit RawFileWriter(const std::string& name) { OpenForWriting(name, false); }
   void Put(char byte) {
-    if (putc_unlocked(static_cast<unsigned char>(byte), stream_) == EOF) CheckWritten();
+    if (PutUnlocked(static_cast<unsigned char>(byte), stream_) == EOF) CheckWritten();
   }
   void Write(std::string_view bytes);
   void Close() { CloseChecked(); }

@@ -1,22 +1,11 @@
-// The printer device (see printer.h).
+// The printer "LPT1" (see printer.h): what every system shares; printer_posix.cpp and
+// printer_windows.cpp open and close its streams.
 #include "platform/printer.h"
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 
 #include "console/console.h"
 #include "platform/run_failure.h"
 
 namespace platform {
-
-std::string PrinterTarget() {
-  const char* value = std::getenv("LPT1");
-  if (value == nullptr || *value == '\0') return "/dev/lp0";
-  return value;
-}
 
 Printer::Printer() : target_(PrinterTarget()) {
   if (target_[0] == '|') {
@@ -25,15 +14,9 @@ Printer::Printer() : target_(PrinterTarget()) {
     // comes after what the dialogue wrote there.
     console::FlushStandardOutput();
     std::fflush(nullptr);
-    stream_ = popen(target_.c_str() + 1, "w");
+    stream_ = OpenPrinterCommand(target_.substr(1));
   } else {
-    bool device = target_.rfind("/dev/", 0) == 0;
-    int flags = O_WRONLY | O_APPEND | O_CLOEXEC | (device ? 0 : O_CREAT);
-    int fd = open(target_.c_str(), flags, 0666);
-    if (fd >= 0) {
-      stream_ = fdopen(fd, "ab");
-      if (stream_ == nullptr) ::close(fd);
-    }
+    stream_ = OpenPrinterPath(target_);
   }
   if (stream_ == nullptr) Fail();
 }
@@ -41,7 +24,7 @@ Printer::Printer() : target_(PrinterTarget()) {
 Printer::~Printer() {
   if (stream_ == nullptr) return;
   if (is_command_) {
-    pclose(stream_);
+    ClosePrinterCommand(stream_);
   } else {
     std::fclose(stream_);
   }
@@ -51,7 +34,7 @@ void Printer::Fail() {
   if (stream_ != nullptr) {
     if (is_command_) {
       console::FlushStandardOutput();  // before anything the command writes as it ends
-      pclose(stream_);
+      ClosePrinterCommand(stream_);
     } else {
       std::fclose(stream_);
     }
@@ -70,8 +53,7 @@ void Printer::Close() {
   bool failed = std::fflush(stream_) != 0 || std::ferror(stream_) != 0;
   if (is_command_) {
     console::FlushStandardOutput();  // before anything the command writes as it ends
-    int status = pclose(stream_);
-    failed = failed || status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    failed = !ClosePrinterCommand(stream_) || failed;
   } else {
     failed = std::fclose(stream_) != 0 || failed;
   }

@@ -4,6 +4,10 @@
 // the bytes on its standard input ("|lp -o raw"). Unset or empty: /dev/lp0. A printer that cannot
 // be opened or written (a command that exits early or fails included) ends the run with
 // " Cannot Open Printer " and the target.
+//
+// On Windows (printer_windows.cpp) the path may name a device (LPT1, PRN, COM1, a shared printer
+// \\SERVER\PRINTER) or a file; a command is run by the command interpreter, its input in binary
+// mode; unset or empty, the printer is the device LPT1. The bytes are never changed on the way.
 #ifndef PLATFORM_PRINTER_H_
 #define PLATFORM_PRINTER_H_
 
@@ -15,8 +19,18 @@
 
 namespace platform {
 
+// The printer when LPT1 is unset: "/dev/lp0" on Linux, "LPT1" on Windows.
+extern const char kDefaultPrinter[];
+
 // The LPT1 setting, or its default.
 std::string PrinterTarget();
+
+// This system's side of the printer (printer_posix.cpp, printer_windows.cpp): the command after
+// the "|" started with its standard input a stream of ours, a path opened for appending, and a
+// command's stream closed, true when the command ended well. Null when it cannot be opened.
+std::FILE* OpenPrinterCommand(const std::string& command);
+std::FILE* OpenPrinterPath(const std::string& path);
+bool ClosePrinterCommand(std::FILE* stream);
 
 class Printer : public console::ByteSink {
  public:

@@ -2,39 +2,35 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 
+#include "platform/environment.h"
+#include "platform/printer_test.h"
+#include "platform/program.h"
 #include "platform/run_failure.h"
 #include "platform/scratch_directory.h"
+#include "platform/system_files.h"
 
 namespace platform {
-namespace {
 
-class PrinterTest : public ::testing::Test {
- protected:
-  void SetUp() override { std::signal(SIGPIPE, SIG_IGN); }
-  void TearDown() override { unsetenv("LPT1"); }
-  static std::string FailureOf(const std::function<void()>& use) {
-    try {
-      use();
-    } catch (const RunFailure& failure) {
-      return failure.what();
-    }
-    return "no failure";
+std::string PrinterTest::FailureOf(const std::function<void()>& use) {
+  try {
+    use();
+  } catch (const RunFailure& failure) {
+    return failure.what();
   }
-};
-
-TEST_F(PrinterTest, DefaultsToTheFirstParallelPort) {
-  unsetenv("LPT1");
-  EXPECT_EQ(PrinterTarget(), "/dev/lp0");
-  setenv("LPT1", "", 1);
-  EXPECT_EQ(PrinterTarget(), "/dev/lp0");
+  return "no failure";
 }
+
+void PrinterTest::SetUp() { StartProgram(); }
+void PrinterTest::TearDown() { UnsetVariable("LPT1"); }
+
+namespace {
 
 TEST_F(PrinterTest, APlainFileIsCreatedAndAppendedTo) {
   ScratchDirectory dir;
-  setenv("LPT1", "printer.out", 1);
+  SetVariable("LPT1", "printer.out");
   for (const char* bytes : {"AB", "CD"}) {
     Printer printer;
     printer.Write(bytes);
@@ -45,17 +41,18 @@ TEST_F(PrinterTest, APlainFileIsCreatedAndAppendedTo) {
 
 TEST_F(PrinterTest, ACommandReceivesTheBytes) {
   ScratchDirectory dir;
-  setenv("LPT1", "|cat > piped.out", 1);
+  // The capture program copies its input into the file named: the bytes as the command got them.
+  const std::string capture =
+      TextOf(std::filesystem::absolute(PathOf(CAPTURE_EXE)).make_preferred());
+  SetVariable("LPT1", "|" + capture + " piped.out");
   Printer printer;
-  printer.Write(std::string("\x1b\x0f\r\n"));
+  printer.Write(std::string("\x1b\x0f\r\n\n\x1a\r"));
   printer.Close();
-  EXPECT_EQ(ScratchDirectory::Read("piped.out"), "\x1b\x0f\r\n");
+  EXPECT_EQ(ScratchDirectory::Read("piped.out"), "\x1b\x0f\r\n\n\x1a\r");
 }
 
-TEST_F(PrinterTest, AMissingDeviceOrAFailingCommandIsAPrinterFailure) {
-  setenv("LPT1", "/dev/no-such-printer", 1);
-  EXPECT_EQ(FailureOf([] { Printer printer; }), " Cannot Open Printer /dev/no-such-printer");
-  setenv("LPT1", "|exit 3", 1);
+TEST_F(PrinterTest, AFailingCommandIsAPrinterFailure) {
+  SetVariable("LPT1", "|exit 3");
   EXPECT_EQ(FailureOf([] {
               Printer printer;
               printer.Write(std::string(100000, 'x'));  // more than a pipe holds

@@ -1,10 +1,12 @@
 // `prnsetup`: prepares the printer on LPT1 for the handicapping report. The dialogue runs on the
 // console; the only arguments are --help and --version.
-#include <csignal>
 #include <cstdio>
+#include <string>
 
 #include "console/command_line.h"
 #include "console/console.h"
+#include "platform/printer.h"
+#include "platform/program.h"
 #include "prnsetup/printer_setup.h"
 
 namespace {
@@ -17,15 +19,23 @@ constexpr char kUsage[] =
     "laser printer or condensed print for a dot-matrix printer. It writes no file.\n"
     "\n"
     "Printer: LPT1, which the environment variable LPT1 names: a device or file path (appended\n"
-    "to), or '|command' to pipe the bytes to a command such as '|lp -o raw'; unset, /dev/lp0.\n";
+    "to), or '|command' to pipe the bytes to a command such as '|lp -o raw'; unset, ";  // then the
+                                                                                        // default
+                                                                                        // printer
+
+// The usage, ending with this system's default printer.
+const std::string& Usage() {
+  static const std::string usage = std::string(kUsage) + platform::kDefaultPrinter + ".\n";
+  return usage;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (auto status = console::HandleArguments(argc, argv, {"prnsetup", HANDICAP_VERSION, kUsage})) {
+  platform::StartProgram();
+  if (auto status = console::HandleArguments(argc, argv, {"prnsetup", HANDICAP_VERSION, Usage()})) {
     return *status;
   }
-  std::signal(SIGPIPE, SIG_IGN);  // a printer command that exits early is a printer failure
   console::StdoutSink screen;
   console::Console console(screen, stdin, console::EndRunOnEndOfInput("prnsetup"));
   int status = prnsetup::RunPrinterSetup(console);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/test_console.h"
+#include "platform/environment.h"
 #include "platform/scratch_directory.h"
 
 namespace prnsetup {
@@ -29,10 +30,10 @@ TEST(PrinterSetup, EachAnswerSendsItsControlStrings) {
   for (const Case& c : {Case{"n\n", true}, Case{"N   \n", true}, Case{"\n", false},
                         Case{"No\n", false}, Case{" n\n", false}, Case{"nnnnnn\n", false}}) {
     ScratchDirectory dir;
-    setenv("LPT1", "printer.out", 1);
+    platform::SetVariable("LPT1", "printer.out");
     console::testing::ScriptedConsole keyboard(c.answer);
     EXPECT_EQ(RunPrinterSetup(keyboard.console()), 0) << c.answer;
-    unsetenv("LPT1");
+    platform::UnsetVariable("LPT1");
     EXPECT_EQ(ScratchDirectory::Read("printer.out"), c.dot_matrix ? kDotMatrix : kLaser)
         << c.answer;
     EXPECT_EQ(

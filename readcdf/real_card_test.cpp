@@ -67,7 +67,7 @@ TEST(RealCards, ItemsStandAtTheirColumnsWithTheDrfValues) {
     }
     for (int npp = 1; npp <= 4; ++npp) {
       platform::ScratchDirectory dir;
-      fs::create_symlink(fs::absolute(entry.path()), "CARD.DRF");
+      platform::ScratchDirectory::Write("CARD.DRF", ReadAll(entry.path()));  // a copy of its own
       platform::RunSettings settings{"CARD.DRF" + std::string(17, ' '), "CARD    ", "CARD    .INP",
                                      static_cast<int16_t>(npp)};
       console::testing::ByteCollector screen;

@@ -1,6 +1,5 @@
 // `handicap`: pace handicapping of a day's card. The dialogue runs on the console; the only
 // arguments are --help and --version.
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -8,6 +7,8 @@
 #include "console/command_line.h"
 #include "console/console.h"
 #include "platform/file_names.h"
+#include "platform/printer.h"
+#include "platform/program.h"
 #include "shell/shell.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr char kUsageBelow[] =
     "\n"
     "Printer: reports routed to the printer go to LPT1, which the environment variable LPT1\n"
     "names: a device or file path (appended to), or '|command' to pipe them to a command such\n"
-    "as '|lp -o raw'; unset, /dev/lp0.\n";
+    "as '|lp -o raw'; unset, ";  // then the default printer
 
 // The usage, the files named as the dialogue names them.
 std::string Usage() {
@@ -35,17 +36,18 @@ std::string Usage() {
          kRaceFileSuffix + ", ...),\nthe reports (" + race_file + kReportFileSuffix +
          ", ...) and the scratch files " + kCardStreamFile + ", " + kScratchReportFile + ", " +
          kSourceNameFile + " and " + kBaseNameFile +
-         ", all\nin the current directory; every run replaces them.\n" + kUsageBelow;
+         ", all\nin the current directory; every run replaces them.\n" + kUsageBelow +
+         kDefaultPrinter + ".\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::StartProgram();
   const std::string usage = Usage();
   if (auto status = console::HandleArguments(argc, argv, {"handicap", HANDICAP_VERSION, usage})) {
     return *status;
   }
-  std::signal(SIGPIPE, SIG_IGN);  // a printer command that exits early is a printer failure
   console::StdoutSink screen;
   console::Console console(screen, stdin, console::EndRunOnEndOfInput("handicap"));
   // The card's problems go to standard error, each line as it comes.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/e2e_fixtures.h"
+#include "tests/system_cases.h"
 
 namespace tests {
 namespace {
@@ -25,6 +26,8 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
       EXPECT_TRUE(run.screen.starts_with("Usage: " + std::string(program.name) + " [--help"))
           << run.screen;
       EXPECT_NE(run.screen.find("LPT1"), std::string::npos) << program.name;
+      EXPECT_TRUE(run.screen.ends_with(std::string("unset, ") + kDefaultPrinter + ".\n"))
+          << run.screen;
       EXPECT_EQ(run.errors, "");
       EXPECT_FALSE(FileExists(dir + "/junk")) << "the dialogue started";
     }

@@ -11,6 +11,7 @@
 
 #include "readcdf/drf_format.h"
 #include "tests/e2e_fixtures.h"
+#include "tests/system_cases.h"
 
 namespace tests {
 namespace {
@@ -336,7 +337,8 @@ TEST(Pacecard, BadInputGetsAMessageAndTheOtherCardsAreStillDone) {
   WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
   const std::string sample = ReadBytes(kSampleCard);
   WriteBytes(dir + "/GOOD.DRF", sample);
-  // A record with a comma missing: the horse after it is passed over by the reading.
+  // A record with a comma missing (line 2, race 1, program 2, FOXGLOVE MEADOW): the horse after
+  // it (line 3, race 1, program 3, CIDER CHARM) is lost, passed over by the reading.
   std::vector<std::string> lines = CrLfLines(sample);
   std::vector<std::string> fields = SplitDrfFields(lines[1]);
   std::string short_record = lines[1];
@@ -360,11 +362,15 @@ TEST(Pacecard, BadInputGetsAMessageAndTheOtherCardsAreStillDone) {
   EXPECT_TRUE(FileExists(dir + "/out/REPORT/REPR2.PRN")) << "the card's other files are written";
   EXPECT_EQ(run.errors,
             "pacecard: MISSING.DRF: cannot be opened\n"
-            "pacecard: SHORT.DRF line 2: 1434 fields, not 1435; the horse was read as handicap "
-            "reads it, by field positions\n"
-            "pacecard: SHORT.DRF line 3: the horse was skipped, as handicap skips it\n"
-            "pacecard: out/FOLDER: the card's folder cannot be made: a file of that name is there\n"
-            "pacecard: out/REPORT/REPR1.PRN: cannot be written\n");
+            "pacecard: SHORT.DRF line 2: 1434 fields, not 1435: FOXGLOVE MEADOW, race 1, "
+            "program 2; read by field positions\n"
+            "pacecard: SHORT.DRF line 3: CIDER CHARM, race 1, program 3 lost: the reading of line "
+            "2 ran over its record\n"
+            "pacecard: " +
+                Joined({"out", "FOLDER"}) +
+                ": the card's folder cannot be made: a file of that name is there\n"
+                "pacecard: " +
+                Joined({"out", "REPORT", "REPR1.PRN"}) + ": cannot be written\n");
 }
 
 // The generated cards of coupled entries and of names that look like formulas, and the program

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/e2e_fixtures.h"
+#include "tests/system_cases.h"
 
 namespace tests {
 namespace {
@@ -39,13 +40,13 @@ TEST(Prnsetup, EachAnswerSendsItsSetUpAndSaysSo) {
 
 TEST(Prnsetup, ACommandPrinterReceivesTheBytesOnItsInput) {
   std::string dir = NewScratchDirectory("prnsetup_command");
-  ProgramRun run = RunProgram(PRNSETUP_EXE, dir, "N\n", {{"LPT1", "|cat > piped.out"}});
+  ProgramRun run = RunProgram(PRNSETUP_EXE, dir, "N\n", {{"LPT1", CaptureCommand("piped.out")}});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(ReadBytes(dir + "/piped.out"), kDotMatrixBytes);
 }
 
 TEST(Prnsetup, APrinterThatCannotBeOpenedOrWrittenIsReported) {
-  for (const char* target : {"/dev/no-such-printer", "|exit 1"}) {
+  for (const char* target : {kMissingPrinter, "|exit 1"}) {
     std::string dir = NewScratchDirectory("prnsetup_no_printer");
     ProgramRun run = RunProgram(PRNSETUP_EXE, dir, "y\n", {{"LPT1", target}});
     EXPECT_EQ(run.status, 1) << target;

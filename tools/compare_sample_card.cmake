@@ -1,5 +1,5 @@
-# Runs the sample-card generator into OUTPUT and fails unless it equals EXPECTED byte for byte.
-execute_process(COMMAND ${GENERATOR} ${OUTPUT} RESULT_VARIABLE status)
+# Runs the sample-card generator (through EMULATOR, when given) into OUTPUT and fails unless it equals EXPECTED byte for byte.
+execute_process(COMMAND ${EMULATOR} ${GENERATOR} ${OUTPUT} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "make_sample_card failed: ${status}")
 endif()

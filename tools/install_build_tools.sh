@@ -3,18 +3,27 @@
 # GoogleTest, clang (for the fuzz targets), clang-format, CLI11 and nlohmann/json (for pacecard),
 # Python (for the PACE.DAT fit and the CSV check); the CUPS spooler (cupsd, lpadmin, lp,
 # lpstat) that the printing test sends its jobs through; and Chromium with poppler-utils (pdfinfo,
-# pdftotext) that the test of pacecard's pages opens and prints them with. Does nothing when all
-# are there.
+# pdftotext) that the test of pacecard's pages opens and prints them with; the MinGW-w64 cross
+# compiler (posix threads) and its tools, Wine that runs the Windows build's tests, and lintian
+# that checks the .deb (tools/package.sh). Does nothing when all are there.
 set -euo pipefail
 missing=()
 command -v g++ >/dev/null || missing+=(g++)
 command -v cmake >/dev/null || missing+=(cmake)
 [ -e /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+[ -d /usr/src/googletest/googletest ] || missing+=(googletest)  # built by the cross compiler
 command -v clang++ >/dev/null || missing+=(clang)
 command -v clang-format >/dev/null || missing+=(clang-format)
 [ -e /usr/include/CLI/CLI.hpp ] || missing+=(libcli11-dev)
 [ -e /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
 command -v python3 >/dev/null || missing+=(python3)
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
+command -v x86_64-w64-mingw32-widl >/dev/null || missing+=(mingw-w64-tools)
+command -v wine >/dev/null || missing+=(wine)
+[ -x /usr/lib/wine/wine64 ] || missing+=(wine64)
+command -v lintian >/dev/null || missing+=(lintian)
+command -v zip >/dev/null || missing+=(zip)
+command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
 # The spooler goes in without its recommended packages: they bring systemd, udev, avahi and
 # network printer discovery, none of which a raw queue needs.
 spooler=()

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "readcdf/card_problems.h"
 #include "trans/pace_figures.h"
 #include "writers/columns.h"
 #include "writers/race_facts.h"
@@ -58,6 +59,26 @@ Json Rows(const std::string& card_name, const std::vector<Column<Row>>& columns,
 
 std::string WithoutTrailingBlanks(std::string_view text) {
   return Latin1ToUtf8(text.substr(0, text.find_last_not_of(' ') + 1));
+}
+
+// The card's "problems": the damage of its DRF file, in line order (readcdf/card_problems.h).
+Json ProblemsJson(const std::vector<readcdf::CardProblem>& problems) {
+  Json out = Json::array();
+  const auto number_or_null = [](int n) { return n > 0 ? Json(n) : Json(nullptr); };
+  for (const readcdf::CardProblem& problem : problems) {
+    Json object = Json::object();
+    object["kind"] = std::string(readcdf::ProblemKindName(problem.kind));
+    object["line"] = number_or_null(problem.line);
+    object["other_line"] = number_or_null(problem.other_line);
+    object["records"] = number_or_null(problem.records);
+    object["races"] = problem.races;
+    object["post"] = Latin1ToUtf8(problem.post);
+    object["program"] = Latin1ToUtf8(problem.program);
+    object["name"] = Latin1ToUtf8(problem.name);
+    object["message"] = Latin1ToUtf8(problem.message);
+    out.push_back(std::move(object));
+  }
+  return out;
 }
 
 }  // namespace
@@ -117,6 +138,7 @@ std::vector<std::string> CardJson(const std::string& card_name, const std::strin
   const CardFacts facts = CardFactsOf(card);
   root["card"] = {
       {"name", card_name}, {"file", file_name}, {"track", facts.track}, {"date", facts.date}};
+  root["problems"] = ProblemsJson(card.problems);
   root["races"] = Json::array();
   std::string head = root.dump(kIndent);  // ends with the empty array: []\n}
   std::vector<std::string> pieces;

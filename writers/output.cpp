@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/run_failure.h"
+#include "platform/system_files.h"
 #include "writers/card_json.h"
 #include "writers/csv.h"
 #include "writers/pages.h"
@@ -18,11 +19,11 @@ namespace {
 void WriteFile(const std::filesystem::path& path, const std::vector<std::string>& pieces,
                std::vector<std::string>& failures) {
   try {
-    platform::RawFileWriter file(path.string());
+    platform::RawFileWriter file(platform::TextOf(path));
     for (const std::string& piece : pieces) file.Write(piece);
     file.Close();
   } catch (const platform::RunFailure&) {
-    failures.push_back(path.string() + ": cannot be written");
+    failures.push_back(platform::TextOf(path) + ": cannot be written");
   }
 }
 
@@ -44,8 +45,8 @@ std::vector<std::string> WriteCardsPage(const std::string& folder,
     pages.push_back({cards[i].name, cards[i].data_file_name, results[i]});
   }
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  WriteFile(std::filesystem::path(folder) / "index.html", CardsPage(pages), failures);
+  std::filesystem::create_directories(platform::PathOf(folder), error);
+  WriteFile(platform::PathOf(folder) / "index.html", CardsPage(pages), failures);
   return failures;
 }
 
@@ -68,16 +69,17 @@ CardFiles::CardFiles(CardOutput output, cardrun::Workers& workers)
 
 bool CardFiles::FolderMade() {
   std::call_once(folder_made_, [this] {
-    const std::filesystem::path folder(output_.folder);
+    const std::filesystem::path folder = platform::PathOf(output_.folder);
     std::error_code error;
     if (std::filesystem::exists(folder) && !std::filesystem::is_directory(folder)) {
       folder_failure_ =
-          folder.string() + ": the card's folder cannot be made: a file of that name is there";
+          platform::TextOf(folder) + ": the card's folder cannot be made: a file of that name is there";
       return;
     }
     std::filesystem::create_directories(folder, error);
     if (error || !std::filesystem::is_directory(folder)) {
-      folder_failure_ = folder.string() + ": the card's folder cannot be made: " + error.message();
+      folder_failure_ =
+          platform::TextOf(folder) + ": the card's folder cannot be made: " + error.message();
     }
   });
   return folder_failure_.empty();
@@ -92,7 +94,7 @@ void CardFiles::WriteRace(const cardrun::CardResult& card, const cardrun::RaceRe
                           size_t place) {
   if (!FolderMade()) return;
   RaceParts& part = PartsOf(place);
-  const std::filesystem::path folder(output_.folder);
+  const std::filesystem::path folder = platform::PathOf(output_.folder);
   // The report with the spreadsheet rows, the JSON and the page: pieces of their own, so that
   // threads that are free share the heavier ones.
   enum class Piece { kReportAndRows, kJson, kPage };
@@ -130,7 +132,7 @@ std::vector<std::string> CardFiles::Finish(const cardrun::CardResult& card) {
     failures.push_back(folder_failure_);
     return failures;
   }
-  const std::filesystem::path folder(output_.folder);
+  const std::filesystem::path folder = platform::PathOf(output_.folder);
   auto joined = [this](std::string head, std::string RaceParts::*member) {
     std::vector<std::string> pieces;
     pieces.push_back(std::move(head));

@@ -5,10 +5,12 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 
 #include "console/fields.h"
 #include "pace/report_tables.h"
+#include "readcdf/card_problems.h"
 #include "trans/pace_figures.h"
 #include "writers/charts.h"
 #include "writers/columns.h"
@@ -290,6 +292,41 @@ std::vector<std::string> LineHorseNames(const cardrun::CardResult& card,
   return names;
 }
 
+// The damage of the card's DRF file that a page shows at its top, escaped, and about how many
+// lines of the printed sheet it takes; nothing when there is none.
+struct ProblemsShown {
+  std::string html;
+  double lines = 0;
+};
+
+// Every problem of the card, or (`race` given) those that touch that race: each by its line and
+// its message; on a race page, the post of the horse it names where the message gives only its
+// program number.
+ProblemsShown ProblemsOf(const cardrun::CardResult& card, std::optional<int> race = std::nullopt) {
+  ProblemsShown shown;
+  std::string items;
+  for (const readcdf::CardProblem& problem : card.problems) {
+    if (race &&
+        std::find(problem.races.begin(), problem.races.end(), *race) == problem.races.end()) {
+      continue;
+    }
+    std::string text = problem.line > 0 ? "line " + std::to_string(problem.line) + ": " : "";
+    text += problem.message;
+    const bool names_post = problem.kind == readcdf::CardProblemKind::kRepeatedHorse ||
+                            problem.kind == readcdf::CardProblemKind::kRaceOutOfRange;
+    if (race && !problem.post.empty() && !names_post) text += " (post " + problem.post + ")";
+    items += "<li>" + Escape(Latin1ToUtf8(text)) + "</li>";
+    shown.lines += 1 + static_cast<double>(text.size() / 140);
+  }
+  if (items.empty()) return shown;
+  shown.html = std::string("<section class=\"problems\">\n<h2>") +
+               (race ? "The DRF file is damaged where it gives this race"
+                     : "The DRF file of this card is damaged") +
+               "</h2>\n<ul>" + items + "</ul>\n</section>\n";
+  shown.lines += 1;
+  return shown;
+}
+
 // The race page's header: the track, date and race, the race's facts and its pace shape.
 void AppendRaceHeader(std::string& body, const PageCard& page, const CardFacts& card_facts,
                       const cardrun::RaceResult& race) {
@@ -442,12 +479,15 @@ std::string RacePage(const PageCard& page, const cardrun::RaceResult& race) {
   const std::map<int, const cardrun::HorseResult*> by_post = HorsesByPost(race);
   const HorsesApart apart = HorsesApartOf(card, race);
   const std::vector<std::string> line_names = LineHorseNames(card, race);
+  const ProblemsShown problems = ProblemsOf(card, race.race_number);
 
-  std::string body = "<div class=\"first-sheet\" style=\"--chart-height:" +
-                     PrintedChartHeight(race.analysis.averages_order.size(), apart.note_lines) +
-                     "\">\n";
+  std::string body =
+      "<div class=\"first-sheet\" style=\"--chart-height:" +
+      PrintedChartHeight(race.analysis.averages_order.size(), apart.note_lines + problems.lines) +
+      "\">\n";
   body.reserve(16384 + 1024 * (race.horses.size() + race.analysis.lines.size()));  // about its size
   AppendRaceHeader(body, page, card_facts, race);
+  body += problems.html;
   AppendCharts(body, ChartHorsesOf(card, race, by_post));
   AppendAveragesSection(body, card, race, by_post, apart);
   body += "</div>\n";
@@ -465,6 +505,7 @@ std::string CardPage(const PageCard& page) {
                      Escape(MonthDay(facts.date)) + "</h1>\n<p class=\"facts\">" +
                      std::to_string(card.races.size()) + " races &middot; card " +
                      Escape(page.name) + "</p>\n</header>\n";
+  body += ProblemsOf(card).html;
   body += "<div class=\"table-box\"><table class=\"races\">" +
           HeadRow({{"Race", false},
                    {"Distance", true},

@@ -1,0 +1,42 @@
+// The console's side of Windows (see system_console.h and console.h): standard input and output
+// in binary mode, their descriptors read and written as they are.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "console/console.h"
+#include "console/system_console.h"
+
+namespace console {
+namespace system_console {
+
+bool OutputIsTerminal() {
+  DWORD mode;
+  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
+bool FileSizeLimited() { return false; }
+
+int64_t WriteOutput(const char* bytes, size_t size) {
+  const unsigned int asked = size > 0x40000000u ? 0x40000000u : static_cast<unsigned int>(size);
+  return ::_write(1, bytes, asked);
+}
+
+int64_t ReadInput(int descriptor, char* out, size_t size) {
+  const unsigned int asked = size > 0x40000000u ? 0x40000000u : static_cast<unsigned int>(size);
+  return ::_read(descriptor, out, asked);
+}
+
+}  // namespace system_console
+
+bool StandardErrorRewritable() {
+  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode;
+  if (GetConsoleMode(error, &mode) == 0) return false;  // a file or a pipe
+  if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
+  // A console that knows the terminal's control sequences only when asked to; an older console
+  // refuses, and gets plain lines.
+  return SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
+}  // namespace console

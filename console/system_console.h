@@ -1,0 +1,22 @@
+// The system's side of the console (console_posix.cpp, console_windows.cpp): the descriptors of
+// standard input and output, which carry bytes unchanged (on Windows in binary mode).
+#ifndef CONSOLE_SYSTEM_CONSOLE_H_
+#define CONSOLE_SYSTEM_CONSOLE_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace console::system_console {
+
+// Whether standard output is a terminal (a console window on Windows).
+bool OutputIsTerminal();
+// Whether the system limits the size of the files the process writes (Linux's RLIMIT_FSIZE).
+bool FileSizeLimited();
+// One write request to standard output: the count of bytes written, or -1 on a failure.
+int64_t WriteOutput(const char* bytes, size_t size);
+// One read request from the descriptor: the count of bytes read, 0 at the end, -1 on a failure.
+int64_t ReadInput(int descriptor, char* out, size_t size);
+
+}  // namespace console::system_console
+
+#endif  // CONSOLE_SYSTEM_CONSOLE_H_

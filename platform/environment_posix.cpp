@@ -1,0 +1,14 @@
+// The environment's variables on Linux (see environment.h).
+#include <cstdlib>
+
+#include "platform/environment.h"
+
+namespace platform {
+
+void SetVariable(const std::string& name, const std::string& value) {
+  setenv(name.c_str(), value.c_str(), 1);
+}
+
+void UnsetVariable(const std::string& name) { unsetenv(name.c_str()); }
+
+}  // namespace platform

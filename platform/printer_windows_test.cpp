@@ -1,0 +1,48 @@
+// The printer's cases of Windows: LPT1 unset is the device LPT1 (in the tests' Wine prefix that
+// device is the file WINE_LPT1_FILE), a device that is not there, a path with a drive letter.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/environment.h"
+#include "platform/printer.h"
+#include "platform/printer_test.h"
+#include "platform/scratch_directory.h"
+#include "platform/system_files.h"
+
+namespace platform {
+namespace {
+
+TEST_F(PrinterTest, UnsetIsTheDeviceLpt1) {
+  UnsetVariable("LPT1");
+  EXPECT_EQ(PrinterTarget(), "LPT1");
+  SetVariable("LPT1", "");
+  EXPECT_EQ(PrinterTarget(), "LPT1");
+  const std::string before = ScratchDirectory::Read(WINE_LPT1_FILE);
+  Printer printer;
+  printer.Write(std::string("\x1b\x0fLPT1\r\n\x0c", 9));
+  printer.Close();
+  EXPECT_EQ(ScratchDirectory::Read(WINE_LPT1_FILE),
+            before + std::string("\x1b\x0fLPT1\r\n\x0c", 9));
+}
+
+TEST_F(PrinterTest, AMissingDeviceIsAPrinterFailure) {
+  SetVariable("LPT1", "\\\\.\\NO-SUCH-PRINTER");
+  EXPECT_EQ(FailureOf([] { Printer printer; }), " Cannot Open Printer \\\\.\\NO-SUCH-PRINTER");
+}
+
+TEST_F(PrinterTest, APathWithADriveLetterAndBackslashes) {
+  ScratchDirectory dir;
+  std::filesystem::create_directory("sub");
+  const std::string path =
+      TextOf(std::filesystem::absolute("sub").make_preferred()) + "\\printer.out";
+  ASSERT_EQ(path[1], ':') << path;
+  SetVariable("LPT1", path);
+  Printer printer;
+  printer.Write("\r\nAB\n");
+  printer.Close();
+  EXPECT_EQ(ScratchDirectory::Read("sub/printer.out"), "\r\nAB\n");
+}
+
+}  // namespace
+}  // namespace platform

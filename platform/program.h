@@ -1,0 +1,41 @@
+// The start of a program on this system (program_posix.cpp, program_windows.cpp).
+//
+// StartProgram, first thing in main: standard input, output and error carry bytes unchanged (on
+// Windows they are put in binary mode; on Linux they are so already), and a printer command that
+// exits early is a printer failure, not the end of the program (on Linux SIGPIPE is ignored).
+//
+// ProgramArguments: the arguments as UTF-8 text. On Windows they are taken from the wide command
+// line, and, when asked, an argument that is not an option and holds * or ? in its last part is
+// replaced by the names of the files it matches, in name order, behind its folder as written
+// (cmd.exe and PowerShell leave wildcards to the program); one that matches nothing stays as it
+// is. On Linux they are the bytes given, which the shell has expanded.
+#ifndef PLATFORM_PROGRAM_H_
+#define PLATFORM_PROGRAM_H_
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+void StartProgram();
+
+class ProgramArguments {
+ public:
+  enum class Wildcards { kKept, kExpanded };
+
+  ProgramArguments(int argc, char** argv, Wildcards wildcards = Wildcards::kKept);
+  ProgramArguments(const ProgramArguments&) = delete;
+  ProgramArguments& operator=(const ProgramArguments&) = delete;
+
+  int argc() const { return static_cast<int>(arguments_.size()); }
+  // argv()[argc()] is a null pointer, as main's is.
+  char** argv() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> arguments_;
+  std::vector<char*> pointers_;
+};
+
+}  // namespace platform
+
+#endif  // PLATFORM_PROGRAM_H_

@@ -1,0 +1,269 @@
+// pacecard on the damaged cards the build makes (make_sample_card --test-cards): each problem of a
+// card named on standard error as handicap names it, shown at the top of the card page and on the
+// page of each race it touches, listed in card.json, and the exit status 1; a file that is not a
+// card leaves no folder (an earlier run's folder stays as it was) while the other cards are done.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/program_run.h"
+
+namespace tests {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const std::string kCards = TEST_CARDS_DIR;
+const std::string kPaceDat = std::string(SOURCE_DIR) + "/pace/PACE.DAT";
+
+// A problem as card.json lists it, and the pages that show it.
+struct Problem {
+  std::string kind;
+  int line;
+  int other_line;  // 0: null
+  int records;     // 0: null
+  std::vector<int> races;
+  std::string post, program, name, message;
+  std::string on_race_pages;  // what a race page it touches adds after the message
+};
+
+struct DamagedCard {
+  std::string file;
+  std::vector<std::string> race_pages;  // every race page the card's folder holds
+  std::vector<Problem> problems;
+  bool is_a_card = true;
+  std::string not_a_card_message = "";  // its one message, for a file that is not a card
+};
+
+// Every file under `folder`, by its path relative to it.
+std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  if (!fs::is_directory(folder)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) {
+      files[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path().string());
+    }
+  }
+  return files;
+}
+
+std::string LineText(const Problem& problem) {
+  return "line " + std::to_string(problem.line) + ": " + problem.message;
+}
+
+std::string Messages(const DamagedCard& card) {
+  if (!card.is_a_card) return "pacecard: " + card.file + ": " + card.not_a_card_message + "\n";
+  std::string messages;
+  for (const Problem& problem : card.problems) {
+    messages += "pacecard: " + card.file + " " + LineText(problem) + "\n";
+  }
+  return messages;
+}
+
+Json ProblemsJson(const std::vector<Problem>& problems) {
+  Json out = Json::array();
+  for (const Problem& p : problems) {
+    out.push_back({{"kind", p.kind},
+                   {"line", p.line},
+                   {"other_line", p.other_line ? Json(p.other_line) : Json(nullptr)},
+                   {"records", p.records ? Json(p.records) : Json(nullptr)},
+                   {"races", p.races},
+                   {"post", p.post},
+                   {"program", p.program},
+                   {"name", p.name},
+                   {"message", p.message}});
+  }
+  return out;
+}
+
+// The race page of race `race` of the card (its report's name, XXXRn, with .html).
+std::string RacePage(const DamagedCard& card, int race) {
+  return card.file.substr(0, 3) + "R" + std::to_string(race) + ".html";
+}
+
+constexpr char kProblemsSection[] = "<section class=\"problems\">";
+
+// The card's folder after a run: its pages show each problem where it belongs, and nothing on
+// the pages of races no problem touches; card.json lists them.
+void ExpectProblemsShown(const DamagedCard& card, const std::map<std::string, std::string>& files) {
+  ASSERT_TRUE(files.count("index.html") && files.count("card.json"));
+  const std::string& card_page = files.at("index.html");
+  EXPECT_EQ(card_page.find(kProblemsSection) != std::string::npos, !card.problems.empty());
+  for (const Problem& problem : card.problems) {
+    EXPECT_NE(card_page.find("<li>" + LineText(problem) + "</li>"), std::string::npos)
+        << "the card page: " << problem.message;
+  }
+  for (const std::string& page : card.race_pages) {
+    ASSERT_TRUE(files.count(page)) << page;
+    const std::string& html = files.at(page);
+    bool touched = false;
+    for (const Problem& problem : card.problems) {
+      bool touches = false;
+      for (int race : problem.races) touches |= RacePage(card, race) == page;
+      touched |= touches;
+      const std::string item = "<li>" + LineText(problem) + problem.on_race_pages + "</li>";
+      EXPECT_EQ(html.find(item) != std::string::npos, touches) << page << ": " << problem.message;
+    }
+    EXPECT_EQ(html.find(kProblemsSection) != std::string::npos, touched) << page;
+  }
+  const Json card_json = Json::parse(files.at("card.json"));
+  EXPECT_EQ(card_json.at("format_version"), 1);
+  EXPECT_EQ(card_json.at("problems"), ProblemsJson(card.problems));
+}
+
+TEST(PacecardDamagedCards, EachProblemIsNamedShownOnItsPagesAndListedInCardJson) {
+  // The coupled card's lines, as make_sample_card writes them: 1 to 8 race 1 (line 5 post 5,
+  // program 1A, LANTERN SILVER; line 6 post 6, program 5, SILVER BRAMBLE), 9 to 15 race 2 (line
+  // 10 post 2, program 2, DYNAMO DYNAMO), 16 to 24 race 3 (line 20 post 5, program 4, THISTLE
+  // SAFFRON; line 21 post 6 made post 5, program 2B, PRAIRIE TANGO), 25 to 30 race 4 (line 30
+  // post 6, program 6, ZEPHYR CANYON, its race made 0); the joined card has the sample card's 47
+  // records, races 1 to 6, after them (pacecard keeps the last race of each number, as the
+  // dialogue's race files do).
+  auto pages = [](const std::string& prefix, int first, int last) {
+    std::vector<std::string> names;
+    for (int race = first; race <= last; ++race) {
+      names.push_back(prefix + "R" + std::to_string(race) + ".html");
+    }
+    return names;
+  };
+  const std::vector<DamagedCard> cards = {
+      {"CPL0102.DRF", pages("CPL", 1, 4), {}},
+      {"EMPTY.DRF", {}, {}, false, "empty file: no DRF record"},
+      {"BINARY.DRF",
+       {},
+       {},
+       false,
+       "not a DRF file: no record of 1435 fields with a race number and a post"},
+      {"SHORT.DRF",
+       pages("SHO", 1, 4),
+       {{"field_count",
+         5,
+         0,
+         0,
+         {1},
+         "5",
+         "1A",
+         "LANTERN SILVER",
+         "1434 fields, not 1435: LANTERN SILVER, race 1, program 1A; read by field positions",
+         " (post 5)"},
+        {"lost_horse",
+         6,
+         5,
+         0,
+         {1},
+         "6",
+         "5",
+         "SILVER BRAMBLE",
+         "SILVER BRAMBLE, race 1, program 5 lost: the reading of line 5 ran over its record",
+         " (post 6)"}}},
+      {"EXTRA.DRF",
+       pages("EXT", 1, 4),
+       {{"field_count",
+         10,
+         0,
+         0,
+         {2},
+         "2",
+         "2",
+         "DYNAMO DYNAMO",
+         "1437 fields, not 1435: DYNAMO DYNAMO, race 2, program 2; read by field positions",
+         " (post 2)"}}},
+      {"JOINED.DRF",
+       pages("JOI", 1, 6),
+       {{"second_card",
+         31,
+         0,
+         47,
+         {1, 2, 3, 4, 5, 6},
+         "",
+         "",
+         "",
+         "another card starts here: 47 records of SMP 20261231, not CPL 20270102",
+         ""}}},
+      {"TWICE.DRF",
+       pages("TWI", 1, 4),
+       {{"repeated_horse",
+         21,
+         20,
+         0,
+         {3},
+         "5",
+         "2B",
+         "PRAIRIE TANGO",
+         "race 3 post 5 given twice: PRAIRIE TANGO, program 2B, and at line 20 THISTLE SAFFRON, "
+         "program 4",
+         ""}}},
+      // Race 0 is a race of its own, with its page.
+      {"RACE0.DRF",
+       pages("RAC", 0, 4),
+       {{"race_out_of_range",
+         30,
+         0,
+         0,
+         {0},
+         "6",
+         "6",
+         "ZEPHYR CANYON",
+         "race number 0, not from 1 to 99: ZEPHYR CANYON, post 6, program 6",
+         ""}}},
+  };
+  ASSERT_TRUE(FileExists(kCards + "/CPL0102.DRF")) << "no cards in " << kCards;
+  const std::string all = NewScratchDirectory("pacecard_damaged_all");
+  WriteBytes(all + "/PACE.DAT", ReadBytes(kPaceDat));
+  std::vector<std::string> arguments = {"-q", "-o", "out"};
+  std::string all_messages;
+
+  for (const DamagedCard& card : cards) {
+    SCOPED_TRACE(card.file);
+    const std::string bytes = ReadBytes(kCards + "/" + card.file);
+    WriteBytes(all + "/" + card.file, bytes);
+    arguments.push_back(card.file);
+    all_messages += Messages(card);
+
+    // The card alone, into a folder where an earlier run of another card under its name stands.
+    const std::string dir = NewScratchDirectory("pacecard_damaged_" + card.file);
+    WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+    WriteBytes(dir + "/" + card.file, ReadBytes(kCards + "/CPL0102.DRF"));
+    const ProgramRun earlier =
+        RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "out", card.file});
+    ASSERT_EQ(earlier.status, 0) << earlier.errors;
+    const fs::path folder = fs::path(dir) / "out" / card.file.substr(0, card.file.find('.'));
+    const std::map<std::string, std::string> before = FilesUnder(folder);
+    ASSERT_TRUE(before.count("index.html"));
+
+    WriteBytes(dir + "/" + card.file, bytes);
+    const ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "out", card.file});
+    EXPECT_EQ(run.errors, Messages(card));
+    EXPECT_EQ(run.status, card.is_a_card && card.problems.empty() ? 0 : 1);
+    if (!card.is_a_card) {
+      EXPECT_TRUE(FilesUnder(folder) == before) << "the earlier run's folder stays as it was";
+      // Asked for a race of it: the same message and status, not a usage error.
+      const ProgramRun race =
+          RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "out", "-r", "1", card.file});
+      EXPECT_EQ(race.errors, Messages(card));
+      EXPECT_EQ(race.status, 1);
+      continue;
+    }
+    ExpectProblemsShown(card, FilesUnder(folder));
+  }
+
+  // Every card in one run: the cards that are cards are still done, and those that are not leave
+  // no folder.
+  const ProgramRun run = RunProgram(PACECARD_EXE, all, "", {}, arguments);
+  EXPECT_EQ(run.errors, all_messages);
+  EXPECT_EQ(run.status, 1);
+  for (const DamagedCard& card : cards) {
+    SCOPED_TRACE(card.file);
+    const fs::path folder = fs::path(all) / "out" / card.file.substr(0, card.file.find('.'));
+    EXPECT_EQ(fs::exists(folder), card.is_a_card);
+    if (card.is_a_card) ExpectProblemsShown(card, FilesUnder(folder));
+  }
+}
+
+}  // namespace
+}  // namespace tests
