@@ -295,8 +295,8 @@ def check_race_dom(name, dom, report):
             # name cut to 10 columns; the averages add the vendor's run style and Quirin points
             # after the name.
             horse = 2 if cls == "averages" else 1
-            name = row[horse] if row[horse] == "N/A" else row[horse].partition(" ")[2]
-            cells = row[:horse] + [name[:10]] + row[horse + (3 if cls == "averages" else 1):]
+            horse_name = row[horse] if row[horse] == "N/A" else row[horse].partition(" ")[2]
+            cells = row[:horse] + [horse_name[:10]] + row[horse + (3 if cls == "averages" else 1):]
             if not check(same_row(line, cells), f"{name}: {cls} row {i + 1}: {row} against "
                                                 f"the report's {line.strip()!r}"):
                 break
