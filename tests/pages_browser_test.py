@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """pacecard's HTML pages opened in headless Chromium: what the DOM holds, how they print.
 
-Runs pacecard on the sample card, on it with a horse scratched, and on two generated cards in one
+Runs pacecard on the sample card, on it with a horse scratched, on two generated cards in one
 run: one race of 20 horses with 4 lines each, and the sample's first race with markup characters
-in a horse's name and in the class text. Then, for every race page:
+in a horse's name and in the class text; and on the build's card of coupled entries (TEST_CARDS/
+CPL0102.DRF), whose program numbers are not its posts. Then, for every race page:
 
 - the DOM (--dump-dom): one element of class "horse" per horse with lines of the report's
   averages table, with its post; the averages, segment and lines tables with one body row per
@@ -31,12 +32,13 @@ sample card and of the real cards fit 1280 pixels: neither the page nor a table'
 sideways (scrollWidth, measured in Chromium in a frame 1280 pixels wide). The markup characters must
 be text in the DOM, never elements. Every page is also checked as a file: nothing fetched, no
 script, tags balanced, links to pages that are there. Screenshots at 1280 x 900 (and a phone's
-400 x 900) of a race page and of the card page are kept in ARTIFACTS.
+400 x 900) of a race page and of the card page, and of the coupled card's race 1, are kept in
+ARTIFACTS.
 
 Without Chromium or poppler-utils the test is skipped (exit status 77), unless the environment
 variable CI is set: there it fails.
 
-Usage: pages_browser_test.py PACECARD SOURCE_DIR ARTIFACTS
+Usage: pages_browser_test.py PACECARD SOURCE_DIR ARTIFACTS TEST_CARDS
 """
 
 import concurrent.futures
@@ -295,10 +297,12 @@ def check_race_dom(name, dom, report):
             continue
         check(len(rows) == len(want), f"{name}: {cls}: {len(rows)} rows, the report {len(want)}")
         for i, (row, line) in enumerate(zip(rows, want)):
-            # The page's name is whole, the report's cut to 10 columns; the averages add the
-            # vendor's run style and Quirin points after the name.
+            # The page names a horse by its program number and whole name, the report by the
+            # name cut to 10 columns; the averages add the vendor's run style and Quirin points
+            # after the name.
             horse = 2 if cls == "averages" else 1
-            cells = row[:horse] + [row[horse][:10]] + row[horse + (3 if cls == "averages" else 1):]
+            horse_name = row[horse] if row[horse] == "N/A" else row[horse].partition(" ")[2]
+            cells = row[:horse] + [horse_name[:10]] + row[horse + (3 if cls == "averages" else 1):]
             if not check(same_row(line, cells), f"{name}: {cls} row {i + 1}: {row} against "
                                                 f"the report's {line.strip()!r}"):
                 break
@@ -665,7 +669,8 @@ def check_card_page(tree, card_json, pages):
                                                       race["about_distance"]),
                      SURFACES.get(race["surface"], race["surface"]), race["class_text"],
                      f"${race['purse']:,}", str(len(starters)),
-                     ", ".join(f"{p} {horses[p]['horse']}" for p in best), shape])
+                     ", ".join(f"{horses[p]['program'] or p} {horses[p]['horse']}" for p in best),
+                     shape])
     rows = body_rows(tree, "races") or []
     check(len(rows) == len(want), f"card page: {len(rows)} races, card.json {len(want)}")
     for got, expected in zip(rows, want):
@@ -765,8 +770,9 @@ def check_hostile(browser, folder, post):
               f"{name}: a <b> element made from the horse's name")
     tree, _ = parse(browser.dom(race))
     averages = body_rows(tree, "averages") or []
-    check(any(row[:1] == [str(post)] and row[2] == HOSTILE_NAME for row in averages),
-          f"averages: post {post} is not named {HOSTILE_NAME}")
+    # The sample card's program numbers are its posts.
+    check(any(row[:1] == [str(post)] and row[2] == f"{post} {HOSTILE_NAME}" for row in averages),
+          f"averages: post {post} is not named {post} {HOSTILE_NAME}")
     labels = [squeeze(t.text()) for t in tree.find_all("text", "label")]
     check(f"{post} {HOSTILE_NAME}" in labels, f"chart: no label {post} {HOSTILE_NAME}")
 
@@ -806,7 +812,7 @@ def png_size(path):
 
 
 def main():
-    pacecard, source, artifacts = (os.path.abspath(a) for a in sys.argv[1:4])
+    pacecard, source, artifacts, test_cards = (os.path.abspath(a) for a in sys.argv[1:5])
     chromium = find_tool(["chromium", "chromium-browser", "google-chrome"], "CHROMIUM")
     missing = [name for name, found in (("Chromium", chromium),
                                         ("pdfinfo", shutil.which("pdfinfo")),
@@ -844,11 +850,26 @@ def main():
         check_card(browser, scratched, work, only=["SMPR3.html"])
         with open(os.path.join(scratched, "card.json")) as f:
             race = next(r for r in json.load(f)["races"] if r["race"] == 3)
-        names = [f"{h['post']} {h['horse']}" for h in race["horses"] if h["status"] == "scratched"]
+        names = [f"{h['program'] or h['post']} {h['horse']}" for h in race["horses"]
+                 if h["status"] == "scratched"]
         tree, _ = parse(browser.dom(os.path.join(scratched, "SMPR3.html")))
         apart = [squeeze(p.text()) for p in tree.find_all("p", "scratched")]
         check(names == ["2 " + race["horses"][1]["horse"]] and apart == ["Scratched: " + names[0]],
               f"scratch: {apart} does not list {names}")
+
+        # The card of coupled entries: every page names a horse by its program number (1A is
+        # post 5 of race 1), the tables and the card page as card.json gives it, the charts too.
+        coupled = run_pacecard(pacecard, work, os.path.join(work, "coupled"),
+                               os.path.join(test_cards, "CPL0102.DRF"))
+        check_card(browser, coupled, work)
+        check_labels(browser, coupled)
+        tree, _ = parse(browser.dom(os.path.join(coupled, "CPLR1.html")))
+        check(any(row[:1] == ["5"] and row[2].startswith("1A ")
+                  for row in body_rows(tree, "averages") or []),
+              "coupled card: post 5 of race 1 is not named by program number 1A")
+        target = os.path.join(artifacts, "coupled-race-page.png")
+        made = browser.screenshot(os.path.join(coupled, "CPLR1.html"), target, "1280,900")
+        check(made and png_size(target) == (1280, 900), "screenshot coupled-race-page.png")
 
         # Two cards in one run: the generated 20-horse race and the card with markup in it,
         # with the page that lists them.

@@ -1,7 +1,7 @@
 // make_sample_card: writes the project's sample card, an invented day of six races at track SMP,
 // and the cards of the tests: a card of coupled entries (program numbers that are not the posts),
-// that card with one kind of damage each, and a card of every pace shape and of races of other
-// breeds (see kCards and kUsage below).
+// that card with one kind of damage each, a card of every pace shape and of races of other
+// breeds, and a card of names that look like spreadsheet formulas (see kCards and kUsage below).
 // Usage: make_sample_card [OUTPUT]   (default: SMP1231.DRF in the current directory)
 //        make_sample_card --card NAME OUTPUT | --test-cards DIR
 // Same bytes on every machine: its own PRNG and integer arithmetic only (sample/SMP1231.DRF).
@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -913,6 +914,24 @@ CardPlan ShapesCard() {
            {&kRaces[4], {}}}};
 }
 
+// A card of two races at FML on January 3, 2027, for the tests: names that a spreadsheet would
+// take for formulas (FormulaNames), and in race 1 a horse without a program number at post 3,
+// which is no other horse's program number.
+CardPlan FormulaCard() {
+  return {"FML",
+          DaysFromCivil(2027, 1, 3),
+          20270103,
+          {{&kRaces[1], {"1", "2", "", "4", "5", "6", "7", "8", "9"}}, {&kRaces[4], {}}}};
+}
+
+// The formula card's records, the horses of race 1's first posts renamed: each name begins with
+// a character that makes a spreadsheet's cell a formula.
+std::vector<DrfRecord> FormulaNames(std::vector<DrfRecord> records) {
+  const char* const kNames[] = {"=1+2 FORMULA", "+PLUS SIGN", "-MINUS SIGN", "@AT SIGN"};
+  for (size_t i = 0; i < std::size(kNames); ++i) records[i].Text(drf::kHorseName, kNames[i]);
+  return records;
+}
+
 std::string Joined(const std::vector<DrfRecord>& records) {
   std::string bytes;
   for (const DrfRecord& record : records) bytes += record.Line();
@@ -953,6 +972,7 @@ const Card kCards[] = {
     {"sample", "SMP1231.DRF", [] { return Joined(CardRecords(SampleCard())); }},
     {"coupled", "CPL0102.DRF", [] { return Joined(CardRecords(CoupledCard())); }},
     {"shapes", "SHP0103.DRF", [] { return Joined(CardRecords(ShapesCard())); }},
+    {"formula", "FML0103.DRF", [] { return Joined(FormulaNames(CardRecords(FormulaCard()))); }},
     {"empty", "EMPTY.DRF", [] { return std::string(); }},
     {"binary", "BINARY.DRF", BinaryBytes},
     // Line 5 (race 1, post 5, program 1A) without its last field.
@@ -1001,9 +1021,9 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 
 constexpr char kUsage[] =
     "Usage: make_sample_card [OUTPUT]             the sample card (default SMP1231.DRF)\n"
-    "       make_sample_card --card NAME OUTPUT   one card: sample, coupled, shapes, empty,\n"
-    "                                             binary, short-record, extra-fields, joined,\n"
-    "                                             repeated-post or race-out-of-range\n"
+    "       make_sample_card --card NAME OUTPUT   one card: sample, coupled, shapes, formula,\n"
+    "                                             empty, binary, short-record, extra-fields,\n"
+    "                                             joined, repeated-post or race-out-of-range\n"
     "       make_sample_card --test-cards DIR     every card but the sample one, into DIR\n"
     "                                             under its file name\n";
 

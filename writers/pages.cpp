@@ -208,6 +208,13 @@ std::string ProgramNumber(const cardrun::CardResult& card, const cardrun::HorseR
   return CleanText(card.records[static_cast<size_t>(horse.record)].program);
 }
 
+// A horse as the pages name it: its program number (its post when it has none) and its name.
+std::string HorseLabel(const cardrun::CardResult& card, const cardrun::HorseResult& horse) {
+  const std::string program = ProgramNumber(card, horse);
+  return (program.empty() ? std::to_string(horse.horse.post_position) : program) + " " +
+         FullName(card, horse);
+}
+
 std::string StyleBadge(const Vendor& v) {
   const RunStyle& style = RunStyleOf(v.run_style);
   const std::string text = v.run_style.empty() ? "-" : v.run_style;
@@ -278,7 +285,7 @@ struct HorsesApart {
 HorsesApart HorsesApartOf(const cardrun::CardResult& card, const cardrun::RaceResult& race) {
   HorsesApart apart;
   for (const cardrun::HorseResult& h : race.horses) {
-    const std::string entry = std::to_string(h.horse.post_position) + " " + FullName(card, h);
+    const std::string entry = HorseLabel(card, h);
     if (h.scratched) {
       apart.scratched += (apart.scratched.empty() ? "" : ", ") + entry;
     } else if (h.written_lines.empty()) {
@@ -292,14 +299,14 @@ HorsesApart HorsesApartOf(const cardrun::CardResult& card, const cardrun::RaceRe
   return apart;
 }
 
-// The full name of each line's horse, in the analysis' line order.
+// Each line's horse by its program number and full name, in the analysis' line order.
 std::vector<std::string> LineHorseNames(const cardrun::CardResult& card,
                                         const cardrun::RaceResult& race) {
   const std::vector<pace::Line>& lines = race.analysis.lines;
   std::vector<std::string> names(lines.size());
   size_t i = 0;
   for (const LineRow& row : LineRows(card, race)) {
-    if (i < names.size()) names[i++] = FullName(card, *row.horse);
+    if (i < names.size()) names[i++] = HorseLabel(card, *row.horse);
   }
   for (; i < names.size(); ++i) names[i] = CleanText(lines[i].input.horse);
   return names;
@@ -420,7 +427,7 @@ void AppendAveragesSection(std::string& body, const cardrun::CardResult& card,
     if (avg.races == 0) continue;  // listed apart, or no horse at all
     const int post = static_cast<int>(h) + 1;
     auto found = by_post.find(post);
-    const std::string name = found != by_post.end() ? FullName(card, *found->second) : "N/A";
+    const std::string name = found != by_post.end() ? HorseLabel(card, *found->second) : "N/A";
     Vendor v;
     if (found != by_post.end()) v = VendorOf(card, *found->second);
     PageRow row(body);
@@ -529,9 +536,11 @@ std::string CardPage(const PageCard& page) {
       if (shown == 3 || race.analysis.horses[h].races == 0) break;
       const int post = static_cast<int>(h) + 1;
       auto found = by_post.find(post);
-      const std::string name = found != by_post.end() ? FullName(card, *found->second)
-                                                      : CleanText(race.analysis.horses[h].horse);
-      best += (shown++ ? ", " : "") + Escape(std::to_string(post) + " " + name);
+      const std::string name =
+          found != by_post.end()
+              ? HorseLabel(card, *found->second)
+              : std::to_string(post) + " " + CleanText(race.analysis.horses[h].horse);
+      best += (shown++ ? ", " : "") + Escape(name);
     }
     body += "<tr>" +
             Td("<a href=\"" + Escape(UrlPath(RacePageName(race))) + "\">Race " +
