@@ -124,7 +124,9 @@ CardResult RunCard(const CardRequest& request, const RaceProgress& progress, Wor
   std::vector<trans::TranslatedHorse> horses = HorsesOfCard(card_file, npp, workers);
   if (request.list_horses) {
     for (const trans::TranslatedHorse& taken : horses) {
-      card.horses.emplace_back(taken.horse.race_number, taken.horse.post_position);
+      const size_t index = static_cast<size_t>(taken.card_index) - 1;
+      card.horses.push_back({taken.horse.race_number, taken.horse.post_position,
+                             index < vendor_of_horse.size() ? vendor_of_horse[index] : -1});
     }
   }
   std::vector<trans::TranslatedRace> races;

@@ -69,11 +69,18 @@ inline constexpr int kMostLinesPerHorse = readcdf::kMostLinesPerHorse;
 // The number of fields of every DRF record.
 inline constexpr int kDrfFieldCount = readcdf::drf::kFieldCount;
 
+// A horse of the card as the dialogue reads it, and the DRF record it was read from.
+struct ListedHorse {
+  int16_t race = 0;
+  int16_t post = 0;
+  int record = -1;  // in CardResult::records; -1 when none is known
+};
+
 struct CardResult {
   std::vector<readcdf::VendorRecord> records;  // every DRF record of the file
   std::vector<RaceResult> races;
-  // Race and post of every horse of the card, when the request asks for them.
-  std::vector<std::pair<int16_t, int16_t>> horses;
+  // Every horse of the card, in card order, when the request asks for them.
+  std::vector<ListedHorse> horses;
   // The damage of the DRF file, in line order (readcdf/card_problems.h). For a file that is not a
   // card (readcdf::IsNotACard) that one problem alone, and no race is worked.
   std::vector<readcdf::CardProblem> problems;

@@ -18,6 +18,7 @@
 #include "console/fields.h"
 #include "console/line_device.h"
 #include "pace/pace_data.h"
+#include "pacecard/horse_names.h"
 #include "pacecard/messages.h"
 #include "pacecard/options.h"
 #include "pacecard/progress.h"
@@ -64,21 +65,16 @@ struct CardJob {
   bool failed = false;
 };
 
-// The races and posts named by the options that the card does not have.
+// The races named by the options that the card does not have.
 std::string NotOnTheCard(const pacecard::Options& options, const cardrun::CardResult& card) {
   std::set<int16_t> races;
-  std::set<std::pair<int16_t, int16_t>> horses(card.horses.begin(), card.horses.end());
-  for (const auto& [race, post] : card.horses) races.insert(race);
+  for (const cardrun::ListedHorse& horse : card.horses) races.insert(horse.race);
   for (int16_t race : options.races) {
     if (!races.count(race)) return "--race " + std::to_string(race) + ": no such race on the card";
   }
   for (const auto& [horse, edit] : options.edits) {
     if (!races.count(horse.first)) {
       return "race " + std::to_string(horse.first) + " is not on the card";
-    }
-    if (!horses.count(horse)) {
-      return "race " + std::to_string(horse.first) + " has no horse with post " +
-             std::to_string(horse.second);
     }
   }
   return "";
@@ -93,6 +89,7 @@ struct Run {
   std::string data_file_name;  // as the report names it
   std::vector<CardJob> jobs;
   std::optional<pacecard::Progress> progress;
+  std::map<std::pair<int16_t, int16_t>, cardrun::HorseEdit> edits;  // the options', by post
 };
 
 // The data file, read once: every race of every card uses its values. A usage error (its exit
@@ -145,15 +142,16 @@ cardrun::CardRequest RequestOf(const Run& run, const CardJob& job) {
   request.drf_file_name = cardrun::DrfFileNameField(job.file_name);
   request.npp = run.options.npp;
   request.races = run.options.races;
-  request.edits = run.options.edits;
+  request.edits = run.edits;
   request.data = run.data;
   request.data_file_name = run.data_file_name;
   request.list_horses = NamesRacesOrPosts(run.options);
   return request;
 }
 
-// The races and posts named must be on the card before anything is written: the card is run
-// first (and not again). The exit status when they are not, or the card cannot be read.
+// The races and horses named must be on the card before anything is written: the card is run
+// first, and again with the edits of the horses found (horse_names.h). The exit status when they
+// are not, or the card cannot be read.
 std::optional<int> CheckNamedRacesAndPosts(Run& run) {
   if (!NamesRacesOrPosts(run.options)) return std::nullopt;
   CardJob& job = run.jobs.front();
@@ -167,6 +165,12 @@ std::optional<int> CheckNamedRacesAndPosts(Run& run) {
   if (readcdf::IsNotACard(job.result.problems)) return std::nullopt;  // its message comes later
   const std::string error = NotOnTheCard(run.options, job.result);
   if (!error.empty()) return pacecard::UsageError(job.path + ": " + error);
+  if (!run.options.edits.empty()) {
+    pacecard::HorseEdits edits = pacecard::EditsByPost(run.options.edits, job.result);
+    if (!edits.error.empty()) return pacecard::UsageError(job.path + ": " + edits.error);
+    run.edits = std::move(edits.by_post);
+    job.worked = false;  // run again, with the edits
+  }
   return std::nullopt;
 }
 
@@ -281,7 +285,7 @@ int main(int argc, char** argv) {
   constexpr size_t kThreadsForOneCard = 6;
   cardrun::Workers workers(static_cast<int>(std::min(
       static_cast<size_t>(options.jobs), std::max(options.cards.size(), kThreadsForOneCard))));
-  Run run{options, workers, {}, {}, {}, std::nullopt};
+  Run run{options, workers, {}, {}, {}, std::nullopt, {}};
   for (auto step : {ReadDataFile, MakeJobs, CheckNamedRacesAndPosts}) {
     if (const std::optional<int> status = step(run)) return *status;
   }

@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <thread>
@@ -36,31 +37,44 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 constexpr int kLargestNumber = 99;  // of a race or a post
 
-// R:P[,P...] into the edits; an error message when the value is not of that form.
+// A horse's name as given: its program number as printed (letters and digits), in upper case.
+std::optional<std::string> HorseName(std::string_view text) {
+  constexpr size_t kLongestName = 8;
+  if (text.empty() || text.size() > kLongestName) return std::nullopt;
+  std::string name;
+  for (char c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return std::nullopt;
+    name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return name;
+}
+
+// R:H[,H...] into the edits; an error message when the value is not of that form.
 std::optional<std::string> AddScratches(std::string_view value, Options& options) {
+  const std::string error =
+      "--scratch " + std::string(value) + ": expected RACE:PROGRAM[,PROGRAM...]";
   const std::vector<std::string_view> parts = Split(value, ':');
   const std::optional<int> race =
       parts.size() == 2 ? NumberIn(parts[0], 0, kLargestNumber) : std::nullopt;
-  if (!race) return "--scratch " + std::string(value) + ": expected RACE:POST[,POST...]";
-  for (std::string_view post_text : Split(parts[1], ',')) {
-    const std::optional<int> post = NumberIn(post_text, 0, kLargestNumber);
-    if (!post) return "--scratch " + std::string(value) + ": expected RACE:POST[,POST...]";
-    options.edits[{static_cast<int16_t>(*race), static_cast<int16_t>(*post)}].scratched = true;
+  if (!race) return error;
+  for (std::string_view horse_text : Split(parts[1], ',')) {
+    const std::optional<std::string> horse = HorseName(horse_text);
+    if (!horse) return error;
+    options.edits[{static_cast<int16_t>(*race), *horse}].scratched = true;
   }
   return std::nullopt;
 }
 
-// R:P:L[,L...] into the edits.
+// R:H:L[,L...] into the edits.
 std::optional<std::string> AddDeletions(std::string_view value, Options& options) {
   const std::string error =
-      "--delete " + std::string(value) + ": expected RACE:POST:LINE[,LINE...], lines 1 to 4";
+      "--delete " + std::string(value) + ": expected RACE:PROGRAM:LINE[,LINE...], lines 1 to 4";
   const std::vector<std::string_view> parts = Split(value, ':');
   if (parts.size() != 3) return error;
   const std::optional<int> race = NumberIn(parts[0], 0, kLargestNumber);
-  const std::optional<int> post = NumberIn(parts[1], 0, kLargestNumber);
-  if (!race || !post) return error;
-  cardrun::HorseEdit& edit =
-      options.edits[{static_cast<int16_t>(*race), static_cast<int16_t>(*post)}];
+  const std::optional<std::string> horse = HorseName(parts[1]);
+  if (!race || !horse) return error;
+  cardrun::HorseEdit& edit = options.edits[{static_cast<int16_t>(*race), *horse}];
   for (std::string_view line_text : Split(parts[2], ',')) {
     const std::optional<int> line = NumberIn(line_text, 1, cardrun::kMostLinesPerHorse);
     if (!line) return error;
@@ -107,13 +121,14 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("-s,--scratch", scratches,
-                 "R:P[,P...]: scratch the horses of race R with post positions P; may be repeated")
+                 "R:H[,H...]: scratch the horses of race R with program numbers H, as printed "
+                 "(1A, any case; a horse without one: its post); may be repeated")
       ->expected(1)
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("-x,--delete", deletions,
-                 "R:P:L[,L...]: delete past lines L (1 to 4, 1 the most recent) of the horse of "
-                 "race R with post P; may be repeated")
+                 "R:H:L[,L...]: delete past lines L (1 to 4, 1 the most recent) of the horse of "
+                 "race R with program number H; may be repeated")
       ->expected(1)
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -127,8 +142,11 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
   app.add_flag("-q,--quiet", options.quiet, "No progress");
   app.set_version_flag("--version", "pacecard " + version);
   app.footer(
-      "--race, --scratch and --delete name races and posts of one card: with any of them, give "
-      "exactly one card. The printer is LPT1: the environment variable LPT1 names a device or file "
+      "--race, --scratch and --delete name races and horses of one card: with any of them, give "
+      "exactly one card. --scratch and --delete name a horse by its program number as printed, "
+      "not its post (the reports stay by post); a horse without one by its post, unless that is "
+      "another horse's program number. A program number the race does not have is refused with "
+      "the race's list. The printer is LPT1: the environment variable LPT1 names a device or file "
       "path, or '|command'; unset, " +
       std::string(platform::kDefaultPrinter) + ".");
 

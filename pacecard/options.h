@@ -1,6 +1,6 @@
 // pacecard's command line: the cards, and in place of the dialogue's answers the number of past
 // performance lines, the races, the scratches and deletions, the data file; where the output goes
-// and in which formats. Parsing checks every value that needs no card; the races and posts named
+// and in which formats. Parsing checks every value that needs no card; the races and horses named
 // are checked against the card later, before any work.
 #ifndef PACECARD_OPTIONS_H_
 #define PACECARD_OPTIONS_H_
@@ -23,8 +23,10 @@ struct Options {
   std::string output = ".";
   std::optional<std::string> pace_dat;  // as given
   std::vector<int16_t> races;
-  std::map<std::pair<int16_t, int16_t>, cardrun::HorseEdit> edits;  // by race and post
-  std::set<std::string> formats;                                    // of prn, csv, json, html
+  // By race and the horse's name as given, in upper case: its program number, or the post of a
+  // horse without one (horse_names.h finds them among the card's horses).
+  std::map<std::pair<int16_t, std::string>, cardrun::HorseEdit> edits;
+  std::set<std::string> formats;  // of prn, csv, json, html
   int jobs = 1;
   bool print = false;
   bool quiet = false;

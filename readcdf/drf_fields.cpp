@@ -33,6 +33,7 @@ struct KeptFields {
     member[drf::kRaceType] = &VendorRecord::race_type;
     member[drf::kClassification] = &VendorRecord::classification;
     member[drf::kPurse] = &VendorRecord::purse;
+    member[drf::kBreed] = &VendorRecord::breed;
     member[drf::kProgramNumber] = &VendorRecord::program;
     member[drf::kMorningLine] = &VendorRecord::morning_line;
     member[drf::kHorseName] = &VendorRecord::name;

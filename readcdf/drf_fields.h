@@ -1,9 +1,10 @@
 // The vendor's fields that the card file does not carry (the program number, the morning line,
-// the full name, the run style, the Quirin points, the power rating, the race's own texts), read
-// from the DRF file as comma-separated records. A record is a line: a line feed ends it wherever
-// it stands, and a carriage return before it is dropped. Fields are separated by commas outside
-// double quotes; a double quote turns quoting on or off and is not part of the field. The reader
-// is fed the file's bytes in blocks of any size and gives the same records whatever the blocks.
+// the full name, the run style, the Quirin points, the power rating, the race's own texts and its
+// breed), read from the DRF file as comma-separated records. A record is a line: a line feed ends
+// it wherever it stands, and a carriage return before it is dropped. Fields are separated by
+// commas outside double quotes; a double quote turns quoting on or off and is not part of the
+// field. The reader is fed the file's bytes in blocks of any size and gives the same records
+// whatever the blocks.
 #ifndef READCDF_DRF_FIELDS_H_
 #define READCDF_DRF_FIELDS_H_
 
@@ -23,6 +24,7 @@ struct VendorRecord {
   uint64_t end = 0;    // offset of its line feed, or the file's size for a last line without one
   int field_count = 0;
   std::string track, date, race_number, post, distance, surface, race_type, classification, purse;
+  std::string breed;
   std::string program, morning_line, name, run_style, quirin, prime_power;
 };
 

@@ -30,9 +30,9 @@ bool Same(const readcdf::VendorRecord& a, const readcdf::VendorRecord& b) {
          a.field_count == b.field_count && a.track == b.track && a.date == b.date &&
          a.race_number == b.race_number && a.post == b.post && a.distance == b.distance &&
          a.surface == b.surface && a.race_type == b.race_type &&
-         a.classification == b.classification && a.purse == b.purse && a.program == b.program &&
-         a.morning_line == b.morning_line && a.name == b.name && a.run_style == b.run_style &&
-         a.quirin == b.quirin && a.prime_power == b.prime_power;
+         a.classification == b.classification && a.purse == b.purse && a.breed == b.breed &&
+         a.program == b.program && a.morning_line == b.morning_line && a.name == b.name &&
+         a.run_style == b.run_style && a.quirin == b.quirin && a.prime_power == b.prime_power;
 }
 
 }  // namespace

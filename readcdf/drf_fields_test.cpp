@@ -28,6 +28,7 @@ DrfRecord Horse(const std::string& name, const std::string& program) {
   r.Set(drf::kPostPosition, "12");
   r.Set(drf::kDistance, "-1320");
   r.Text(drf::kClassification, "Clm 16000n2l");
+  r.Text(drf::kBreed, "QH");
   r.Text(drf::kProgramNumber, program);
   r.Set(drf::kMorningLine, " 30.00");
   r.Text(drf::kHorseName, name);
@@ -54,6 +55,7 @@ TEST(DrfFieldReader, KeepsTheVendorFieldsOfEveryRecord) {
     EXPECT_EQ(r.post, "12");
     EXPECT_EQ(r.distance, "-1320");
     EXPECT_EQ(r.classification, "Clm 16000n2l");
+    EXPECT_EQ(r.breed, "QH");
     EXPECT_EQ(r.program, "1A");
     EXPECT_EQ(r.morning_line, " 30.00");
     EXPECT_EQ(r.name, "SOME, NAME");  // a comma inside quotes stays in the field

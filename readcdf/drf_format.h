@@ -31,6 +31,7 @@ constexpr int kAgeSex = 10;              // age and sex restriction code, e.g. "
 constexpr int kClassification = 11;      // race classification as a text, e.g. "Clm 16000"
 constexpr int kPurse = 12;               // dollars
 constexpr int kClaimingPrice = 13;       // of the race; empty when not a claiming race
+constexpr int kBreed = 23;               // the race's breed: TB, QH Quarter Horse, AR Arabian
 constexpr int kProgramNumber = 43;       // the horse's number in the program, e.g. "1A"
 constexpr int kMorningLine = 44;         // morning-line odds to 1, e.g. " 30.00"
 constexpr int kHorseName = 45;           // the full name, in quotes
@@ -69,7 +70,6 @@ constexpr int kEntries = 17;              // the names of the race's horses
 constexpr int kReservedLists = 18;        // three lists left empty (fields 18 to 20)
 constexpr int kSimulcastTrack = 21;       // the host track of the race
 constexpr int kSimulcastRaceNumber = 22;  // the race number at the host track
-constexpr int kBreed = 23;                // TB
 constexpr int kStarters = 24;             // horses entered in the race
 // The horse's connections and breeding.
 constexpr int kTrainer = 28;

@@ -2,7 +2,9 @@
 """pacecard's spreadsheets and JSON against its reports, read with Python's own csv and json.
 
 Runs pacecard on a card into a scratch folder, then checks that lines.csv and horses.csv have the
-documented header rows (and that docs/formats.md lists exactly those columns), that card.json holds the same rows with the same values, and that every
+documented header rows (and that docs/formats.md lists exactly those columns), that a line
+carries its horse's post and program number, that card.json holds the same rows with the same
+values (a text as it is, the spreadsheets' apostrophe before a formula aside), and that every
 figure the reports print is the spreadsheet's value rounded as the report rounds it: the 32-bit
 value rounded half away from zero to the field's decimals, no zero before the point below 1, and
 asterisks when it does not fit (an empty cell: a figure that could not be computed).
@@ -20,8 +22,8 @@ import subprocess
 import sys
 import tempfile
 
-LINES_HEADER = ("card,race,post,horse,line,track,surface,condition,rlgth,t1,t2,t3,l1,l2,l3,bris,"
-                "ep,sp,pct_early,s1,s2,s3,s3a,epa,spa,r1,r2,r3,time,bl")
+LINES_HEADER = ("card,race,post,program,horse,line,track,surface,condition,rlgth,t1,t2,t3,l1,l2,"
+                "l3,bris,ep,sp,pct_early,s1,s2,s3,s3a,epa,spa,r1,r2,r3,time,bl")
 HORSES_HEADER = ("card,race,post,program,horse,status,morning_line,run_style,quirin,prime_power,"
                  "lines,avg_s1,avg_s2,avg_s3a,avg_epa,avg_spa,r_s1,r_s2,r_s3a,r_epa,r_spa,"
                  "avg_bris,pct_early,proj_speed,proj_rank")
@@ -66,10 +68,14 @@ def columns(line, first, width):
 
 
 def same_value(csv_text, json_value):
+    """A cell and its JSON value: the same text, the spreadsheet's apostrophe before a text that
+    would be a formula aside, or the same 32-bit value."""
+    if isinstance(json_value, str):
+        if json_value[:1] in ("=", "+", "-", "@", "\t", "\r"):
+            return csv_text == "'" + json_value
+        return csv_text == json_value
     if csv_text == "":
         return json_value is None
-    if isinstance(json_value, str):
-        return csv_text == json_value
     return json_value is not None and float32(csv_text) == float32(repr(json_value))
 
 
@@ -118,6 +124,12 @@ def main():
         # indented one blank a level.
         check(json.dumps(card_json, indent=1, ensure_ascii=False) + "\n" == json_text,
               "card.json laid out as one document")
+
+        # A line carries its horse's post and program number, as horses.csv gives them.
+        programs = {(row["race"], row["post"]): row["program"] for row in horses}
+        for row in lines:
+            check(programs.get((row["race"], row["post"])) == row["program"],
+                  f"race {row['race']} post {row['post']}: line program {row['program']!r}")
 
         json_lines = [row for race in card_json["races"] for row in race["lines"]]
         json_horses = [row for race in card_json["races"] for row in race["horses"]]
@@ -192,7 +204,8 @@ def main():
                                           ("avg_bris", 89, 3)):
                     check(columns(line, first, width) == integer(row[key], width),
                           f"race {number} averages {key}")
-        check(printed > 1000, f"only {printed} figures compared")
+        # Ten figures of each detail line and eight of each segment line, and the averages.
+        check(printed > 18 * len(lines) > 0, f"only {printed} figures compared")
     finally:
         shutil.rmtree(work)
     for failure in failures[:20]:

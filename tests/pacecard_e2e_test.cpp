@@ -46,18 +46,31 @@ std::map<std::string, std::string> Reports(const std::map<std::string, std::stri
 
 struct CardHorse {
   int race, post;
+  std::string program;  // as printed, without blanks; empty for none
 };
 
-// The horses of a DRF file in file order, by their race and post fields.
+// The horses of a DRF file in file order, by their race, post and program number fields.
 std::vector<CardHorse> HorsesOf(const std::string& drf) {
   std::vector<CardHorse> horses;
   for (const std::string& line : CrLfLines(drf)) {
     std::vector<std::string> fields = SplitDrfFields(line);
-    if (fields.size() < static_cast<size_t>(drf::kPostPosition)) continue;
-    horses.push_back(
-        {std::stoi(fields[drf::kRaceNumber - 1]), std::stoi(fields[drf::kPostPosition - 1])});
+    if (fields.size() < static_cast<size_t>(drf::kProgramNumber)) continue;
+    std::string program = fields[drf::kProgramNumber - 1];
+    program.erase(0, program.find_first_not_of(' '));
+    program.erase(program.find_last_not_of(' ') + 1);
+    horses.push_back({std::stoi(fields[drf::kRaceNumber - 1]),
+                      std::stoi(fields[drf::kPostPosition - 1]), program});
   }
   return horses;
+}
+
+// How pacecard names the horse of race and post `horse` of the card: its program number, or its
+// post when it has none.
+std::string NameOf(const std::string& drf, std::pair<int, int> horse) {
+  for (const CardHorse& h : HorsesOf(drf)) {
+    if (h.race == horse.first && h.post == horse.second && !h.program.empty()) return h.program;
+  }
+  return std::to_string(horse.second);
 }
 
 // What the dialogue is told, and what pacecard is told for the same run.
@@ -67,6 +80,8 @@ struct Scenario {
   std::map<std::pair<int, int>, std::vector<int>> deletions{};  // lines, by race and post
   std::set<std::pair<int, int>> scratches{};
   std::string data_file{};  // "": PACE.DAT
+  // pacecard's --scratch and --delete as given, in place of those made from the posts above.
+  std::vector<std::string> named{};
 };
 
 // The answers of `handicap` for entry R on `card` (its file name `name`): every race (or the
@@ -112,16 +127,19 @@ std::string DialogueAnswers(const std::string& name, const std::string& drf, con
   return answers;
 }
 
-std::vector<std::string> PacecardArguments(const std::string& name, const Scenario& s) {
+std::vector<std::string> PacecardArguments(const std::string& name, const std::string& drf,
+                                           const Scenario& s) {
   std::vector<std::string> arguments{"-q", "-n", std::to_string(s.npp), "-o", "out", name};
   if (s.race != 0) arguments.insert(arguments.end(), {"-r", std::to_string(s.race)});
-  for (const auto& [horse, lines] : s.deletions) {
-    std::string value = std::to_string(horse.first) + ":" + std::to_string(horse.second) + ":";
+  arguments.insert(arguments.end(), s.named.begin(), s.named.end());
+  for (const auto& [horse, lines] : s.named.empty() ? s.deletions : decltype(s.deletions)()) {
+    std::string value = std::to_string(horse.first) + ":" + NameOf(drf, horse) + ":";
     for (size_t i = 0; i < lines.size(); ++i) value += (i ? "," : "") + std::to_string(lines[i]);
     arguments.insert(arguments.end(), {"-x", value});
   }
-  for (const auto& [race, post] : s.scratches) {
-    arguments.insert(arguments.end(), {"-s", std::to_string(race) + ":" + std::to_string(post)});
+  for (const auto& [race, post] : s.named.empty() ? s.scratches : decltype(s.scratches)()) {
+    arguments.insert(arguments.end(),
+                     {"-s", std::to_string(race) + ":" + NameOf(drf, {race, post})});
   }
   if (!s.data_file.empty()) arguments.insert(arguments.end(), {"-d", s.data_file});
   return arguments;
@@ -144,7 +162,7 @@ void ExpectTheDialoguesReports(const std::string& card, const Scenario& s,
   }
   ProgramRun run = RunProgram(HANDICAP_EXE, dialogue, DialogueAnswers(name, drf, s));
   ASSERT_EQ(run.status, 0) << what << "\n" << run.screen.substr(run.screen.size() - 400);
-  ProgramRun made = RunProgram(PACECARD_EXE, batch, "", {}, PacecardArguments(name, s));
+  ProgramRun made = RunProgram(PACECARD_EXE, batch, "", {}, PacecardArguments(name, drf, s));
   ASSERT_EQ(made.status, 0) << what << ": " << made.errors;
 
   std::map<std::string, std::string> want = Reports(FilesUnder(dialogue));
@@ -194,6 +212,15 @@ TEST(Pacecard, ReportsOfTheRealCardsAreTheDialogues) {
     ExpectTheDialoguesReports(card, {.deletions = {{third, {1, 2}}}, .scratches = {first}},
                               card + " edited");
     ExpectTheDialoguesReports(card, {.npp = 3, .race = horses.back().race}, card + " last race");
+    // A horse of a coupled entry, or any whose program number is not its post: named by it.
+    for (const CardHorse& horse : horses) {
+      if (horse.program.empty() || horse.program == std::to_string(horse.post)) continue;
+      ExpectTheDialoguesReports(card,
+                                {.deletions = {{{horse.race, horse.post}, {1}}},
+                                 .scratches = {{horse.race, horse.post == 1 ? 2 : 1}}},
+                                card + " program " + horse.program);
+      break;
+    }
     ExpectTheDialoguesReports(card, {.data_file = "ALT.DAT"}, card + " another data file");
   }
   if (cards == 0) GTEST_SKIP() << "no DRF file in " << kRealCards;
@@ -250,30 +277,9 @@ struct Refusal {
   std::string message;  // what the first line of standard error says
 };
 
-TEST(Pacecard, ABadOptionOrValueIsAUsageErrorBeforeAnyWork) {
-  const std::string dir = NewScratchDirectory("pacecard_usage");
-  WriteBytes(dir + "/SMP1231.DRF", ReadBytes(kSampleCard));
-  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
-  fs::create_directories(dir + "/other");
-  WriteBytes(dir + "/other/SMP1231.DRF", ReadBytes(kSampleCard));
-  const std::string card = "SMP1231.DRF";
-  for (const Refusal& r : std::vector<Refusal>{
-           {{"--npp", "5", card}, "--npp: Value 5 not in range 1 to 4"},
-           {{"--scratch", "3", card}, "--scratch 3: expected RACE:POST[,POST...]"},
-           {{"--delete", "2:3:7", card},
-            "--delete 2:3:7: expected RACE:POST:LINE[,LINE...], lines 1 to 4"},
-           {{"--race", "9", card}, "SMP1231.DRF: --race 9: no such race on the card"},
-           {{"--scratch", "1:15", card}, "SMP1231.DRF: race 1 has no horse with post 15"},
-           {{"--delete", "8:1:1", card}, "SMP1231.DRF: race 8 is not on the card"},
-           {{"--race", "1", card, card + "X"},
-            "--race, --scratch and --delete name races of one card: give exactly one"},
-           {{"-f", "prn,pdf", card}, "--format: unknown format 'pdf' (prn, csv, json or html)"},
-           {{card, "other/SMP1231.DRF"},
-            "other/SMP1231.DRF and SMP1231.DRF both write into SMP1231/"},
-           {{"-d", "NO.DAT", card}, "NO.DAT: the data file cannot be opened"},
-           {{"--jobs", "0", card}, "--jobs: Value 0 not in range 1 to 1024"},
-           {{}, "cards is required"},
-       }) {
+// Each refusal run in `dir`: exit status 2, its message, and no work done.
+void ExpectRefusals(const std::string& dir, const std::vector<Refusal>& refusals) {
+  for (const Refusal& r : refusals) {
     std::vector<std::string> arguments{"-o", "out"};
     arguments.insert(arguments.end(), r.arguments.begin(), r.arguments.end());
     ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {}, arguments);
@@ -284,11 +290,44 @@ TEST(Pacecard, ABadOptionOrValueIsAUsageErrorBeforeAnyWork) {
   }
 }
 
+TEST(Pacecard, ABadOptionOrValueIsAUsageErrorBeforeAnyWork) {
+  const std::string dir = NewScratchDirectory("pacecard_usage");
+  WriteBytes(dir + "/SMP1231.DRF", ReadBytes(kSampleCard));
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  fs::create_directories(dir + "/other");
+  WriteBytes(dir + "/other/SMP1231.DRF", ReadBytes(kSampleCard));
+  const std::string card = "SMP1231.DRF";
+  ExpectRefusals(
+      dir,
+      {
+          {{"--npp", "5", card}, "--npp: Value 5 not in range 1 to 4"},
+          {{"--scratch", "3", card}, "--scratch 3: expected RACE:PROGRAM[,PROGRAM...]"},
+          {{"--scratch", "3:1-A", card}, "--scratch 3:1-A: expected RACE:PROGRAM[,PROGRAM...]"},
+          {{"--delete", "2:3:7", card},
+           "--delete 2:3:7: expected RACE:PROGRAM:LINE[,LINE...], lines 1 to 4"},
+          {{"--race", "9", card}, "SMP1231.DRF: --race 9: no such race on the card"},
+          {{"--scratch", "1:15", card},
+           "SMP1231.DRF: race 1 has no horse with program number 15 (its program numbers: 1, 2, "
+           "3, 4, 5, 6, 7, 8)"},
+          {{"--delete", "8:1:1", card}, "SMP1231.DRF: race 8 is not on the card"},
+          {{"--race", "1", card, card + "X"},
+           "--race, --scratch and --delete name races of one card: give exactly one"},
+          {{"-f", "prn,pdf", card}, "--format: unknown format 'pdf' (prn, csv, json or html)"},
+          {{card, "other/SMP1231.DRF"},
+           "other/SMP1231.DRF and SMP1231.DRF both write into SMP1231/"},
+          {{"-d", "NO.DAT", card}, "NO.DAT: the data file cannot be opened"},
+          {{"--jobs", "0", card}, "--jobs: Value 0 not in range 1 to 1024"},
+          {{}, "cards is required"},
+      });
+}
+
 TEST(Pacecard, HelpAndVersion) {
   const std::string dir = NewScratchDirectory("pacecard_help");
   ProgramRun help = RunProgram(PACECARD_EXE, dir, "", {}, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.screen.find("--scratch"), std::string::npos);
+  EXPECT_NE(help.screen.find("scratch the horses of race R with program numbers H"),
+            std::string::npos);
   ProgramRun version = RunProgram(PACECARD_EXE, dir, "", {}, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.screen, std::string("pacecard ") + PROJECT_VERSION + "\n");
@@ -333,6 +372,244 @@ TEST(Pacecard, BadInputGetsAMessageAndTheOtherCardsAreStillDone) {
                 Joined({"out", "FOLDER"}) +
                 ": the card's folder cannot be made: a file of that name is there\n");
   EXPECT_EQ(ReadBytes(dir + "/out/FOLDER"), "a file");
+}
+
+// The generated cards of coupled entries and of names that look like formulas, and the program
+// numbers of the coupled card by race and post as the generator's plan gives them (race 4: each
+// horse's post).
+const std::string kCoupledCard = std::string(TEST_CARDS_DIR) + "/CPL0102.DRF";
+const std::string kFormulaCard = std::string(TEST_CARDS_DIR) + "/FML0103.DRF";
+const std::map<int, std::vector<std::string>> kCoupledPrograms = {
+    {1, {"2", "1", "3", "4", "1A", "5", "6", "7"}},
+    {2, {"1", "2", "", "3", "4", "5", "6"}},
+    {3, {"1A", "2", "1", "3", "4", "2B", "5", "6", "7"}},
+    {4, {"1", "2", "3", "4", "5", "6"}}};
+
+std::string CoupledProgram(int race, int post) {
+  return kCoupledPrograms.at(race).at(static_cast<size_t>(post) - 1);
+}
+
+TEST(Pacecard, ScratchesAndDeletionsNameHorsesByProgramNumber) {
+  // Race 1: program 1A is post 5 and 1 is post 2; race 3: 1A is post 1, 2B post 6 and 1 post 3.
+  ExpectTheDialoguesReports(kCoupledCard,
+                            {.deletions = {{{3, 1}, {1, 2}}, {{3, 6}, {1}}},
+                             .scratches = {{1, 2}, {1, 5}},
+                             .named = {"-s", "1:1A,1", "-x", "3:1a:1,2", "-x", "3:2b:1"}},
+                            "coupled entries, in either case");
+  ExpectTheDialoguesReports(kCoupledCard,
+                            {.race = 3, .scratches = {{3, 3}}, .named = {"-s", "3:1"}},
+                            "race 3's program number 1");
+  // FML0103 race 1: post 3 has no program number, and no horse has program number 3.
+  ExpectTheDialoguesReports(kFormulaCard, {.scratches = {{1, 3}}, .named = {"-s", "1:3"}},
+                            "a horse without a program number, by its post");
+  ExpectTheDialoguesReports(kFormulaCard, {.deletions = {{{1, 3}, {2}}}, .named = {"-x", "1:3:2"}},
+                            "a line of a horse without a program number, by its post");
+}
+
+TEST(Pacecard, AHorseThatIsNotInTheRaceOrNamesTwoIsRefused) {
+  const std::string dir = NewScratchDirectory("pacecard_programs_refused");
+  WriteBytes(dir + "/CPL0102.DRF", ReadBytes(kCoupledCard));
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  const std::string card = "CPL0102.DRF";
+  const std::string twice =
+      "CPL0102.DRF: race 2: 3 names more than one horse: post 3 (no program number) and post 4 "
+      "(program number 3)";
+  ExpectRefusals(dir, {
+                          {{"-s", "2:3", card}, twice},
+                          {{"-x", "2:3:1", card}, twice},
+                          {{"-s", "1:8", card},
+                           "CPL0102.DRF: race 1 has no horse with program number 8 (its program "
+                           "numbers: 1, 1A, 2, 3, "
+                           "4, 5, 6, 7)"},
+                          {{"-s", "1:1A", "-x", "3:1b:1", card},
+                           "CPL0102.DRF: race 3 has no horse with program number 1B (its program "
+                           "numbers: 1, 1A, 2, "
+                           "2B, 3, 4, 5, 6, 7)"},
+                          {{"-x", "2:7:1", card},
+                           "CPL0102.DRF: race 2 has no horse with program number 7 (its program "
+                           "numbers: 1, 2, 3, 4, 5, "
+                           "6; post 3 has none)"},
+                          {{"-s", "5:1", card}, "CPL0102.DRF: race 5 is not on the card"},
+                      });
+}
+
+// The texts of the cells of each row of the table of class `table_class` on `page`, markup left
+// out.
+std::vector<std::vector<std::string>> TableRows(const std::string& page,
+                                                const std::string& table_class) {
+  std::vector<std::vector<std::string>> rows;
+  const size_t table = page.find("<table class=\"" + table_class + "\">");
+  if (table == std::string::npos) return rows;
+  const size_t end = page.find("</tbody>", table);
+  for (size_t at = page.find("<tbody>", table); (at = page.find("<tr", at)) < end;) {
+    const size_t row_end = page.find("</tr>", at);
+    std::vector<std::string>& cells = rows.emplace_back();
+    for (size_t cell = page.find("<td", at); cell < row_end; cell = page.find("<td", cell)) {
+      const size_t cell_end = page.find("</td>", cell);
+      std::string text;
+      bool in_tag = false;
+      for (size_t i = page.find('>', cell) + 1; i < cell_end; ++i) {
+        if (page[i] == '<' || page[i] == '>') {
+          in_tag = page[i] == '<';
+        } else if (!in_tag) {
+          text += page[i];
+        }
+      }
+      cells.push_back(text);
+      cell = cell_end;
+    }
+    at = row_end;
+  }
+  return rows;
+}
+
+// A CSV file's rows of cells (texts without commas or quotes).
+std::vector<std::vector<std::string>> CsvRows(const std::string& bytes) {
+  std::vector<std::vector<std::string>> rows;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = bytes.find('\n', at);
+    std::vector<std::string>& cells = rows.emplace_back(1);
+    for (char c : bytes.substr(at, end - at)) {
+      if (c == ',') {
+        cells.emplace_back();
+      } else {
+        cells.back() += c;
+      }
+    }
+    at = end + 1;
+  }
+  return rows;
+}
+
+TEST(Pacecard, PagesAndFilesGiveEachHorsesProgramNumberBesideItsPost) {
+  const std::string dir = NewScratchDirectory("pacecard_programs");
+  WriteBytes(dir + "/CPL0102.DRF", ReadBytes(kCoupledCard));
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  ProgramRun run =
+      RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "out", "-s", "1:1a", "CPL0102.DRF"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string folder = dir + "/out/CPL0102/";
+  // Each horse as the pages name it: its program number (its post for none) and its name.
+  std::map<std::pair<int, int>, std::string> label;
+  for (const std::string& line : CrLfLines(ReadBytes(kCoupledCard))) {
+    const std::vector<std::string> fields = SplitDrfFields(line);
+    const int race = std::stoi(fields[drf::kRaceNumber - 1]);
+    const int post = std::stoi(fields[drf::kPostPosition - 1]);
+    const std::string program = CoupledProgram(race, post);
+    label[{race, post}] =
+        (program.empty() ? std::to_string(post) : program) + " " + fields[drf::kHorseName - 1];
+  }
+  ASSERT_EQ(label.size(), 30u);
+  EXPECT_EQ(label.at({1, 5}).substr(0, 3), "1A ");
+
+  const std::string card_page = ReadBytes(folder + "index.html");
+  const std::vector<std::vector<std::string>> races = TableRows(card_page, "races");
+  ASSERT_EQ(races.size(), 4u);
+  size_t named = 0;
+  for (int race = 1; race <= 4; ++race) {
+    const std::string page = ReadBytes(folder + "CPLR" + std::to_string(race) + ".html");
+    for (const char* table : {"averages", "segments", "lines"}) {
+      const size_t horse = std::string(table) == "averages" ? 2 : 1;  // after the post (and races)
+      const std::vector<std::vector<std::string>> rows = TableRows(page, table);
+      EXPECT_FALSE(rows.empty()) << race << " " << table;
+      for (const std::vector<std::string>& row : rows) {
+        ASSERT_GT(row.size(), horse) << race << " " << table;
+        if (row[horse] == "N/A") continue;  // a post without lines in the averages
+        EXPECT_EQ(row[horse], label.at({race, std::stoi(row[0])})) << race << " " << table;
+        ++named;
+      }
+    }
+    // The best three by projected speed: the report's first three averages lines with lines.
+    const std::vector<std::string> report =
+        CrLfLines(ReadBytes(folder + "CPLR" + std::to_string(race) + ".PRN"));
+    std::string best;
+    int shown = 0;
+    for (size_t i = 0; i < report.size(); ++i) {
+      if (!report[i].starts_with(" Post Races")) continue;
+      for (size_t j = i + 1; j < report.size() && shown < 3 && report[j].size() > 10; ++j) {
+        if (std::stoi(report[j].substr(6, 3)) == 0) continue;
+        best += (shown++ ? ", " : "") + label.at({race, std::stoi(report[j].substr(1, 4))});
+      }
+    }
+    EXPECT_EQ(shown, 3) << race;
+    EXPECT_EQ(races[race - 1].at(6), best) << race;
+  }
+  EXPECT_GT(named, 150u);
+  EXPECT_NE(ReadBytes(folder + "CPLR1.html")
+                .find("<p class=\"apart scratched\">Scratched: " + label.at({1, 5}) + "</p>"),
+            std::string::npos);
+
+  // horses.csv and lines.csv: the post and the program number, a row per horse and per line.
+  const std::vector<std::vector<std::string>> horses = CsvRows(ReadBytes(folder + "horses.csv"));
+  const std::vector<std::vector<std::string>> lines = CsvRows(ReadBytes(folder + "lines.csv"));
+  ASSERT_EQ(horses.size(), 31u);
+  ASSERT_GT(lines.size(), 31u);
+  for (const auto* rows : {&horses, &lines}) {
+    EXPECT_EQ((*rows)[0][2], "post");
+    EXPECT_EQ((*rows)[0][3], "program");
+    for (size_t r = 1; r < rows->size(); ++r) {
+      const std::vector<std::string>& row = (*rows)[r];
+      EXPECT_EQ(row[3], CoupledProgram(std::stoi(row[1]), std::stoi(row[2]))) << row[4];
+    }
+  }
+  // card.json: each horse's and each line's race, post and program number.
+  const std::string json = ReadBytes(folder + "card.json");
+  // A row's keys stand one a line, in the columns' order: card, race, post, program, ...
+  std::vector<std::string> keys;
+  for (size_t at = 0; at < json.size();) {
+    const size_t end = json.find('\n', at);
+    const std::string line = json.substr(at, end - at);
+    keys.push_back(line.substr(std::min(line.size(), line.find_first_not_of(' '))));
+    at = end == std::string::npos ? json.size() : end + 1;
+  }
+  const auto value = [](const std::string& key_line, const std::string& key) {
+    if (!key_line.starts_with("\"" + key + "\": ")) return std::string("-");
+    std::string text = key_line.substr(key.size() + 4);
+    if (text.ends_with(",")) text.pop_back();
+    if (text.size() >= 2 && text.front() == '"') text = text.substr(1, text.size() - 2);
+    return text;
+  };
+  size_t entries = 0;
+  for (size_t k = 0; k + 2 < keys.size(); ++k) {
+    const std::string race = value(keys[k], "race"), post = value(keys[k + 1], "post");
+    if (race == "-" || post == "-") continue;
+    EXPECT_EQ(value(keys[k + 2], "program"), CoupledProgram(std::stoi(race), std::stoi(post)));
+    ++entries;
+  }
+  EXPECT_EQ(entries, horses.size() + lines.size() - 2);
+}
+
+TEST(Pacecard, ANameThatLooksLikeAFormulaIsTextInTheSpreadsheetsAndAsItIsInTheJson) {
+  const std::string dir = NewScratchDirectory("pacecard_formulas");
+  WriteBytes(dir + "/FML0103.DRF", ReadBytes(kFormulaCard));
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "out", "FML0103.DRF"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string folder = dir + "/out/FML0103/";
+  const std::vector<std::vector<std::string>> horses = CsvRows(ReadBytes(folder + "horses.csv"));
+  const std::vector<std::vector<std::string>> lines = CsvRows(ReadBytes(folder + "lines.csv"));
+  const std::string json = ReadBytes(folder + "card.json");
+  // Race 1's first four posts, as the generator names them.
+  const std::vector<std::string> names = {"=1+2 FORMULA", "+PLUS SIGN", "-MINUS SIGN", "@AT SIGN"};
+  for (size_t post = 1; post <= names.size(); ++post) {
+    const std::string& name = names[post - 1];
+    ASSERT_GT(horses.size(), post);
+    EXPECT_EQ(horses[post][2], std::to_string(post));
+    EXPECT_EQ(horses[post][4], "'" + name);
+    size_t lines_of_horse = 0;
+    for (const std::vector<std::string>& row : lines) {
+      if (row[1] != "1" || row[2] != std::to_string(post)) continue;
+      EXPECT_EQ(row[4], "'" + name);
+      ++lines_of_horse;
+    }
+    EXPECT_GT(lines_of_horse, 0u) << name;
+    EXPECT_NE(json.find("\"horse\": \"" + name + "\""), std::string::npos) << name;
+    EXPECT_EQ(json.find("'" + name), std::string::npos) << name;
+  }
+  // Post 5's name, as the generator leaves it, is written as it is.
+  const std::vector<std::string> fifth = SplitDrfFields(CrLfLines(ReadBytes(kFormulaCard))[4]);
+  ASSERT_GT(horses.size(), 5u);
+  EXPECT_EQ(horses[5][4], fifth[drf::kHorseName - 1]);
 }
 
 }  // namespace

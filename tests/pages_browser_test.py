@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """pacecard's HTML pages opened in headless Chromium: what the DOM holds, how they print.
 
-Runs pacecard on the sample card, on it with a horse scratched, and on two generated cards in one
+Runs pacecard on the sample card, on it with a horse scratched, on two generated cards in one
 run: one race of 20 horses with 4 lines each, and the sample's first race with markup characters
-in a horse's name and in the class text. Then, for every race page:
+in a horse's name and in the class text; and on the build's card of coupled entries (TEST_CARDS/
+CPL0102.DRF), whose program numbers are not its posts. Then, for every race page:
 
 - the DOM (--dump-dom): one element of class "horse" per horse with lines of the report's
   averages table, with its post; the averages, segment and lines tables with one body row per
-  row of the report's tables, in their order, holding the values the report prints; the charts'
-  titles and axis labels;
+  row of the report's tables, in their order, holding the values the report prints (the
+  averages those of the horses with lines: a horse without lines is named in the list below the
+  table, in no row of it); the charts' titles and axis labels;
 - the PDF (--print-to-pdf, read with pdfinfo and pdftotext): US Letter landscape; the first
   sheet holds every row of the averages table and no detail line; the segment table and the
   detail lines each begin a sheet, every row of them whole on some sheet, the heading row at the
@@ -23,16 +25,20 @@ pixels high nor a chart wider than the screen. The clustered races' labels name 
 its program number and name.
 
 Each card page's rows (distance, surface, class, purse, field, the three best by projected speed,
-the pace shape worked out here from the run styles and Quirin points) are checked against
-card.json, the page of the two cards against their track and date. The markup characters must
+the pace shape worked out in pace_shape_rules from the run styles, Quirin points, breed and
+early paces) are checked against card.json, the page of the two cards against their track and
+date. The race pages of the real cards are checked in the DOM too, and the card pages of the
+sample card and of the real cards fit 1280 pixels: neither the page nor a table's box scrolls
+sideways (scrollWidth, measured in Chromium in a frame 1280 pixels wide). The markup characters must
 be text in the DOM, never elements. Every page is also checked as a file: nothing fetched, no
 script, tags balanced, links to pages that are there. Screenshots at 1280 x 900 (and a phone's
-400 x 900) of a race page and of the card page are kept in ARTIFACTS.
+400 x 900) of a race page and of the card page, and of the coupled card's race 1, are kept in
+ARTIFACTS.
 
 Without Chromium or poppler-utils the test is skipped (exit status 77), unless the environment
 variable CI is set: there it fails.
 
-Usage: pages_browser_test.py PACECARD SOURCE_DIR ARTIFACTS
+Usage: pages_browser_test.py PACECARD SOURCE_DIR ARTIFACTS TEST_CARDS
 """
 
 import concurrent.futures
@@ -42,10 +48,11 @@ import json
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
+
+from pace_shape_rules import shape_text
 
 SKIP = 77
 VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source",
@@ -282,6 +289,7 @@ def check_race_dom(name, dom, report):
     check(sorted(post for post, _ in posts) == list(range(1, len(posts) + 1)),
           f"{name}: the report's averages are not posts 1 to {len(posts)}")
     tables = {}
+    averages = [line for line, (_, races) in zip(averages, posts) if races > 0]
     for cls, want in (("averages", averages), ("segments", segments), ("lines", details)):
         rows = body_rows(tree, cls)
         tables[cls] = rows
@@ -289,10 +297,12 @@ def check_race_dom(name, dom, report):
             continue
         check(len(rows) == len(want), f"{name}: {cls}: {len(rows)} rows, the report {len(want)}")
         for i, (row, line) in enumerate(zip(rows, want)):
-            # The page's name is whole, the report's cut to 10 columns; the averages add the
-            # vendor's run style and Quirin points after the name.
+            # The page names a horse by its program number and whole name, the report by the
+            # name cut to 10 columns; the averages add the vendor's run style and Quirin points
+            # after the name.
             horse = 2 if cls == "averages" else 1
-            cells = row[:horse] + [row[horse][:10]] + row[horse + (3 if cls == "averages" else 1):]
+            horse_name = row[horse] if row[horse] == "N/A" else row[horse].partition(" ")[2]
+            cells = row[:horse] + [horse_name[:10]] + row[horse + (3 if cls == "averages" else 1):]
             if not check(same_row(line, cells), f"{name}: {cls} row {i + 1}: {row} against "
                                                 f"the report's {line.strip()!r}"):
                 break
@@ -405,6 +415,51 @@ def measured(browser, page, work, width):
                       lambda out: b"chart-measure" in out).decode("utf-8", "replace")
     found = re.search(r'<pre id="chart-measure">(.*?)</pre>', dom, re.S)
     return json.loads(html.unescape(found.group(1))) if found else None
+
+
+# Added to a copy of a card page: how wide the page and each table's box are laid out, against
+# the width they are shown in.
+WIDTH_SCRIPT = """<script>
+(function () {
+  var out = {width: document.documentElement.clientWidth,
+             scroll: document.documentElement.scrollWidth, boxes: []};
+  document.querySelectorAll(".table-box").forEach(function (b) {
+    out.boxes.push([b.scrollWidth, b.clientWidth]);
+  });
+  parent.postMessage(JSON.stringify(out), "*");
+})();
+</script>
+"""
+CARD_PAGE_WIDTH = 1280
+
+
+def check_card_page_width(browser, folder, work):
+    """The card page of the folder at CARD_PAGE_WIDTH pixels: the page no wider, and no table's
+    box scrolling sideways."""
+    page = os.path.join(folder, "index.html")
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    name = f"width-{os.path.basename(folder)}-index.html"
+    with open(os.path.join(work, name), "w", encoding="utf-8") as f:
+        f.write(text.replace("</body>", WIDTH_SCRIPT + "</body>"))
+    frame = os.path.join(work, "frame-" + name)
+    with open(frame, "w", encoding="utf-8") as f:
+        f.write(MEASURE_FRAME.replace("PAGE", name).replace("WIDTH", str(CARD_PAGE_WIDTH)))
+    dom = browser.run(["--dump-dom", "--hide-scrollbars", "--virtual-time-budget=10000",
+                       "--window-size=1400,1000"], frame,
+                      lambda out: b"chart-measure" in out).decode("utf-8", "replace")
+    found = re.search(r'<pre id="chart-measure">(.*?)</pre>', dom, re.S)
+    where = f"{os.path.basename(folder)}/index.html"
+    if not check(found, f"{where}: its width was not measured"):
+        return None
+    result = json.loads(html.unescape(found.group(1)))
+    check(result["width"] == CARD_PAGE_WIDTH, f"{where}: measured {result['width']} px wide")
+    check(result["scroll"] <= CARD_PAGE_WIDTH,
+          f"{where}: {result['scroll']} px wide at {CARD_PAGE_WIDTH}: it scrolls sideways")
+    check(result["boxes"] and all(scroll <= client for scroll, client in result["boxes"]),
+          f"{where}: a table's box scrolls sideways at {CARD_PAGE_WIDTH} px (scroll and "
+          f"client widths {result['boxes']})")
+    return result
 
 
 def meets(a, b):
@@ -589,23 +644,6 @@ def race_pages(folder):
     return sorted(names, key=lambda n: int(re.search(r"R(\d+)\.html$", n).group(1)))
 
 
-def pace_shape(starters):
-    """The pace shape of starters given as (run style, Quirin points or None)."""
-    points = [(style, -1 if quirin is None else quirin) for style, quirin in starters]
-    if (sum(1 for style, q in points if style in ("E", "E/P") and q >= 5) == 1 and
-            sum(1 for _, q in points if q >= 5) == 1):
-        return "lone speed"
-    if sum(1 for style, q in points if style == "E" and q >= 6) >= 2:
-        return "speed duel"
-    if not any(q >= 4 for _, q in points):
-        return "no speed"
-    return "honest"
-
-
-def float32(value):
-    return struct.unpack("f", struct.pack("f", value))[0]
-
-
 def furlongs(yards, about):
     text = f"{yards / 220:.2f}".rstrip("0").rstrip(".")
     return ("about " if about else "") + text + " furlongs"
@@ -626,21 +664,65 @@ def check_card_page(tree, card_json, pages):
         horses = {h["post"]: h for h in race["horses"]}
         starters = [h for h in race["horses"] if h["status"] != "scratched"]
         best = [p for p in race["averages_order"] if horses[p]["lines"] > 0][:3]
-        epas = sorted((float32(h["avg_epa"]) for h in starters if h["lines"] > 0), reverse=True)
-        shape = pace_shape([(h["run_style"], h["quirin"]) for h in starters])
-        if len(epas) >= 2:
-            shape += f", early pace gap {float32(epas[0] - epas[1]):.2f} yards per second"
+        shape = shape_text(race, race["pace_shape"]["breed"])
         want.append([f"Race {race['race']}", furlongs(race["distance_yards"],
                                                       race["about_distance"]),
                      SURFACES.get(race["surface"], race["surface"]), race["class_text"],
                      f"${race['purse']:,}", str(len(starters)),
-                     ", ".join(f"{p} {horses[p]['horse']}" for p in best), shape])
+                     ", ".join(f"{horses[p]['program'] or p} {horses[p]['horse']}" for p in best),
+                     shape])
     rows = body_rows(tree, "races") or []
     check(len(rows) == len(want), f"card page: {len(rows)} races, card.json {len(want)}")
     for got, expected in zip(rows, want):
         check(got == expected, f"card page: {got} is not {expected}")
     links = [a.attrs.get("href") for a in tree.find_all("a")]
     check(links == pages, f"card page: links {links}, not the race pages {pages}")
+
+
+def check_without_lines(name, tree, tables, race):
+    """The starters of a race of card.json without lines: named in the list below the averages
+    table, each once, and in no row of it."""
+    names = [h["horse"] for h in race["horses"] if h["status"] == "no lines"]
+    listed = [squeeze(p.text()) for p in tree.find_all("p", "apart")
+              if "scratched" not in p.classes()]
+    prefix = "Without past performance lines: "
+    if not names:
+        check(not listed, f"{name}: {listed} with every starter having lines")
+        return
+    if not check(len(listed) == 1 and listed[0].startswith(prefix),
+                 f"{name}: no list of the horses without lines: {listed}"):
+        return
+    entries = listed[0][len(prefix):].split(", ")
+    check(len(entries) == len(names) and
+          all(sum(1 for e in entries if e.endswith(" " + n)) == 1 for n in names),
+          f"{name}: {entries} does not name {names} each once")
+    rows = tables.get("averages") or []
+    check(not any(n in row for n in names for row in rows),
+          f"{name}: a horse without lines has a row of the averages table")
+
+
+def card_races(folder):
+    with open(os.path.join(folder, "card.json")) as f:
+        return {r["race"]: r for r in json.load(f)["races"]}
+
+
+def race_of(page, races):
+    return races[int(re.search(r"R(\d+)\.html$", page).group(1))]
+
+
+def check_race_doms(browser, folder):
+    """The race pages of the card folder in the DOM (not in print): their tables against the
+    report's, the horses without lines listed apart."""
+    races = card_races(folder)
+
+    def one(page):
+        path = os.path.join(folder, page)
+        tree, tables = check_race_dom(page, browser.dom(path),
+                                      report_tables(path[:-len(".html")] + ".PRN"))
+        check_without_lines(page, tree, tables, race_of(page, races))
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        list(pool.map(one, race_pages(folder)))
 
 
 def check_card(browser, folder, work, big=False, only=None):
@@ -651,12 +733,14 @@ def check_card(browser, folder, work, big=False, only=None):
     check_file(os.path.join(folder, "index.html"), folder)
     check_card_page(parse(browser.dom(os.path.join(folder, "index.html")))[0],
                     os.path.join(folder, "card.json"), race_pages(folder))
+    races = card_races(folder)
 
     def one(page):
         path = os.path.join(folder, page)
         report = report_tables(path[:-len(".html")] + ".PRN")
         check_file(path, folder)
-        _, tables = check_race_dom(page, browser.dom(path), report)
+        tree, tables = check_race_dom(page, browser.dom(path), report)
+        check_without_lines(page, tree, tables, race_of(page, races))
         pdf = os.path.join(work, os.path.basename(folder) + "-" + page + ".pdf")
         if check(browser.pdf(path, pdf), f"{page}: no PDF"):
             sheets, size = pdf_pages(pdf)
@@ -686,8 +770,9 @@ def check_hostile(browser, folder, post):
               f"{name}: a <b> element made from the horse's name")
     tree, _ = parse(browser.dom(race))
     averages = body_rows(tree, "averages") or []
-    check(any(row[:1] == [str(post)] and row[2] == HOSTILE_NAME for row in averages),
-          f"averages: post {post} is not named {HOSTILE_NAME}")
+    # The sample card's program numbers are its posts.
+    check(any(row[:1] == [str(post)] and row[2] == f"{post} {HOSTILE_NAME}" for row in averages),
+          f"averages: post {post} is not named {post} {HOSTILE_NAME}")
     labels = [squeeze(t.text()) for t in tree.find_all("text", "label")]
     check(f"{post} {HOSTILE_NAME}" in labels, f"chart: no label {post} {HOSTILE_NAME}")
 
@@ -727,7 +812,7 @@ def png_size(path):
 
 
 def main():
-    pacecard, source, artifacts = (os.path.abspath(a) for a in sys.argv[1:4])
+    pacecard, source, artifacts, test_cards = (os.path.abspath(a) for a in sys.argv[1:5])
     chromium = find_tool(["chromium", "chromium-browser", "google-chrome"], "CHROMIUM")
     missing = [name for name, found in (("Chromium", chromium),
                                         ("pdfinfo", shutil.which("pdfinfo")),
@@ -765,11 +850,26 @@ def main():
         check_card(browser, scratched, work, only=["SMPR3.html"])
         with open(os.path.join(scratched, "card.json")) as f:
             race = next(r for r in json.load(f)["races"] if r["race"] == 3)
-        names = [f"{h['post']} {h['horse']}" for h in race["horses"] if h["status"] == "scratched"]
+        names = [f"{h['program'] or h['post']} {h['horse']}" for h in race["horses"]
+                 if h["status"] == "scratched"]
         tree, _ = parse(browser.dom(os.path.join(scratched, "SMPR3.html")))
         apart = [squeeze(p.text()) for p in tree.find_all("p", "scratched")]
         check(names == ["2 " + race["horses"][1]["horse"]] and apart == ["Scratched: " + names[0]],
               f"scratch: {apart} does not list {names}")
+
+        # The card of coupled entries: every page names a horse by its program number (1A is
+        # post 5 of race 1), the tables and the card page as card.json gives it, the charts too.
+        coupled = run_pacecard(pacecard, work, os.path.join(work, "coupled"),
+                               os.path.join(test_cards, "CPL0102.DRF"))
+        check_card(browser, coupled, work)
+        check_labels(browser, coupled)
+        tree, _ = parse(browser.dom(os.path.join(coupled, "CPLR1.html")))
+        check(any(row[:1] == ["5"] and row[2].startswith("1A ")
+                  for row in body_rows(tree, "averages") or []),
+              "coupled card: post 5 of race 1 is not named by program number 1A")
+        target = os.path.join(artifacts, "coupled-race-page.png")
+        made = browser.screenshot(os.path.join(coupled, "CPLR1.html"), target, "1280,900")
+        check(made and png_size(target) == (1280, 900), "screenshot coupled-race-page.png")
 
         # Two cards in one run: the generated 20-horse race and the card with markup in it,
         # with the page that lists them.
@@ -818,6 +918,14 @@ def main():
                 os.path.basename(c))[0]) for c in real_cards]
         else:
             print(f"note: no real cards in {real}; their charts are not measured")
+        for real_folder in measured_folders[3:]:
+            check_race_doms(browser, real_folder)
+        for card_folder in [folder] + measured_folders[3:]:
+            result = check_card_page_width(browser, card_folder, work)
+            if result:
+                print(f"card page {os.path.basename(card_folder)}: {result['scroll']} px wide at "
+                      f"{CARD_PAGE_WIDTH}, its table {max(b[0] for b in result['boxes'])} px in a "
+                      f"box of {max(b[1] for b in result['boxes'])}")
         tally = {}
         check_charts(browser, measured_folders, work, tally)
         for width, counts in sorted(tally.items()):

@@ -1,6 +1,7 @@
 // make_sample_card: writes the project's sample card, an invented day of six races at track SMP,
-// and the cards of the tests: a card of coupled entries (program numbers that are not the posts)
-// and that card with one kind of damage each (see kCards and kUsage below).
+// and the cards of the tests: a card of coupled entries (program numbers that are not the posts),
+// that card with one kind of damage each, a card of every pace shape and of races of other
+// breeds, and a card of names that look like spreadsheet formulas (see kCards and kUsage below).
 // Usage: make_sample_card [OUTPUT]   (default: SMP1231.DRF in the current directory)
 //        make_sample_card --card NAME OUTPUT | --test-cards DIR
 // Same bytes on every machine: its own PRNG and integer arithmetic only (sample/SMP1231.DRF).
@@ -17,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -242,6 +244,7 @@ struct Horse {
   int class_level;
   int lines;  // past performance lines, 0 to 10
   bool blinkers;
+  const char* breed = "TB";  // the vendor's breed code of its races
 };
 
 // Velocity in thousandths of a yard per second of the leader in each furlong of a race: it starts
@@ -539,7 +542,7 @@ void PastLineFields(Prng& rng, DrfRecord& r, int i, const PastLine& p, const Hor
   r.Number(drf::kSpeedPar + i, Clamp(76 + 3 * p.class_level + rng.Range(-3, 3), 60, 100));
   r.Number(drf::kClaimedFromPrice + i, c.claiming);
   r.Number(drf::kClaimedPrice + i, c.claiming);
-  r.Text(drf::kPastBreed + i, "TB");
+  r.Text(drf::kPastBreed + i, horse.breed);
   r.Text(drf::kExtendedComment + i, p.trip);
   std::string words = ClassWords(c, age_sex);
   if (!c.maiden && c.type[0] == 'A')
@@ -567,6 +570,14 @@ std::string StyleCode(Style s) {
   return "NA ";
 }
 
+// The style of a horse whose vendor's run style is `code`: its own, else `drawn`.
+Style StyleOf(const std::string& code, Style drawn) {
+  for (Style s : {Style::kEarly, Style::kEarlyPresser, Style::kPresser, Style::kSustained}) {
+    if (StyleCode(s) == code) return s;
+  }
+  return drawn;
+}
+
 std::string Surname(const std::string& person) { return person.substr(0, person.find(' ')); }
 
 // A post time hhmm as h:mm, h on a 12-hour clock, taken back by some hours (other time zones).
@@ -577,11 +588,20 @@ std::string ClockTime(const std::string& hhmm, int hours_back) {
 
 // ---- The cards ----
 
-// A race of a card: its conditions and horses, and the program number of each post (none: the
-// post's own number).
+// The run style and Quirin points the vendor gives a horse (the style as written, padding and
+// all; no points: -1, the field left empty).
+struct VendorStyle {
+  const char* style;
+  int quirin;
+};
+
+// A race of a card: its conditions and horses, the program number of each post (none: the post's
+// own number), its breed, and the run style and points of each post (none: drawn).
 struct RaceOfCard {
   const Race* race;
   std::vector<std::string> programs;
+  const char* breed = "TB";
+  std::vector<VendorStyle> styles = {};
 };
 
 struct CardPlan {
@@ -616,6 +636,7 @@ std::vector<DrfRecord> CardRecords(const CardPlan& plan) {
   for (int number = 1; number <= races; ++number) {
     const Race& race = *plan.races[number - 1].race;
     const std::vector<std::string>& programs = plan.races[number - 1].programs;
+    const std::vector<VendorStyle>& styles = plan.races[number - 1].styles;
     const RaceClass& today = kClasses[race.class_level];
     std::vector<Horse> horses;
     std::string entries;
@@ -624,6 +645,8 @@ std::vector<DrfRecord> CardRecords(const CardPlan& plan) {
       h.name = names.Horse(rng);
       h.trainer = Person(rng);
       h.style = static_cast<Style>(rng.Range(0, 3));
+      if (!styles.empty()) h.style = StyleOf(styles[post - 1].style, h.style);
+      h.breed = plan.races[number - 1].breed;
       h.maiden = today.maiden;
       h.class_level = race.class_level;
       h.lines = today.maiden ? rng.Range(2, 7) : (rng.Chance(75) ? kPastLines : rng.Range(4, 9));
@@ -658,7 +681,7 @@ std::vector<DrfRecord> CardRecords(const CardPlan& plan) {
       for (int f = drf::kReservedLists; f < drf::kSimulcastTrack; ++f) r.Text(f, "");
       r.Text(drf::kSimulcastTrack, plan.track);
       r.Set(drf::kSimulcastRaceNumber, PadLeft(Int(number), 2));
-      r.Text(drf::kBreed, "TB");
+      r.Text(drf::kBreed, h.breed);
       r.Number(drf::kStarters, race.horses);
       // Connections and breeding.
       r.Text(drf::kTrainer, h.trainer);
@@ -704,8 +727,14 @@ std::vector<DrfRecord> CardRecords(const CardPlan& plan) {
         r.Number(drf::kWorkoutsThatDay + w, rng.Range(10, 60));
         r.Number(drf::kWorkoutRank + w, rng.Range(1, 40));
       }
-      r.Text(drf::kRunStyle, StyleCode(h.style));
-      r.Number(drf::kQuirinPoints, rng.Range(0, 8));
+      const int quirin = rng.Range(0, 8);
+      if (styles.empty()) {
+        r.Text(drf::kRunStyle, StyleCode(h.style));
+        r.Number(drf::kQuirinPoints, quirin);
+      } else {
+        r.Text(drf::kRunStyle, styles[post - 1].style);
+        if (styles[post - 1].quirin >= 0) r.Number(drf::kQuirinPoints, styles[post - 1].quirin);
+      }
       for (int f = drf::kPaceRatings; f < drf::kPlacingCounts; ++f) r.Number(f, rng.Range(70, 95));
       for (int f = drf::kPlacingCounts; f < drf::kRatingChange; ++f) r.Number(f, rng.Range(0, 5));
       r.Set(drf::kRatingChange, Hundredths(rng.Range(-200, 90)));
@@ -817,6 +846,92 @@ CardPlan CoupledCard() {
            {&kRaces[3], {}}}};
 }
 
+// Races of other breeds than thoroughbred, as the vendor gives them at a mixed meet.
+const Race kQuarterHorseRace = {
+    350,
+    "D",
+    "BUN",
+    "Md Sp Wt",
+    1,
+    8,
+    "0102",
+    "350 YARDS",
+    "MAIDEN SPECIAL WEIGHT. Purse $42;000 FOR QUARTER HORSE MAIDENS THREE YEARS OLD AND UPWARD. "
+    "Three Year Olds; 124 lbs.; Older; 126 lbs. "};
+const Race kArabianRace = {
+    1540,
+    "D",
+    "BUN",
+    "Clm 12500",
+    2,
+    7,
+    "0131",
+    "7 FURLONGS",
+    "CLAIMING. Purse $21;000 FOR ARABIANS FOUR YEARS OLD AND UPWARD. Weight; 124 lbs. Claiming "
+    "Price $12;500. "};
+
+// A card of every pace shape, six races at SHP on January 3, 2027, for the tests, and races of
+// other breeds: race 1 a lone speed (post 4, program 3, E/P with 7 points; no other has 5), race
+// 2 a speed duel (posts 3 and 7, programs 2B and 6, E with 8 and 6 points; post 5, E/P with 7,
+// is not in it), race 3 a Quarter Horse race of 350 yards without run styles or points, race 4
+// an Arabian race, race 5 no speed (none with 4 points), race 6 as drawn.
+CardPlan ShapesCard() {
+  return {"SHP",
+          DaysFromCivil(2027, 1, 3),
+          20270103,
+          {{&kRaces[0],
+            {"1", "1A", "2", "3", "4", "5", "6", "7"},
+            "TB",
+            {{"P  ", 3},
+             {"S  ", 1},
+             {"E  ", 4},
+             {"E/P", 7},
+             {"P  ", 4},
+             {"S  ", 0},
+             {"E  ", 3},
+             {"P  ", 2}}},
+           {&kRaces[1],
+            {"1", "2", "2B", "3", "4", "5", "6", "7", "8"},
+            "TB",
+            {{"P  ", 4},
+             {"S  ", 2},
+             {"E  ", 8},
+             {"P  ", 3},
+             {"E/P", 7},
+             {"E  ", 4},
+             {"E  ", 6},
+             {"S  ", 1},
+             {"NA ", 0}}},
+           {&kQuarterHorseRace,
+            {},
+            "QH",
+            {{"", -1}, {"", -1}, {"", -1}, {"", -1}, {"", -1}, {"", -1}, {"", -1}, {"", -1}}},
+           {&kArabianRace, {}, "AR"},
+           {&kRaces[3],
+            {},
+            "TB",
+            {{"E  ", 3}, {"P  ", 2}, {"S  ", 0}, {"E/P", 3}, {"P  ", 1}, {"S  ", 2}}},
+           {&kRaces[4], {}}}};
+}
+
+// A card of two races at FML on January 3, 2027, for the tests: names that a spreadsheet would
+// take for formulas (FormulaNames), and in race 1 a horse without a program number at post 3,
+// which is no other horse's program number.
+CardPlan FormulaCard() {
+  return {"FML",
+          DaysFromCivil(2027, 1, 3),
+          20270103,
+          {{&kRaces[1], {"1", "2", "", "4", "5", "6", "7", "8", "9"}}, {&kRaces[4], {}}}};
+}
+
+// The formula card's records, the horses of race 1's first posts renamed: each name begins with
+// a character that makes a spreadsheet's cell a formula.
+std::vector<DrfRecord> FormulaNames(std::vector<DrfRecord> records) {
+  const char* const kNames[] = {"=1+2 FORMULA", "+PLUS SIGN", "-MINUS SIGN", "@AT SIGN"};
+  for (size_t i = 0; i < std::size(kNames); ++i) records[i].Text(drf::kHorseName, kNames[i]);
+  return records;
+}
+
 std::string Joined(const std::vector<DrfRecord>& records) {
   std::string bytes;
   for (const DrfRecord& record : records) bytes += record.Line();
@@ -856,6 +971,8 @@ struct Card {
 const Card kCards[] = {
     {"sample", "SMP1231.DRF", [] { return Joined(CardRecords(SampleCard())); }},
     {"coupled", "CPL0102.DRF", [] { return Joined(CardRecords(CoupledCard())); }},
+    {"shapes", "SHP0103.DRF", [] { return Joined(CardRecords(ShapesCard())); }},
+    {"formula", "FML0103.DRF", [] { return Joined(FormulaNames(CardRecords(FormulaCard()))); }},
     {"empty", "EMPTY.DRF", [] { return std::string(); }},
     {"binary", "BINARY.DRF", BinaryBytes},
     // Line 5 (race 1, post 5, program 1A) without its last field.
@@ -904,9 +1021,9 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 
 constexpr char kUsage[] =
     "Usage: make_sample_card [OUTPUT]             the sample card (default SMP1231.DRF)\n"
-    "       make_sample_card --card NAME OUTPUT   one card: sample, coupled, empty, binary,\n"
-    "                                             short-record, extra-fields, joined,\n"
-    "                                             repeated-post or race-out-of-range\n"
+    "       make_sample_card --card NAME OUTPUT   one card: sample, coupled, shapes, formula,\n"
+    "                                             empty, binary, short-record, extra-fields,\n"
+    "                                             joined, repeated-post or race-out-of-range\n"
     "       make_sample_card --test-cards DIR     every card but the sample one, into DIR\n"
     "                                             under its file name\n";
 

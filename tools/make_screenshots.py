@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the README's pictures of pacecard's pages: runs pacecard on the sample card and takes
 screenshots of race 6's page (docs/race-page.png, 1280 x 980: the header, both charts and the
-averages table) and of the card's page (docs/card-page.png, 1280 x 340) with headless Chromium.
+averages table) and of the card's page (docs/card-page.png, 1280 x 430) with headless Chromium.
 
 Chromium is the one named by the environment variable CHROMIUM, else chromium, chromium-browser
 or google-chrome on the PATH.
@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SHOTS = (("SMPR6.html", "race-page.png", "1280,980"), ("index.html", "card-page.png", "1280,340"))
+SHOTS = (("SMPR6.html", "race-page.png", "1280,980"), ("index.html", "card-page.png", "1280,430"))
 
 
 def chromium():

@@ -7,6 +7,7 @@
 #include "readcdf/card_problems.h"
 #include "trans/pace_figures.h"
 #include "writers/columns.h"
+#include "writers/pace_shape.h"
 #include "writers/race_facts.h"
 #include "writers/text.h"
 
@@ -55,6 +56,31 @@ Json Rows(const std::string& card_name, const std::vector<Column<Row>>& columns,
     out.push_back(std::move(object));
   }
   return out;
+}
+
+Json ShapeHorseJson(const ShapeHorse& horse) {
+  return {{"program", horse.program}, {"post", horse.post}, {"name", horse.name}};
+}
+
+// The race's pace shape (pace_shape.h): its label, the breed of a race not rated, the horses that
+// make it, and the best early pace with its horse and its lead over the next.
+Json PaceShapeJson(const PaceShape& shape, const std::string& breed) {
+  Json horses = Json::array();
+  for (const ShapeHorse& horse : shape.horses) horses.push_back(ShapeHorseJson(horse));
+  Json best = nullptr;
+  if (shape.best_early) {
+    const EarlyPaceLead& b = *shape.best_early;
+    best = {{"epa", Value(Cell::Figure(b.epa))},
+            {"horse", ShapeHorseJson(b.horse)},
+            {"lead", b.lead ? Value(Cell::Figure(*b.lead)) : Json(nullptr)},
+            {"next", b.next ? ShapeHorseJson(*b.next) : Json(nullptr)}};
+  }
+  return {{"label", shape.label},
+          {"rated", shape.breed_name.empty()},
+          {"breed", breed},
+          {"breed_name", BreedName(breed)},
+          {"horses", std::move(horses)},
+          {"best_early_pace", std::move(best)}};
 }
 
 std::string WithoutTrailingBlanks(std::string_view text) {
@@ -107,6 +133,7 @@ std::string RaceJson(const std::string& card_name, const std::string& data_file_
        {Value(Cell::Figure(data.value1)), Value(Cell::Figure(data.value2)),
         Value(Cell::Figure(data.reference_intercept)), Value(Cell::Figure(data.reference_slope))}}};
   r["reference_velocity"] = Value(Cell::Figure(race.analysis.reference_velocity));
+  r["pace_shape"] = PaceShapeJson(PaceShapeOfRace(card, race), facts.breed);
   r["horses"] = Rows(card_name, HorseColumns(), HorseRows(card, race));
   r["lines"] = Rows(card_name, LineColumns(), LineRows(card, race));
   r["segment_order"] = race.analysis.segment_order;

@@ -1,8 +1,9 @@
 // card.json: the whole analysis of a card (docs/formats.md). Its format version; the card (name,
 // file, track, date); each race with its
 // number, distance in yards and furlongs, surface, race type, class text and purse as the vendor
-// gives them, today's length and class as the report shows them, the data file and its values;
-// its horses and lines with the names and values of horses.csv and lines.csv (a figure that could
+// gives them, today's length and class as the report shows them, the data file and its values,
+// its pace shape with the horses that make it and the best early pace (pace_shape.h); its horses
+// and lines with the names and values of horses.csv and lines.csv (a figure that could
 // not be computed is null), and the orders of the segment table (indexes into the lines) and of
 // the averages table (post positions).
 #ifndef WRITERS_CARD_JSON_H_

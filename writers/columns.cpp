@@ -79,6 +79,12 @@ Cell VendorNumber(const HorseRow& row, std::string readcdf::VendorRecord::*field
   return vendor == nullptr ? Cell::Nothing() : Cell::VendorNumber(CleanText(vendor->*field));
 }
 
+// The horse's program number as the DRF file gives it; nothing when its record is unknown.
+Cell ProgramNumber(const cardrun::CardResult& card, const cardrun::HorseResult& horse) {
+  if (horse.record < 0) return Cell::Nothing();
+  return Cell::Text(CleanText(card.records[static_cast<size_t>(horse.record)].program));
+}
+
 Cell Average(const HorseRow& row, float pace::HorseAverages::*field) {
   return row.averages == nullptr ? Cell::Nothing() : Cell::Figure(row.averages->*field);
 }
@@ -96,6 +102,7 @@ const std::vector<Column<LineRow>>& LineColumns() {
       {"card", [](N card, R) { return Cell::Text(card); }},
       {"race", [](N, R r) { return Cell::Integer(r.race->race_number); }},
       {"post", [](N, R r) { return Cell::Integer(r.line->input.post); }},
+      {"program", [](N, R r) { return ProgramNumber(*r.card, *r.horse); }},
       {"horse", [](N, R r) { return Cell::Text(FullName(*r.card, *r.horse)); }},
       {"line", [](N, R r) { return Cell::Integer(r.line_number); }},
       {"track", [](N, R r) { return Cell::Text(CleanText(r.line->input.trk)); }},

@@ -7,19 +7,26 @@
 namespace writers {
 namespace {
 
+void AppendText(std::string_view text, std::string& out) {
+  const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != text.npos;
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (formula) out += '\'';
+    out += text;
+  } else {
+    out += '"';
+    if (formula) out += '\'';
+    for (char c : text) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+  }
+}
+
 void AppendCell(const Cell& cell, std::string& out) {
   switch (cell.kind) {
     case Cell::Kind::kText:
-      if (cell.text.find_first_of(",\"\r\n") == std::string::npos) {
-        out += cell.text;
-      } else {
-        out += '"';
-        for (char c : cell.text) {
-          if (c == '"') out += '"';
-          out += c;
-        }
-        out += '"';
-      }
+      AppendText(cell.text, out);
       break;
     case Cell::Kind::kVendorNumber:
       out += cell.text;
@@ -61,6 +68,12 @@ std::string Rows(const std::string& card_name, const std::vector<Column<Row>>& c
 }
 
 }  // namespace
+
+std::string CsvText(std::string_view text) {
+  std::string out;
+  AppendText(text, out);
+  return out;
+}
 
 std::string LinesCsvHeader() { return Header(LineColumns()); }
 

@@ -2,7 +2,6 @@
 #include "writers/pages.h"
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <map>
 #include <optional>
@@ -199,12 +198,7 @@ Vendor VendorOf(const cardrun::CardResult& card, const cardrun::HorseResult& hor
   if (horse.record < 0) return v;
   const readcdf::VendorRecord& r = card.records[static_cast<size_t>(horse.record)];
   v.run_style = CleanText(r.run_style);
-  const std::string points = CleanText(r.quirin);
-  int value = 0;
-  const auto [end, error] = std::from_chars(points.data(), points.data() + points.size(), value);
-  if (!points.empty() && error == std::errc() && end == points.data() + points.size()) {
-    v.quirin = value;
-  }
+  v.quirin = QuirinPoints(CleanText(r.quirin));
   return v;
 }
 
@@ -212,6 +206,13 @@ Vendor VendorOf(const cardrun::CardResult& card, const cardrun::HorseResult& hor
 std::string ProgramNumber(const cardrun::CardResult& card, const cardrun::HorseResult& horse) {
   if (horse.record < 0) return "";
   return CleanText(card.records[static_cast<size_t>(horse.record)].program);
+}
+
+// A horse as the pages name it: its program number (its post when it has none) and its name.
+std::string HorseLabel(const cardrun::CardResult& card, const cardrun::HorseResult& horse) {
+  const std::string program = ProgramNumber(card, horse);
+  return (program.empty() ? std::to_string(horse.horse.post_position) : program) + " " +
+         FullName(card, horse);
 }
 
 std::string StyleBadge(const Vendor& v) {
@@ -231,6 +232,13 @@ std::map<int, const cardrun::HorseResult*> HorsesByPost(const cardrun::RaceResul
   return by_post;
 }
 
+// The rows of the averages table: the horses with lines.
+size_t HorsesWithLines(const cardrun::RaceResult& race) {
+  return static_cast<size_t>(
+      std::count_if(race.analysis.horses.begin(), race.analysis.horses.end(),
+                    [](const pace::HorseAverages& h) { return h.races > 0; }));
+}
+
 // The charts' height on paper: what the first sheet (7.9 inches high inside its margins, 568.8
 // points) leaves beside the header, the headings and captions (85 points with a margin of 24),
 // the averages table (11.25 points a row) and the notes below it (about 20 points a line), within
@@ -241,12 +249,31 @@ std::string PrintedChartHeight(size_t table_rows, double note_lines) {
   return Fixed(std::clamp(points / 72, 2.0, 3.65), 2) + "in";
 }
 
+// The pace shape as the pages show it, escaped: the label and the horses that make it, then the
+// best early pace, its horse and its lead over the next.
 std::string ShapeText(const PaceShape& shape) {
-  std::string text = "<b>" + Escape(shape.label) + "</b>";
-  if (shape.epa_gap) {
-    text += ", early pace gap " + Fixed(*shape.epa_gap, 2) + " yards per second";
+  std::string text = "<b>" + Escape(ShapeLabel(shape)) + "</b>";
+  for (size_t i = 0; i < shape.horses.size(); ++i) {
+    text += (i == 0 ? ": " : ", ") + Escape(ShapeHorseText(shape.horses[i]));
+  }
+  if (const std::optional<EarlyPaceLead>& best = shape.best_early) {
+    text += "; best early pace (EPA): " + Escape(ShapeHorseText(best->horse)) + ", " +
+            Fixed(best->epa, 2) + " yards per second";
+    if (best->next) {
+      text += ", " + Fixed(*best->lead, 2) + " ahead of " + Escape(ShapeHorseText(*best->next));
+    }
   }
   return text;
+}
+
+// A race not rated: what its page says of the figures.
+std::string NotRatedNote(const PaceShape& shape) {
+  if (shape.breed_name.empty()) return "";
+  const bool vowel =
+      std::string_view("AEIOUaeiou").find(shape.breed_name[0]) != std::string_view::npos;
+  return std::string("<p class=\"not-rated\">") + (vowel ? "An " : "A ") +
+         Escape(shape.breed_name) +
+         " race: the figures on this page assume a thoroughbred race's call points.</p>\n";
 }
 
 // The horses listed apart, below the averages table, escaped, and about how many lines of the
@@ -258,7 +285,7 @@ struct HorsesApart {
 HorsesApart HorsesApartOf(const cardrun::CardResult& card, const cardrun::RaceResult& race) {
   HorsesApart apart;
   for (const cardrun::HorseResult& h : race.horses) {
-    const std::string entry = std::to_string(h.horse.post_position) + " " + FullName(card, h);
+    const std::string entry = HorseLabel(card, h);
     if (h.scratched) {
       apart.scratched += (apart.scratched.empty() ? "" : ", ") + entry;
     } else if (h.written_lines.empty()) {
@@ -272,14 +299,14 @@ HorsesApart HorsesApartOf(const cardrun::CardResult& card, const cardrun::RaceRe
   return apart;
 }
 
-// The full name of each line's horse, in the analysis' line order.
+// Each line's horse by its program number and full name, in the analysis' line order.
 std::vector<std::string> LineHorseNames(const cardrun::CardResult& card,
                                         const cardrun::RaceResult& race) {
   const std::vector<pace::Line>& lines = race.analysis.lines;
   std::vector<std::string> names(lines.size());
   size_t i = 0;
   for (const LineRow& row : LineRows(card, race)) {
-    if (i < names.size()) names[i++] = FullName(card, *row.horse);
+    if (i < names.size()) names[i++] = HorseLabel(card, *row.horse);
   }
   for (; i < names.size(); ++i) names[i] = CleanText(lines[i].input.horse);
   return names;
@@ -336,8 +363,9 @@ void AppendRaceHeader(std::string& body, const PageCard& page, const CardFacts& 
                         " furlongs");
   facts_shown.push_back("data file " + Escape(CleanText(page.data_file_name)));
   for (size_t i = 0; i < facts_shown.size(); ++i) body += (i ? " &middot; " : "") + facts_shown[i];
-  body += "</p>\n<p class=\"shape\">Pace shape: " + ShapeText(PaceShapeOfRace(*page.card, race)) +
-          "</p>\n<nav><a href=\"" + std::string(kCardPageName) +
+  const PaceShape shape = PaceShapeOfRace(*page.card, race);
+  body += "</p>\n<p class=\"shape\">Pace shape: " + ShapeText(shape) + "</p>\n" +
+          NotRatedNote(shape) + "<nav><a href=\"" + std::string(kCardPageName) +
           "\">The card</a></nav>\n</header>\n";
 }
 
@@ -386,8 +414,8 @@ void OpenTableSection(std::string& body, const char* section_class, const char* 
           "<tbody>";
 }
 
-// The averages table, in projected-speed order, with the vendor's run style and points after the
-// horse, then the horses listed apart.
+// The averages table of the horses with lines, in projected-speed order, with the vendor's run
+// style and points after the horse, then the horses listed apart.
 void AppendAveragesSection(std::string& body, const cardrun::CardResult& card,
                            const cardrun::RaceResult& race,
                            const std::map<int, const cardrun::HorseResult*>& by_post,
@@ -397,14 +425,13 @@ void AppendAveragesSection(std::string& body, const cardrun::CardResult& card,
                    TableHead(columns, {{"Style", true}, {"Quirin", false}}));
   for (size_t h : race.analysis.averages_order) {
     const pace::HorseAverages& avg = race.analysis.horses[h];
+    if (avg.races == 0) continue;  // listed apart, or no horse at all
     const int post = static_cast<int>(h) + 1;
     auto found = by_post.find(post);
-    const bool lines = avg.races > 0;
-    const std::string name =
-        lines && found != by_post.end() ? FullName(card, *found->second) : "N/A";
+    const std::string name = found != by_post.end() ? HorseLabel(card, *found->second) : "N/A";
     Vendor v;
     if (found != by_post.end()) v = VendorOf(card, *found->second);
-    PageRow row(body, lines ? "<tr>" : "<tr class=\"no-lines\">");
+    PageRow row(body);
     TableCells(row, columns, pace::PostAverages{post, &avg}, name, [&v](PageRow& out) {
       out.Markup(StyleBadge(v), true).Markup(v.quirin ? std::to_string(*v.quirin) : "", false);
     });
@@ -455,18 +482,6 @@ std::string RacePageName(const cardrun::RaceResult& race) {
   return name.substr(0, name.rfind('.')) + ".html";
 }
 
-PaceShape PaceShapeOfRace(const cardrun::CardResult& card, const cardrun::RaceResult& race) {
-  std::vector<Starter> starters;
-  for (const HorseRow& row : HorseRows(card, race)) {
-    if (row.horse->scratched) continue;
-    const Vendor v = VendorOf(card, *row.horse);
-    std::optional<float> epa;
-    if (row.averages != nullptr) epa = row.averages->epa;
-    starters.push_back({v.run_style, v.quirin, epa});
-  }
-  return PaceShapeOf(starters);
-}
-
 std::string RacePage(const PageCard& page, const cardrun::RaceResult& race) {
   const cardrun::CardResult& card = *page.card;
   const CardFacts card_facts = CardFactsOf(card);
@@ -474,11 +489,12 @@ std::string RacePage(const PageCard& page, const cardrun::RaceResult& race) {
   const HorsesApart apart = HorsesApartOf(card, race);
   const std::vector<std::string> line_names = LineHorseNames(card, race);
   const ProblemsShown problems = ProblemsOf(card, race.race_number);
+  const double not_rated_lines = IsThoroughbred(FactsOf(card, race).breed) ? 0 : 1;
 
-  std::string body =
-      "<div class=\"first-sheet\" style=\"--chart-height:" +
-      PrintedChartHeight(race.analysis.averages_order.size(), apart.note_lines + problems.lines) +
-      "\">\n";
+  std::string body = "<div class=\"first-sheet\" style=\"--chart-height:" +
+                     PrintedChartHeight(HorsesWithLines(race),
+                                        apart.note_lines + problems.lines + not_rated_lines) +
+                     "\">\n";
   body.reserve(16384 + 1024 * (race.horses.size() + race.analysis.lines.size()));  // about its size
   AppendRaceHeader(body, page, card_facts, race);
   body += problems.html;
@@ -521,9 +537,11 @@ std::string CardPage(const PageCard& page) {
       if (shown == 3 || race.analysis.horses[h].races == 0) break;
       const int post = static_cast<int>(h) + 1;
       auto found = by_post.find(post);
-      const std::string name = found != by_post.end() ? FullName(card, *found->second)
-                                                      : CleanText(race.analysis.horses[h].horse);
-      best += (shown++ ? ", " : "") + Escape(std::to_string(post) + " " + name);
+      const std::string name =
+          found != by_post.end()
+              ? HorseLabel(card, *found->second)
+              : std::to_string(post) + " " + CleanText(race.analysis.horses[h].horse);
+      best += (shown++ ? ", " : "") + Escape(name);
     }
     body += "<tr>" +
             Td("<a href=\"" + Escape(UrlPath(RacePageName(race))) + "\">Race " +

@@ -5,7 +5,9 @@
 // landscape: a race page's first sheet holds the header, both charts and the averages table; the
 // segment table and the detail lines each begin a new sheet, rows whole, headings repeated.
 // The race page's tables hold the values the report prints, one <tr> per row of the report's
-// table in its order: class "averages", "segments" and "lines".
+// table in its order: class "averages" (the rows of the horses with lines; the scratched horses
+// and those without lines are listed apart below it), "segments" and "lines". The card page fits
+// 1280 pixels without scrolling sideways.
 #ifndef WRITERS_PAGES_H_
 #define WRITERS_PAGES_H_
 
@@ -29,7 +31,6 @@ struct PageCard {
 
 // The race page's file name: the report's, with .html for .PRN.
 std::string RacePageName(const cardrun::RaceResult& race);
-PaceShape PaceShapeOfRace(const cardrun::CardResult& card, const cardrun::RaceResult& race);
 
 std::string RacePage(const PageCard& card, const cardrun::RaceResult& race);
 std::string CardPage(const PageCard& card);

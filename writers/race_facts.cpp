@@ -31,6 +31,7 @@ RaceFacts FactsOf(const cardrun::CardResult& card, const cardrun::RaceResult& ra
     facts.race_type = CleanText(r.race_type);
     facts.class_text = CleanText(r.classification);
     facts.purse = WholeNumber(CleanText(r.purse));
+    facts.breed = CleanText(r.breed);
     break;
   }
   return facts;

@@ -1,6 +1,6 @@
 // What the vendor says of a race and of its card, taken from the DRF record of the race's first
-// horse whose record is known: the distance, surface, race type, class text and purse of today's
-// race, the track and the date.
+// horse whose record is known: the distance, surface, race type, class text, purse and breed of
+// today's race, the track and the date.
 #ifndef WRITERS_RACE_FACTS_H_
 #define WRITERS_RACE_FACTS_H_
 
@@ -16,6 +16,7 @@ struct RaceFacts {
   bool about = false;                          // an "about" distance (the vendor's negative value)
   std::string surface, race_type, class_text;  // UTF-8, padding dropped
   std::optional<long long> purse;
+  std::string breed;  // the vendor's code (TB, QH, AR, ...), padding dropped
 };
 
 RaceFacts FactsOf(const cardrun::CardResult& card, const cardrun::RaceResult& race);

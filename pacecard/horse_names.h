@@ -1,0 +1,45 @@
+// The horses that pacecard's --scratch and --delete name, found among the card's horses. A horse
+// of a race goes by its program number as the card prints it (any case), or by its post when it
+// has none; the run itself knows horses by race and post. A name is refused with a message when
+// the race has no horse of that name (the message lists the race's program numbers), or when it
+// names two horses (a post of a horse without a program number that is another horse's program
+// number, or a program number given twice).
+#ifndef PACECARD_HORSE_NAMES_H_
+#define PACECARD_HORSE_NAMES_H_
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cardrun/run_card.h"
+
+namespace pacecard {
+
+struct RaceHorse {
+  int16_t post = 0;
+  std::string program;  // as printed, without blanks; empty for none
+};
+
+// The post of the horse `name` (upper case) among a race's horses, or the message why there is
+// none, after "race N".
+struct FoundHorse {
+  std::optional<int16_t> post;
+  std::string error;
+};
+FoundHorse FindHorse(int16_t race, const std::vector<RaceHorse>& horses, std::string_view name);
+
+// The edits by race and post of the edits by race and name, or the first name's message.
+struct HorseEdits {
+  std::map<std::pair<int16_t, int16_t>, cardrun::HorseEdit> by_post;
+  std::string error;
+};
+HorseEdits EditsByPost(const std::map<std::pair<int16_t, std::string>, cardrun::HorseEdit>& edits,
+                       const cardrun::CardResult& card);
+
+}  // namespace pacecard
+
+#endif  // PACECARD_HORSE_NAMES_H_

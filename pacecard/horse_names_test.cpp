@@ -1,0 +1,59 @@
+// The horses named by pacecard's options: program numbers in any case, a horse without one by
+// its post, and the refusals, on races with coupled entries.
+#include "pacecard/horse_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pacecard {
+namespace {
+
+// Posts 1 to 8 with the program numbers of a race of two coupled entries.
+const std::vector<RaceHorse> kCoupled = {{1, "2"},  {2, "1"}, {3, "3"}, {4, "4"},
+                                         {5, "1A"}, {6, "5"}, {7, "6"}, {8, "7"}};
+// Post 3 without a program number, which is post 4's; post 6 without one, which no horse has.
+const std::vector<RaceHorse> kWithout = {{1, "1"}, {2, "2"}, {3, ""}, {4, "3"}, {5, "4"}, {6, ""}};
+
+TEST(HorseNames, AHorseIsFoundByItsProgramNumberOrElseRefused) {
+  struct Case {
+    const std::vector<RaceHorse>* horses;
+    std::string name;
+    int post;           // 0: refused
+    std::string error;  // the message when refused
+  };
+  for (const Case& c : std::vector<Case>{
+           {&kCoupled, "1", 2, ""},
+           {&kCoupled, "2", 1, ""},
+           {&kCoupled, "1A", 5, ""},
+           {&kCoupled, "1a", 5, ""},
+           {&kCoupled, "8", 0,
+            "race 7 has no horse with program number 8 (its program numbers: 1, 1A, 2, 3, 4, 5, "
+            "6, 7)"},
+           {&kCoupled, "1B", 0,
+            "race 7 has no horse with program number 1B (its program numbers: 1, 1A, 2, 3, 4, "
+            "5, 6, 7)"},
+           {&kWithout, "6", 6, ""},
+           {&kWithout, "3", 0,
+            "race 7: 3 names more than one horse: post 3 (no program number) and post 4 "
+            "(program number 3)"},
+           {&kWithout, "5", 0,
+            "race 7 has no horse with program number 5 (its program numbers: 1, 2, 3, 4; posts 3 "
+            "and 6 have none)"},
+       }) {
+    const FoundHorse found = FindHorse(7, *c.horses, c.name);
+    EXPECT_EQ(found.post.value_or(0), c.post) << c.name;
+    EXPECT_EQ(found.error, c.error) << c.name;
+  }
+  const std::vector<RaceHorse> twice = {{1, "1"}, {2, "1"}};
+  EXPECT_EQ(FindHorse(3, twice, "1").error,
+            "race 3: 1 names more than one horse: post 1 (program number 1) and post 2 (program "
+            "number 1)");
+  EXPECT_EQ(FindHorse(3, {{1, ""}}, "2").error,
+            "race 3 has no horse with program number 2 (its program numbers: none; post 1 has "
+            "none)");
+}
+
+}  // namespace
+}  // namespace pacecard
