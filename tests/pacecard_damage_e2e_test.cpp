@@ -40,18 +40,6 @@ struct DamagedCard {
   std::string not_a_card_message = "";  // its one message, for a file that is not a card
 };
 
-// Every file under `folder`, by its path relative to it.
-std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  if (!fs::is_directory(folder)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) {
-      files[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path().string());
-    }
-  }
-  return files;
-}
-
 std::string LineText(const Problem& problem) {
   return "line " + std::to_string(problem.line) + ": " + problem.message;
 }

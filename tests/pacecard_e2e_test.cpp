@@ -23,18 +23,6 @@ const std::string kSampleCard = std::string(SOURCE_DIR) + "/sample/SMP1231.DRF";
 const std::string kPaceDat = std::string(SOURCE_DIR) + "/pace/PACE.DAT";
 const fs::path kRealCards = fs::path(SOURCE_DIR) / ".." / "shared" / "drf";
 
-// Every file under `folder`, by its path relative to it.
-std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  if (!fs::is_directory(folder)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) {
-      files[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path().string());
-    }
-  }
-  return files;
-}
-
 // The reports among the files of a folder.
 std::map<std::string, std::string> Reports(const std::map<std::string, std::string>& files) {
   std::map<std::string, std::string> reports;

@@ -36,7 +36,7 @@ const std::string kPaceDat = std::string(SOURCE_DIR) + "/pace/PACE.DAT";
 const std::vector<std::string> kCards = {"AAA0101", "BBB0101", "CCC0101", "DDD0101"};
 
 // Every entry under `folder` by its path inside it: a file's bytes, "-> target" for a link.
-Files FilesUnder(const fs::path& folder) {
+Files EntriesUnder(const fs::path& folder) {
   Files files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     const std::string inside = fs::relative(entry.path(), folder).string();
@@ -160,7 +160,7 @@ WholeRuns WholeRunsOf(const std::string& dir, const std::vector<std::string>& ca
     EXPECT_EQ(Entries(dir + "/" + out), FinishedEntries(cards));
     for (const std::string& card : cards) {
       (npp == std::string("3") ? whole.of_3 : whole.of_4)[card] =
-          FilesUnder(dir + "/" + out + "/" + card);
+          EntriesUnder(dir + "/" + out + "/" + card);
     }
     whole.cards_page = ReadBytes(dir + "/" + out + "/index.html");
   }
@@ -176,7 +176,7 @@ int ExpectWholeOrAbsent(const fs::path& out, const std::vector<std::string>& car
   for (const std::string& card : cards) {
     if (!fs::exists(fs::symlink_status(out / card))) continue;
     ++standing;
-    const Files files = FilesUnder(out / card);
+    const Files files = EntriesUnder(out / card);
     EXPECT_TRUE(files == whole.of_3.at(card) || files == whole.of_4.at(card))
         << card << " is not one run's whole folder " << when;
   }
@@ -261,7 +261,7 @@ TEST(PacecardFolders, ARunKilledAtFiftyMomentsOfItsWritingLeavesWholeFoldersOrNo
   ASSERT_EQ(next.status, 0) << next.errors;
   EXPECT_EQ(Entries(out), FinishedEntries(kKilledCards));
   for (const std::string& card : kKilledCards)
-    EXPECT_EQ(FilesUnder(out / card), whole.of_3.at(card));
+    EXPECT_EQ(EntriesUnder(out / card), whole.of_3.at(card));
   std::printf(
       "writing phase %ld-%ld us of a run of %ld us (medians of 7); 50 kills: %d found a staging "
       "folder, %d an aside folder; %d more came after their run had ended; %d card folders "
@@ -301,11 +301,11 @@ TEST(PacecardFolders, AFullDiskLeavesThePreviousFolderAndSaysSo) {
   }
   ProgramRun first = RunProgram(PACECARD_EXE, dir, "", {}, Arguments("4", "disk", {"SMP1231"}));
   ASSERT_EQ(first.status, 0) << first.errors;
-  const Files before = FilesUnder(dir + "/disk");
+  const Files before = EntriesUnder(dir + "/disk");
 
   ProgramRun full = RunProgram(PACECARD_EXE, dir, "", {}, Arguments("3", "disk", {"SMP1231"}));
   EXPECT_EQ(full.status, 1);
-  EXPECT_EQ(FilesUnder(dir + "/disk"), before) << "the previous folder or page changed";
+  EXPECT_EQ(EntriesUnder(dir + "/disk"), before) << "the previous folder or page changed";
   EXPECT_EQ(Entries(dir + "/disk"), FinishedEntries({"SMP1231"}));
   // A message for each file that did not fit, then the folder's fate.
   std::vector<std::string> lines;
@@ -382,13 +382,13 @@ TEST(PacecardFolders, ARunWholeWhileAnotherWritesTheSameCard) {
     ProgramRun b = RunProgram(PACECARD_EXE, dir, "", {}, Arguments("4", "out", {"SMP1231"}));
     const long b_from = Microseconds(b_start - a.at), b_to = Microseconds(Clock::now() - a.at);
     ASSERT_EQ(b.status, 0) << b.errors;
-    EXPECT_EQ(FilesUnder(out / "SMP1231"), whole.of_4.at("SMP1231")) << "B's folder";
+    EXPECT_EQ(EntriesUnder(out / "SMP1231"), whole.of_4.at("SMP1231")) << "B's folder";
     EXPECT_EQ(Leftovers(out, "staging"), 1) << "A's staging folder was cleared while A lived";
     kill(a.pid, SIGCONT);
     const ProgramRun a_done = Wait(a);
     const long a_end = Microseconds(Clock::now() - a.at);
     EXPECT_EQ(a_done.status, 0) << a_done.errors;
-    EXPECT_EQ(FilesUnder(out / "SMP1231"), whole.of_3.at("SMP1231")) << "A's folder";
+    EXPECT_EQ(EntriesUnder(out / "SMP1231"), whole.of_3.at("SMP1231")) << "A's folder";
     EXPECT_EQ(Entries(out), FinishedEntries({"SMP1231"}));
     std::printf(
         "run A from 0 us, stopped while writing at %ld us, ended at %ld us; run B whole from %ld "
@@ -468,8 +468,8 @@ TEST(PacecardFolders, PlantedLinksAndFilesAreNeverWrittenOrRemovedThrough) {
 
   ProgramRun next = RunProgram(PACECARD_EXE, dir, "", {}, Arguments("4", "out", {"SMP1231"}));
   ASSERT_EQ(next.status, 0) << next.errors;
-  EXPECT_EQ(FilesUnder(victim), victims);
-  EXPECT_EQ(FilesUnder(card), whole.of_4.at("SMP1231"));
+  EXPECT_EQ(EntriesUnder(victim), victims);
+  EXPECT_EQ(EntriesUnder(card), whole.of_4.at("SMP1231"));
   EXPECT_EQ(ReadBytes((out / "index.html").string()), whole.cards_page);
   EXPECT_FALSE(fs::is_symlink(out / "index.html"));
   EXPECT_EQ(Entries(out), FinishedEntries({"SMP1231"}));

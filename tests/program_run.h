@@ -3,6 +3,7 @@
 #ifndef TESTS_PROGRAM_RUN_H_
 #define TESTS_PROGRAM_RUN_H_
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ ProgramRun RunProgramErrorsUnread(const std::string& program, const std::string&
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// Every file under `folder` (none when it is not a folder), by its path relative to it.
+std::map<std::string, std::string> FilesUnder(const std::filesystem::path& folder);
 
 }  // namespace tests
 
