@@ -1,4 +1,5 @@
 // The console's side of Linux (see system_console.h and console.h).
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -31,6 +32,15 @@ int64_t ReadInput(int descriptor, char* out, size_t size) {
     got = ::read(descriptor, out, size);
   } while (got < 0 && errno == EINTR);
   return got;
+}
+
+TerminalSize ErrorTerminalSize() {
+  TerminalSize size;
+  struct winsize window;
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &window) != 0) return size;  // not a terminal
+  if (window.ws_row > 0) size.rows = window.ws_row;
+  if (window.ws_col > 0) size.columns = window.ws_col;
+  return size;
 }
 
 }  // namespace system_console

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "console/system_console.h"
 #include "console/test_console.h"
 
 namespace console {
@@ -103,6 +104,14 @@ TEST(ConsoleKeyboard, TheQuestionIsShownBeforeAReadWaitsAndNotForAnAnswerAtHand)
   EXPECT_TRUE(ended);
   EXPECT_EQ(screen.shown(), "1?2?3?");  // each answer's Enter ended its line
   std::fclose(keyboard);
+}
+
+// Standard error of a test run is a file or a pipe: its size is the size an unknown one counts as.
+TEST(ErrorTerminalSize, StandardErrorThatIsNoTerminalCountsAs24RowsOf80) {
+  if (StandardErrorRewritable()) GTEST_SKIP() << "standard error is a terminal";
+  const system_console::TerminalSize size = system_console::ErrorTerminalSize();
+  EXPECT_EQ(size.rows, 24);
+  EXPECT_EQ(size.columns, 80);
 }
 
 }  // namespace

@@ -27,6 +27,18 @@ int64_t ReadInput(int descriptor, char* out, size_t size) {
   return ::_read(descriptor, out, asked);
 }
 
+TerminalSize ErrorTerminalSize() {
+  TerminalSize size;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info) == 0) return size;
+  // The window on the buffer, not the buffer: the buffer keeps thousands of lines scrolled away.
+  const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  if (rows > 0) size.rows = rows;
+  if (columns > 0) size.columns = columns;
+  return size;
+}
+
 }  // namespace system_console
 
 bool StandardErrorRewritable() {

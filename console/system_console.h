@@ -1,5 +1,6 @@
 // The system's side of the console (console_posix.cpp, console_windows.cpp): the descriptors of
-// standard input and output, which carry bytes unchanged (on Windows in binary mode).
+// standard input and output, which carry bytes unchanged (on Windows in binary mode), and the size
+// of the terminal standard error shows on.
 #ifndef CONSOLE_SYSTEM_CONSOLE_H_
 #define CONSOLE_SYSTEM_CONSOLE_H_
 
@@ -16,6 +17,14 @@ bool FileSizeLimited();
 int64_t WriteOutput(const char* bytes, size_t size);
 // One read request from the descriptor: the count of bytes read, 0 at the end, -1 on a failure.
 int64_t ReadInput(int descriptor, char* out, size_t size);
+
+// The size of the terminal (the console window on Windows) that standard error shows on. When
+// standard error is not a terminal, or the system does not say, it counts as 24 rows of 80.
+struct TerminalSize {
+  int rows = 24;
+  int columns = 80;
+};
+TerminalSize ErrorTerminalSize();
 
 }  // namespace console::system_console
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -88,7 +89,7 @@ struct Run {
   pace::PaceData data;
   std::string data_file_name;  // as the report names it
   std::vector<CardJob> jobs;
-  std::optional<pacecard::Progress> progress;
+  std::unique_ptr<pacecard::Progress> progress;
   std::map<std::pair<int16_t, int16_t>, cardrun::HorseEdit> edits;  // the options', by post
 };
 
@@ -127,7 +128,7 @@ std::optional<int> MakeJobs(Run& run) {
   }
   std::vector<std::string> card_names;
   for (const CardJob& job : run.jobs) card_names.push_back(job.name);
-  run.progress.emplace(card_names, run.options.quiet);
+  run.progress = pacecard::Progress::OnStandardError(card_names, run.options.quiet);
   return std::nullopt;
 }
 
@@ -285,7 +286,7 @@ int main(int argc, char** argv) {
   constexpr size_t kThreadsForOneCard = 6;
   cardrun::Workers workers(static_cast<int>(std::min(
       static_cast<size_t>(options.jobs), std::max(options.cards.size(), kThreadsForOneCard))));
-  Run run{options, workers, {}, {}, {}, std::nullopt, {}};
+  Run run{options, workers, {}, {}, {}, nullptr, {}};
   for (auto step : {ReadDataFile, MakeJobs, CheckNamedRacesAndPosts}) {
     if (const std::optional<int> status = step(run)) return *status;
   }
