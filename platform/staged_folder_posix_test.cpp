@@ -42,15 +42,6 @@ Tree TreeOf(const fs::path& folder) {
   return tree;
 }
 
-std::vector<std::string> Entries(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 void WriteTree(const fs::path& folder, const Tree& tree) {
   fs::create_directories(folder);
   for (const auto& [inside, bytes] : tree) {
