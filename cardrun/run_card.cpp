@@ -177,7 +177,8 @@ std::vector<std::vector<trans::TranslatedRace>> RacesAtOtherLines(
   return races_at;
 }
 
-// The posts of the horses with lines, in the averages order.
+}  // namespace
+
 std::vector<int16_t> PostsInOrder(const pace::RaceAnalysis& analysis) {
   std::vector<int16_t> posts;
   for (size_t h : analysis.averages_order) {
@@ -185,8 +186,6 @@ std::vector<int16_t> PostsInOrder(const pace::RaceAnalysis& analysis) {
   }
   return posts;
 }
-
-}  // namespace
 
 CardResult RunCard(const CardRequest& request, const RaceProgress& progress, Workers& workers,
                    const RaceDone& race_done) {
