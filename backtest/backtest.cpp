@@ -2,8 +2,10 @@
 #include "backtest/backtest.h"
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 
 #include "backtest/backtest_files.h"
 #include "backtest/backtest_page.h"
@@ -22,9 +24,11 @@ std::string RaceName(const RaceOutcome& outcome) {
   return outcome.card->name + " race " + std::to_string(outcome.race->race);
 }
 
-void WriteFile(const std::string& folder, const std::string& name, const std::string& bytes) {
+// Writes the file `name` into `folder`, its bytes given piece by piece to the sink.
+void WriteFile(const std::string& folder, const std::string& name,
+               const std::function<void(const Sink&)>& write) {
   platform::RawFileWriter file(platform::TextOf(platform::PathOf(folder) / name));
-  file.Write(bytes);
+  write([&file](std::string_view bytes) { file.Write(bytes); });
   file.Close();
 }
 
@@ -41,32 +45,39 @@ void Backtest::AddCard(size_t card, const std::string& name, const std::string& 
   paths_[card] = path;
 }
 
-Backtest::Outcome Backtest::Finish(const std::string& dir, cardrun::Workers& workers) {
-  Outcome outcome;
-  ResultsIndex index;
+void Backtest::ReadResults(ResultsIndex& index, Outcome& outcome, cardrun::Workers& workers) {
   WantWhatCardsNeed(entries_, index);
   std::mutex failures_mutex;
   workers.ForEach(paths_.size(), [&](size_t card) {
     const std::string& path = paths_[card];
     if (path.empty()) return;
     std::error_code error;
+    const char* failed = nullptr;
     if (!std::filesystem::is_regular_file(platform::PathOf(path), error)) {
-      std::lock_guard<std::mutex> lock(failures_mutex);
-      outcome.failures.push_back(path +
-                                 ": not a file that can be read again; its past lines "
-                                 "are left out of the backtest");
-      return;
+      failed = ": not a file that can be read again; its past lines are left out of the backtest";
+    } else {
+      try {
+        index.ReadCard(card, path);
+      } catch (const platform::RunFailure&) {
+        failed = ": cannot be read again; its past lines are left out of the backtest";
+      }
     }
-    try {
-      index.ReadCard(card, path);
-    } catch (const platform::RunFailure& failure) {
+    if (failed != nullptr) {
       std::lock_guard<std::mutex> lock(failures_mutex);
-      outcome.failures.push_back(path +
-                                 ": cannot be read again; its past lines are left out "
-                                 "of the backtest");
+      outcome.failures.push_back(path + failed);
     }
   });
-  const Scored scored = Score(entries_, index);
+}
+
+Backtest::Outcome Backtest::Finish(const std::string& dir, cardrun::Workers& workers) {
+  Outcome outcome;
+  // The index is let go once the races are scored: the files are written from the scores.
+  Scored scored;
+  {
+    ResultsIndex index;
+    ReadResults(index, outcome, workers);
+    scored = Score(entries_, index);
+  }
   const std::vector<SummaryRow> rows = Summarize(scored, npp_);
   for (const RaceOutcome& tie : scored.ties) {
     outcome.notes.push_back(RaceName(tie) + ": the past lines disagree on its result, " +
@@ -87,15 +98,16 @@ Backtest::Outcome Backtest::Finish(const std::string& dir, cardrun::Workers& wor
   try {
     platform::StagedFolder folder(dir, kBacktestFolder, "the backtest's folder");
     writing = kRacesFile;
-    WriteFile(folder.path(), writing, RacesCsv(scored, npp_));
+    WriteFile(folder.path(), writing, [&](const Sink& sink) { RacesCsv(scored, npp_, sink); });
     writing = kSummaryFile;
-    WriteFile(folder.path(), writing, SummaryCsv(rows));
+    WriteFile(folder.path(), writing, [&](const Sink& sink) { sink(SummaryCsv(rows)); });
     writing = kBacktestPage;
-    WriteFile(folder.path(), writing, BacktestPage(scored, rows, npp_, has_page));
+    WriteFile(folder.path(), writing,
+              [&](const Sink& sink) { BacktestPage(scored, rows, npp_, has_page, sink); });
     folder.Publish();
   } catch (const platform::FolderFailure& failure) {
     outcome.failures.push_back(failure.what());
-  } catch (const platform::RunFailure& failure) {
+  } catch (const platform::RunFailure&) {
     outcome.failures.push_back(final_folder + "/" + writing + ": cannot be written; " +
                                final_folder + " is left as it was");
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backtest/card_entry.h"
+#include "backtest/results_index.h"
 #include "cardrun/run_card.h"
 #include "cardrun/workers.h"
 
@@ -37,6 +38,8 @@ class Backtest {
   Outcome Finish(const std::string& dir, cardrun::Workers& workers);
 
  private:
+  void ReadResults(ResultsIndex& index, Outcome& outcome, cardrun::Workers& workers);
+
   const int npp_;
   std::vector<CardEntry> entries_;
   std::vector<std::string> paths_;  // empty for a card never added

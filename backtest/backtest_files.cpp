@@ -11,11 +11,13 @@ std::string PlaceText(int place) { return place == 0 ? "" : std::to_string(place
 
 }  // namespace
 
-std::string RacesCsv(const Scored& scored, int npp) {
-  std::string csv =
+void RacesCsv(const Scored& scored, int npp, const Sink& sink) {
+  sink(
       "card,race,date,track,distance_furlongs,surface,starters,winner,second,third,pick_program,"
-      "pick,pick_place,favourite_place,power_place\n";
+      "pick,pick_place,favourite_place,power_place\n");
+  std::string csv;
   for (const RaceOutcome& outcome : scored.races) {
+    csv.clear();
     const CardEntry& card = *outcome.card;
     const RaceEntry& race = *outcome.race;
     const EntryHorse* pick = outcome.pick[static_cast<size_t>(npp - 1)];
@@ -41,8 +43,8 @@ std::string RacesCsv(const Scored& scored, int npp) {
       csv += cells[k];
     }
     csv += '\n';
+    sink(csv);
   }
-  return csv;
 }
 
 std::string SummaryCsv(const std::vector<SummaryRow>& rows) {

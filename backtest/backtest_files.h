@@ -4,7 +4,9 @@
 #ifndef BACKTEST_BACKTEST_FILES_H_
 #define BACKTEST_BACKTEST_FILES_H_
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backtest/scoring.h"
@@ -16,8 +18,11 @@ inline constexpr char kRacesFile[] = "races.csv";
 inline constexpr char kSummaryFile[] = "summary.csv";
 inline constexpr char kBacktestPage[] = "index.html";
 
-// races.csv, with the picks at `npp`.
-std::string RacesCsv(const Scored& scored, int npp);
+// Where a file's bytes go, piece by piece.
+using Sink = std::function<void(std::string_view bytes)>;
+
+// races.csv, with the picks at `npp`, a row at a time.
+void RacesCsv(const Scored& scored, int npp, const Sink& sink);
 std::string SummaryCsv(const std::vector<SummaryRow>& rows);
 
 }  // namespace backtest

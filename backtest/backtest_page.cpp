@@ -159,7 +159,8 @@ void AppendChart(std::string& body, const SummaryRow& row) {
           svg + "</figure>\n</section>\n";
 }
 
-void AppendRaces(std::string& body, const Scored& scored, int npp, const HasPage& has_page) {
+void WriteRaces(const Scored& scored, int npp, const HasPage& has_page, const Sink& sink) {
+  std::string body;
   body +=
       "<section class=\"races-section\">\n<h2>Races</h2>\n<div class=\"table-box\">"
       "<table class=\"backtest-races\"><thead><tr>" +
@@ -167,7 +168,9 @@ void AppendRaces(std::string& body, const Scored& scored, int npp, const HasPage
       Th("Surface", true) + Th("Starters") + Th("Winner", true) + Th("Second", true) +
       Th("Third", true) + Th("Pick", true) + Th("Pick's place") + Th("Favourite's place") +
       Th("Power's place") + "</tr></thead><tbody>";
+  sink(body);
   for (const RaceOutcome& outcome : scored.races) {
+    body.clear();
     const CardEntry& card = *outcome.card;
     const RaceEntry& race = *outcome.race;
     std::string number = std::to_string(race.race);
@@ -188,8 +191,9 @@ void AppendRaces(std::string& body, const Scored& scored, int npp, const HasPage
             Td(Escape(outcome.result.names[2]), true) + Td(pick_text, true) +
             Td(PlaceText(outcome.pick_place[static_cast<size_t>(npp - 1)])) +
             Td(PlaceText(outcome.favourite_place)) + Td(PlaceText(outcome.power_place)) + "</tr>";
+    sink(body);
   }
-  body += "</tbody></table></div>\n</section>\n";
+  sink("</tbody></table></div>\n</section>\n");
 }
 
 void AppendApart(std::string& body, const Scored& scored) {
@@ -217,14 +221,14 @@ void AppendApart(std::string& body, const Scored& scored) {
 
 }  // namespace
 
-std::string BacktestPage(const Scored& scored, const std::vector<SummaryRow>& rows, int npp,
-                         const HasPage& has_page) {
-  std::string body = "<h1>Backtest</h1>\n<p class=\"facts\">" +
-                     std::to_string(scored.races.size()) + " races of " +
-                     std::to_string(scored.cards) +
-                     " cards found their result in the past lines of the cards given; the picks "
-                     "are those at " +
-                     std::to_string(npp) + " lines per horse.</p>\n";
+void BacktestPage(const Scored& scored, const std::vector<SummaryRow>& rows, int npp,
+                  const HasPage& has_page, const Sink& sink) {
+  std::string body = writers::PageHead("Backtest", kBacktestStyle);
+  body += "<h1>Backtest</h1>\n<p class=\"facts\">" + std::to_string(scored.races.size()) +
+          " races of " + std::to_string(scored.cards) +
+          " cards found their result in the past lines of the cards given; the picks are those "
+          "at " +
+          std::to_string(npp) + " lines per horse.</p>\n";
   body +=
       "<p class=\"note\">The pick is the first starter of the averages order (projected race "
       "speed), the favourite the lowest morning line, the power rating's horse the highest "
@@ -234,12 +238,12 @@ std::string BacktestPage(const Scored& scored, const std::vector<SummaryRow>& ro
     if (row.group == "all" && row.npp == npp) AppendChart(body, row);
   }
   AppendSummary(body, rows);
-  AppendRaces(body, scored, npp, has_page);
+  sink(body);
+  WriteRaces(scored, npp, has_page, sink);
+  body.clear();
   AppendApart(body, scored);
-  return writers::PageDocument("Backtest", body,
-                               "Made by pacecard from the past performance lines of the cards "
-                               "given.",
-                               kBacktestStyle);
+  body += writers::PageFoot("Made by pacecard from the past performance lines of the cards given.");
+  sink(body);
 }
 
 }  // namespace backtest

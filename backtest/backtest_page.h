@@ -13,14 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "backtest/backtest_files.h"
 #include "backtest/scoring.h"
 
 namespace backtest {
 
 using HasPage = std::function<bool(const CardEntry& card, const RaceEntry& race)>;
 
-std::string BacktestPage(const Scored& scored, const std::vector<SummaryRow>& rows, int npp,
-                         const HasPage& has_page);
+// The page, a piece at a time (a row of the races' table each).
+void BacktestPage(const Scored& scored, const std::vector<SummaryRow>& rows, int npp,
+                  const HasPage& has_page, const Sink& sink);
 
 }  // namespace backtest
 

@@ -114,7 +114,8 @@ Scored Score(const std::vector<CardEntry>& cards, const ResultsIndex& index) {
           starters, [](const EntryHorse& h) { return h.morning_line; }, false));
       outcome.power_place = place(Best(
           starters, [](const EntryHorse& h) { return h.power; }, true));
-      scored.races.push_back(outcome);
+      outcome.result.keys = {};  // matched: only the names are written
+      scored.races.push_back(std::move(outcome));
     }
   }
   return scored;

@@ -56,25 +56,31 @@ std::string UrlPath(std::string_view path) {
   return out;
 }
 
-std::string PageDocument(std::string_view title, std::string_view body, std::string_view footer,
-                         std::string_view more_style) {
-  const std::string_view head =
+std::string PageHead(std::string_view title, std::string_view more_style) {
+  std::string head =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-  const std::string escaped_title = Escape(title);
-  std::string page;
-  page.reserve(head.size() + escaped_title.size() + std::string_view(kPageStyle).size() +
-               more_style.size() + body.size() + footer.size() + 64);
-  page += head;
-  page += escaped_title;
-  page += "</title>\n<style>";
-  page += kPageStyle;
-  page += more_style;
-  page += "</style>\n</head>\n<body>\n";
+  head.reserve(head.size() + title.size() + std::string_view(kPageStyle).size() +
+               more_style.size() + 64);
+  AppendEscaped(head, title);
+  head += "</title>\n<style>";
+  head += kPageStyle;
+  head += more_style;
+  head += "</style>\n</head>\n<body>\n";
+  return head;
+}
+
+std::string PageFoot(std::string_view footer) {
+  return "<footer>" + std::string(footer) + "</footer>\n</body>\n</html>\n";
+}
+
+std::string PageDocument(std::string_view title, std::string_view body, std::string_view footer,
+                         std::string_view more_style) {
+  std::string page = PageHead(title, more_style);
+  const std::string foot = PageFoot(footer);
+  page.reserve(page.size() + body.size() + foot.size());
   page += body;
-  page += "<footer>";
-  page += footer;
-  page += "</footer>\n</body>\n</html>\n";
+  page += foot;
   return page;
 }
 

@@ -19,6 +19,9 @@ std::string UrlPath(std::string_view path);
 // its title, then `body` and the footer's content `footer` (both markup).
 std::string PageDocument(std::string_view title, std::string_view body, std::string_view footer,
                          std::string_view more_style = {});
+// The page's parts before and after its body, for a page written piece by piece.
+std::string PageHead(std::string_view title, std::string_view more_style = {});
+std::string PageFoot(std::string_view footer);
 // A value with `decimals` decimals, as a chart's coordinate or label ("18.25").
 std::string Fixed(double value, int decimals);
 
