@@ -41,7 +41,7 @@ std::vector<int> Backtest::OrdersWanted() const { return backtest::OrdersWanted(
 
 void Backtest::AddCard(size_t card, const std::string& name, const std::string& path,
                        const cardrun::CardResult& result) {
-  entries_[card] = EntryOf(name, result, npp_);
+  entries_[card] = EntryOf(name, result, npp_, texts_);
   paths_[card] = path;
 }
 
@@ -91,7 +91,9 @@ Backtest::Outcome Backtest::Finish(const std::string& dir, cardrun::Workers& wor
   for (const std::string& path : paths_) outcome.cards += path.empty() ? 0 : 1;
   const auto has_page = [&dir](const CardEntry& card, const RaceEntry& race) {
     std::error_code error;
-    return std::filesystem::is_regular_file(platform::PathOf(dir) / card.name / race.page, error);
+    return std::filesystem::is_regular_file(platform::PathOf(dir) / platform::PathOf(card.name) /
+                                                platform::PathOf(std::string(card.Text(race.page))),
+                                            error);
   };
   const std::string final_folder = dir + "/" + kBacktestFolder;
   const char* writing = nullptr;

@@ -41,6 +41,7 @@ class Backtest {
   void ReadResults(ResultsIndex& index, Outcome& outcome, cardrun::Workers& workers);
 
   const int npp_;
+  TextTable texts_;
   std::vector<CardEntry> entries_;
   std::vector<std::string> paths_;  // empty for a card never added
 };

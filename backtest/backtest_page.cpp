@@ -175,8 +175,8 @@ void WriteRaces(const Scored& scored, int npp, const HasPage& has_page, const Si
     const RaceEntry& race = *outcome.race;
     std::string number = std::to_string(race.race);
     if (has_page && has_page(card, race)) {
-      number = "<a href=\"../" + writers::UrlPath(card.name) + "/" + writers::UrlPath(race.page) +
-               "\">" + number + "</a>";
+      number = "<a href=\"../" + writers::UrlPath(card.name) + "/" +
+               writers::UrlPath(card.Text(race.page)) + "\">" + number + "</a>";
     }
     const EntryHorse* pick = outcome.pick[static_cast<size_t>(npp - 1)];
     const std::string pick_text =
@@ -184,9 +184,9 @@ void WriteRaces(const Scored& scored, int npp, const HasPage& has_page, const Si
             ? ""
             : Escape(std::string(card.Program(*pick)) + " " + std::string(card.Name(*pick)));
     body += "<tr>" + Td(Escape(card.name), true) + Td(number) + Td(DateText(race.date), true) +
-            Td(Escape(race.track), true) +
-            Td(race.yards ? writers::FurlongsText(*race.yards) : "") +
-            Td(Escape(race.surface), true) + Td(std::to_string(outcome.starters)) +
+            Td(Escape(card.Text(race.track)), true) +
+            Td(race.Yards() ? writers::FurlongsText(*race.Yards()) : "") +
+            Td(Escape(card.Text(race.surface)), true) + Td(std::to_string(outcome.starters)) +
             Td(Escape(outcome.result.names[0]), true) + Td(Escape(outcome.result.names[1]), true) +
             Td(Escape(outcome.result.names[2]), true) + Td(pick_text, true) +
             Td(PlaceText(outcome.pick_place[static_cast<size_t>(npp - 1)])) +

@@ -2,7 +2,7 @@
 #include "backtest/card_entry.h"
 
 #include <charconv>
-#include <cstdlib>
+#include <limits>
 
 #include "readcdf/card_format.h"
 #include "writers/pages.h"
@@ -12,11 +12,11 @@
 namespace backtest {
 namespace {
 
-std::optional<float> Number(std::string_view text) {
+float Number(std::string_view text) {
   text = writers::Trimmed(text);
   float value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return NAN;
   return value;
 }
 
@@ -30,6 +30,15 @@ int32_t DateOf(std::string_view text) {
 
 }  // namespace
 
+uint32_t TextTable::Keep(std::string_view text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = numbers_.find(text);
+  if (found != numbers_.end()) return found->second;
+  const uint32_t number = static_cast<uint32_t>(texts_.size());
+  numbers_.emplace(texts_.emplace_back(text), number);
+  return number;
+}
+
 std::vector<int> OrdersWanted(int npp) {
   std::vector<int> wanted;
   for (int n = 1; n <= kMostNpp; ++n) {
@@ -38,38 +47,40 @@ std::vector<int> OrdersWanted(int npp) {
   return wanted;
 }
 
-CardEntry EntryOf(const std::string& name, const cardrun::CardResult& card, int npp) {
+CardEntry EntryOf(const std::string& name, const cardrun::CardResult& card, int npp,
+                  TextTable& texts) {
   CardEntry entry;
   entry.name = name;
+  entry.texts = &texts;
   const int own = readcdf::LayoutNpp(npp);
   for (const cardrun::RaceResult& race : card.races) {
     RaceEntry& kept = entry.races.emplace_back();
     kept.race = race.race_number;
     const writers::RaceFacts facts = writers::FactsOf(card, race);
-    kept.yards = facts.yards;
-    kept.surface = facts.surface;
-    kept.page = writers::RacePageName(race);
+    if (facts.yards && *facts.yards <= std::numeric_limits<int32_t>::max()) {
+      kept.yards = static_cast<int32_t>(*facts.yards);
+    }
+    kept.surface = texts.Keep(facts.surface);
+    kept.page = texts.Keep(writers::RacePageName(race));
     kept.first_horse = static_cast<uint32_t>(entry.horses.size());
+    bool dated = false;
     for (const cardrun::HorseResult& horse : race.horses) {
       EntryHorse& taken = entry.horses.emplace_back();
       taken.post = horse.horse.post_position;
-      taken.text_at = static_cast<uint32_t>(entry.texts.size());
       if (horse.record < 0) continue;
       const readcdf::VendorRecord& r = card.records[static_cast<size_t>(horse.record)];
-      if (kept.date == 0) {
+      if (!dated) {
+        dated = true;
         kept.date = DateOf(r.date);
-        kept.track = writers::CleanText(r.track);
+        kept.track = texts.Keep(writers::CleanText(r.track));
       }
-      const std::string full_name = writers::CleanText(r.name);
-      const std::string program = writers::CleanText(r.program);
-      entry.texts += full_name;
-      entry.texts += program;
-      taken.name_size = static_cast<uint16_t>(full_name.size());
-      taken.program_size = static_cast<uint16_t>(program.size());
+      taken.name = texts.Keep(writers::CleanText(r.name));
+      taken.program = texts.Keep(writers::CleanText(r.program));
       taken.morning_line = Number(r.morning_line);
       taken.power = Number(r.prime_power);
     }
     kept.horse_count = static_cast<uint32_t>(entry.horses.size()) - kept.first_horse;
+    kept.posts_at = static_cast<uint32_t>(entry.posts.size());
     for (int n = 1; n <= kMostNpp; ++n) {
       std::vector<int16_t> posts;
       if (n == own) {
@@ -79,16 +90,19 @@ CardEntry EntryOf(const std::string& name, const cardrun::CardResult& card, int 
           if (order.npp == n) posts = order.posts;
         }
       }
-      kept.posts.insert(kept.posts.end(), posts.begin(), posts.end());
-      kept.order_at[n] = static_cast<uint16_t>(kept.posts.size());
+      for (int16_t post : posts) entry.posts.push_back(static_cast<uint8_t>(post));
+      kept.order_at[n] = static_cast<uint16_t>(entry.posts.size() - kept.posts_at);
     }
   }
+  entry.races.shrink_to_fit();
+  entry.horses.shrink_to_fit();
+  entry.posts.shrink_to_fit();
   return entry;
 }
 
-std::vector<int16_t> OrderAt(const RaceEntry& race, int npp) {
-  return std::vector<int16_t>(race.posts.begin() + race.order_at[npp - 1],
-                              race.posts.begin() + race.order_at[npp]);
+std::vector<int16_t> OrderAt(const CardEntry& card, const RaceEntry& race, int npp) {
+  const auto first = card.posts.begin() + race.posts_at;
+  return std::vector<int16_t>(first + race.order_at[npp - 1], first + race.order_at[npp]);
 }
 
 }  // namespace backtest

@@ -12,7 +12,9 @@ namespace {
 
 constexpr long long kSprintYards = 1540;  // 7 furlongs
 
-RaceKey KeyOf(const RaceEntry& race) { return {race.date, race.track, race.race}; }
+RaceKey KeyOf(const CardEntry& card, const RaceEntry& race) {
+  return {race.date, std::string(card.Text(race.track)), race.race};
+}
 
 int PlaceOf(const std::string& key, const RaceResultFound& result) {
   if (key.empty()) return 0;
@@ -23,17 +25,17 @@ int PlaceOf(const std::string& key, const RaceResultFound& result) {
 }
 
 // The starter of the lowest (or, with `highest`, the highest) value, the lowest post among
-// equals; none when no starter has a value.
+// equals; none when no starter has a value (NaN).
 template <typename Value>
 const EntryHorse* Best(const std::vector<const EntryHorse*>& starters, Value value, bool highest) {
   const EntryHorse* best = nullptr;
   for (const EntryHorse* horse : starters) {
-    if (!value(*horse)) continue;
+    if (std::isnan(value(*horse))) continue;
     if (best == nullptr) {
       best = horse;
       continue;
     }
-    const float a = *value(*horse), b = *value(*best);
+    const float a = value(*horse), b = value(*best);
     if ((highest ? a > b : a < b) || (a == b && horse->post < best->post)) best = horse;
   }
   return best;
@@ -60,7 +62,7 @@ void WantWhatCardsNeed(const std::vector<CardEntry>& cards, ResultsIndex& index)
   for (const CardEntry& card : cards) {
     for (const RaceEntry& race : card.races) {
       if (race.date == 0) continue;
-      index.WantRace(KeyOf(race));
+      index.WantRace(KeyOf(card, race));
       for (const EntryHorse* h = card.begin(race); h != card.end(race); ++h) {
         index.WantHorse(NameKey(card.Name(*h)), race.date);
       }
@@ -77,7 +79,7 @@ Scored Score(const std::vector<CardEntry>& cards, const ResultsIndex& index) {
       outcome.card = &card;
       outcome.race = &race;
       if (race.date == 0) continue;
-      outcome.result = index.ResultOf(KeyOf(race));
+      outcome.result = index.ResultOf(KeyOf(card, race));
       if (outcome.result.kind == RaceResultFound::Kind::kNone) continue;
       if (outcome.result.kind == RaceResultFound::Kind::kTie) {
         scored.ties.push_back(outcome);
@@ -99,7 +101,7 @@ Scored Score(const std::vector<CardEntry>& cards, const ResultsIndex& index) {
         return horse == nullptr ? 0 : PlaceOf(NameKey(card.Name(*horse)), outcome.result);
       };
       for (int npp = 1; npp <= kMostNpp; ++npp) {
-        for (int16_t post : OrderAt(race, npp)) {
+        for (int16_t post : OrderAt(card, race, npp)) {
           const EntryHorse* pick = nullptr;
           for (const EntryHorse* horse : starters) {
             if (horse->post == post) pick = horse;
@@ -131,20 +133,24 @@ std::vector<SummaryRow> Summarize(const Scored& scored, int npp) {
   }
   struct Group {
     const char* name;
-    bool (*holds)(const RaceEntry& race);
+    bool (*holds)(std::string_view surface, std::optional<long long> yards);
   };
   static const Group kGroups[] = {
-      {"dirt", [](const RaceEntry& r) { return r.surface == "D" || r.surface == "d"; }},
-      {"turf", [](const RaceEntry& r) { return r.surface == "T" || r.surface == "t"; }},
-      {"sprint", [](const RaceEntry& r) { return r.yards && *r.yards <= kSprintYards; }},
-      {"route", [](const RaceEntry& r) { return r.yards && *r.yards > kSprintYards; }},
+      {"dirt", [](std::string_view s, std::optional<long long>) { return s == "D" || s == "d"; }},
+      {"turf", [](std::string_view s, std::optional<long long>) { return s == "T" || s == "t"; }},
+      {"sprint",
+       [](std::string_view, std::optional<long long> y) { return y && *y <= kSprintYards; }},
+      {"route",
+       [](std::string_view, std::optional<long long> y) { return y && *y > kSprintYards; }},
   };
   for (const Group& group : kGroups) {
     SummaryRow& row = rows.emplace_back();
     row.group = group.name;
     row.npp = npp;
     for (const RaceOutcome& race : scored.races) {
-      if (group.holds(*race.race)) Count(race, npp, row);
+      if (group.holds(race.card->Text(race.race->surface), race.race->Yards())) {
+        Count(race, npp, row);
+      }
     }
   }
   return rows;
