@@ -2,17 +2,21 @@
 // goes through the same engine as the dialogue, in memory, and its reports, spreadsheets, JSON and
 // pages are put in place whole as DIR/NAME/. See pacecard --help.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "backtest/backtest.h"
+#include "backtest/backtest_files.h"
 #include "cardrun/dialogue_names.h"
 #include "cardrun/run_card.h"
 #include "cardrun/workers.h"
@@ -56,6 +60,8 @@ std::string StandardDataFile() {
   return platform::kStandardDataFile;
 }
 
+// A card of the run. Its results are let go once its files are written; only the reports wait,
+// when they are to be printed, for the cards before them to be printed.
 struct CardJob {
   std::string path;
   std::string name;
@@ -64,6 +70,8 @@ struct CardJob {
   bool worked = false;
   std::vector<std::string> messages;
   bool failed = false;
+  std::vector<std::vector<std::string>> reports;  // to print
+  bool done = false;
 };
 
 // The races named by the options that the card does not have.
@@ -91,6 +99,10 @@ struct Run {
   std::vector<CardJob> jobs;
   std::unique_ptr<pacecard::Progress> progress;
   std::map<std::pair<int16_t, int16_t>, cardrun::HorseEdit> edits;  // the options', by post
+  std::unique_ptr<backtest::Backtest> backtest;                     // with --backtest
+  std::mutex print_mutex;  // guards the jobs' `done` and `reports`, and what follows
+  size_t next_to_print = 0;
+  std::string print_failure;  // the printer's message, once it failed
 };
 
 // The data file, read once: every race of every card uses its values. A usage error (its exit
@@ -108,6 +120,15 @@ std::optional<int> ReadDataFile(Run& run) {
   return std::nullopt;
 }
 
+// Whether a card's folder would be the backtest's, in any case (as on a system that ignores it).
+bool IsBacktestFolder(const std::string& name) {
+  const std::string folder = backtest::kBacktestFolder;
+  return name.size() == folder.size() &&
+         std::equal(name.begin(), name.end(), folder.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
 // A job per card, each with the folder name it writes into; a usage error (its exit status) for
 // a file name that names no folder, or two cards that would write into one.
 std::optional<int> MakeJobs(Run& run) {
@@ -118,6 +139,10 @@ std::optional<int> MakeJobs(Run& run) {
     job.file_name = platform::TextOf(platform::PathOf(path).filename());
     job.name = platform::TextOf(platform::PathOf(path).stem());
     if (job.name.empty()) return pacecard::UsageError(path + ": not a card's file name");
+    if (run.options.backtest && IsBacktestFolder(job.name)) {
+      return pacecard::UsageError(path + ": a card named " + job.name +
+                                  " would write into the backtest's folder");
+    }
     const std::string key = platform::FileNameKey(job.name);  // on Windows case is ignored
     if (names.count(key)) {
       return pacecard::UsageError(path + " and " + names[key] + " both write into " + job.name +
@@ -147,6 +172,7 @@ cardrun::CardRequest RequestOf(const Run& run, const CardJob& job) {
   request.data = run.data;
   request.data_file_name = run.data_file_name;
   request.list_horses = NamesRacesOrPosts(run.options);
+  if (run.backtest) request.orders_at = run.backtest->OrdersWanted();
   return request;
 }
 
@@ -211,6 +237,7 @@ void RunAndWriteCard(Run& run, size_t index) {
       return;
     }
     for (const std::string& failure : files->Finish(job.result)) job.messages.push_back(failure);
+    if (run.backtest) run.backtest->AddCard(index, job.name, job.path, job.result);
     job.failed = !job.messages.empty();
     size_t horses = 0;
     for (const cardrun::RaceResult& race : job.result.races) horses += race.horses.size();
@@ -236,6 +263,23 @@ void WriteCardsPage(Run& run) {
   }
 }
 
+// The backtest's notes and failures; true when it failed.
+bool ShowBacktest(const backtest::Backtest::Outcome& outcome, const pacecard::Options& options) {
+  for (const std::string& note : outcome.notes) {
+    std::fprintf(stderr, "pacecard: backtest: %s\n", note.c_str());
+  }
+  for (const std::string& failure : outcome.failures) {
+    std::fprintf(stderr, "pacecard: backtest: %s\n", failure.c_str());
+  }
+  if (!options.quiet) {
+    std::fprintf(stderr,
+                 "pacecard: backtest: %zu races of %zu cards found a result; written in %s\n",
+                 outcome.races, outcome.cards,
+                 (options.output + "/" + backtest::kBacktestFolder + "/").c_str());
+  }
+  return !outcome.failures.empty();
+}
+
 // Every card's messages, card after card; the exit status: 1 when a card failed.
 int ShowMessages(const std::vector<CardJob>& jobs) {
   int status = 0;
@@ -248,26 +292,40 @@ int ShowMessages(const std::vector<CardJob>& jobs) {
   return status;
 }
 
-// The printer: each race's report as the dialogue's printer route sends it, card after card.
-// False, with its message, when the printer fails.
-bool PrintReports(const std::vector<CardJob>& jobs) {
-  for (const CardJob& job : jobs) {
-    if (!job.worked) continue;
-    for (const cardrun::RaceResult& race : job.result.races) {
-      try {
-        platform::Printer printer;
-        console::LineDevice device(printer);
-        for (const std::string& line : race.report) device.WriteLine(line);
-        device.WriteLine("1");
-        device.Close();
-        printer.Close();
-      } catch (const platform::RunFailure& failure) {
-        std::fprintf(stderr, "pacecard: %s\n", pacecard::FailureMessage(failure, job.path).c_str());
-        return false;
-      }
+// The printer: each race's report as the dialogue's printer route sends it. The message when the
+// printer fails.
+std::string PrintReports(const CardJob& job) {
+  for (const std::vector<std::string>& report : job.reports) {
+    try {
+      platform::Printer printer;
+      console::LineDevice device(printer);
+      for (const std::string& line : report) device.WriteLine(line);
+      device.WriteLine("1");
+      device.Close();
+      printer.Close();
+    } catch (const platform::RunFailure& failure) {
+      return pacecard::FailureMessage(failure, job.path);
     }
   }
-  return true;
+  return "";
+}
+
+// A card is done: with -p its reports are printed card after card, each card once those before
+// it are; nothing more is printed once the printer failed.
+void CardDone(Run& run, CardJob& job) {
+  if (run.options.print && job.worked) {
+    for (cardrun::RaceResult& race : job.result.races)
+      job.reports.push_back(std::move(race.report));
+  }
+  job.result = cardrun::CardResult();
+  std::lock_guard<std::mutex> lock(run.print_mutex);
+  job.done = true;
+  for (; run.next_to_print < run.jobs.size() && run.jobs[run.next_to_print].done;
+       ++run.next_to_print) {
+    CardJob& next = run.jobs[run.next_to_print];
+    if (run.print_failure.empty()) run.print_failure = PrintReports(next);
+    std::vector<std::vector<std::string>>().swap(next.reports);
+  }
 }
 
 }  // namespace
@@ -286,14 +344,25 @@ int main(int argc, char** argv) {
   constexpr size_t kThreadsForOneCard = 6;
   cardrun::Workers workers(static_cast<int>(std::min(
       static_cast<size_t>(options.jobs), std::max(options.cards.size(), kThreadsForOneCard))));
-  Run run{options, workers, {}, {}, {}, nullptr, {}};
+  Run run{options, workers, {}, {}, {}, nullptr, {}, nullptr, {}, 0, {}};
+  if (options.backtest)
+    run.backtest = std::make_unique<backtest::Backtest>(options.cards.size(), options.npp);
   for (auto step : {ReadDataFile, MakeJobs, CheckNamedRacesAndPosts}) {
     if (const std::optional<int> status = step(run)) return *status;
   }
-  workers.ForEach(run.jobs.size(), [&run](size_t index) { RunAndWriteCard(run, index); });
+  workers.ForEach(run.jobs.size(), [&run](size_t index) {
+    RunAndWriteCard(run, index);
+    CardDone(run, run.jobs[index]);
+  });
+  std::optional<backtest::Backtest::Outcome> backtested;
+  if (run.backtest) backtested = run.backtest->Finish(options.output, workers);
   WriteCardsPage(run);
-  const int status = ShowMessages(run.jobs);
-  if (options.print && !PrintReports(run.jobs)) return 1;
+  int status = ShowMessages(run.jobs);
+  if (backtested && ShowBacktest(*backtested, options)) status = 1;
+  if (!run.print_failure.empty()) {
+    std::fprintf(stderr, "pacecard: %s\n", run.print_failure.c_str());
+    status = 1;
+  }
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   return status;  // the sanitized builds end as usual, so that their leak check sees it all freed
 #else
