@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/program_run.h"
@@ -228,15 +229,18 @@ TEST(PacecardBacktest, WithoutItNoFolderAndTheCardFoldersAreTheSame) {
 
 TEST(PacecardBacktest, ACardNamedBacktestIsRefusedBeforeAnyWork) {
   const std::string dir = ArchiveDirectory("pacecard_backtest_named");
-  for (const std::string name : {"BACKTEST.DRF", "backtest.drf", "BackTest"}) {
-    SCOPED_TRACE(name);
-    WriteBytes(dir + "/" + name, ReadBytes(dir + "/ARC0110.DRF"));
+  // The card's name as the message names it: its file's name without the extension.
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {"BACKTEST.DRF", "BACKTEST"}, {"backtest.drf", "backtest"}, {"BackTest", "BackTest"}};
+  for (const auto& [file, name] : names) {
+    SCOPED_TRACE(file);
+    WriteBytes(dir + "/" + file, ReadBytes(dir + "/ARC0110.DRF"));
     const ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {},
-                                      {"-q", "--backtest", "-o", "out", "ARC0110.DRF", name});
+                                      {"-q", "--backtest", "-o", "out", "ARC0110.DRF", file});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(
         run.errors.substr(0, run.errors.find('\n')),
-        "pacecard: " + name + ": a card named BACKTEST would write into the backtest's folder");
+        "pacecard: " + file + ": a card named " + name + " would write into the backtest's folder");
     EXPECT_FALSE(FileExists(dir + "/out")) << "work was done";
   }
   // Without --backtest it is a card like any other.
