@@ -129,9 +129,11 @@ const std::string kRace3 =
 const std::string kRace5 =
     "ARC0110,5,20270110,ARC,8.32,D,5,Miller's Pond (GB),GLASS SLIPPER,IVORY TOWER,2,BRIGHT "
     "HALO,,,3\n";
-// Race 6 set apart: no row. Race 7: 5 furlongs, inner turf; the pick CLOUD NINE third, the
-// favourite too (3.00; WREN SONG has no morning line); the power PINE MARTEN (post 1 before post
-// 5 at 121.50) not among the three.
+// Race 6 set apart: no row. Race 7: 5 furlongs, inner turf; the result two votes against one,
+// MARBLE ARCH's two lines that differ (one on each later card) counting one each, with WREN
+// SONG's (were a horse's first line its only vote, the race would tie); the pick CLOUD NINE third,
+// the favourite too (3.00; WREN SONG has no morning line); the power PINE MARTEN (post 1 before
+// post 5 at 121.50) not among the three.
 const std::string kRace7 =
     "ARC0110,7,20270110,ARC,5,t,5,WREN SONG,SNOW GOOSE,CLOUD NINE,2,CLOUD NINE,3,3,\n";
 

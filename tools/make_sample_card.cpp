@@ -991,9 +991,12 @@ std::vector<DrfRecord> FormulaNames(std::vector<DrfRecord> records) {
 //     not of this race: the race is set apart.
 //  7. 5 furlongs, inner turf (t). Speeds: post 2 CLOUD NINE 1040, 4 MARBLE ARCH 1015, 1 PINE
 //     MARTEN 1000, 3 WREN SONG 985, 5 SNOW GOOSE 965. Result WREN SONG, SNOW GOOSE, CLOUD NINE:
-//     the pick third. WREN SONG has no morning line (an empty field, not a candidate): the
-//     favourite is CLOUD NINE (3.00), third. Posts 1 and 5 share the highest power rating
-//     (121.50): the power is post 1, PINE MARTEN, not post 5, SNOW GOOSE, second.
+//     WREN SONG's line names it, and so does MARBLE ARCH's on LKS0207, while MARBLE ARCH's on
+//     RVB0124 names SNOW GOOSE, WREN SONG, CLOUD NINE: the same horse giving two results gives
+//     two votes, two against one. The pick is third. WREN SONG has no morning line (an empty
+//     field, not a candidate): the favourite is CLOUD NINE (3.00), third. Posts 1 and 5 share
+//     the highest power rating (121.50): the power is post 1, PINE MARTEN, not post 5, SNOW
+//     GOOSE, second.
 // Every other horse of races 1, 2, 3, 5 and 7 started; each horse's lines keep one speed, so the
 // order of those races is the same at every NPP.
 
@@ -1139,14 +1142,15 @@ const LaterCard& LaterCardOf(int which) {
          true,
          {"Miller's Pond (GB)", "GLASS SLIPPER", "IVORY TOWER"},
          2},
-        {3, 6, 6, 1, "AMBER WAVE", true, {"TIDE POOL", "AMBER WAVE", "ROSE QUARTZ"}, 2}}},
+        {3, 6, 6, 1, "AMBER WAVE", true, {"TIDE POOL", "AMBER WAVE", "ROSE QUARTZ"}, 2},
+        {3, 7, 7, 4, "MARBLE ARCH", true, {"SNOW GOOSE", "WREN SONG", "CLOUD NINE"}, 4}}},
       {{"LKS",
         DaysFromCivil(2027, 2, 7),
         20270207,
         {{&kRaces[5], {}}, {&kRaces[1], {}}, {&kRaces[4], {}}}},
        {{1, 1, 2, 4, "MOSS AGATE", true, {"LAMPLIGHTER", "STORM PETREL", "MOSS AGATE"}, 3},
         {1, 3, 6, 4, "TALL SHIP", true, {"TIDE POOL", "AMBER WAVE", "ROSE QUARTZ"}, 4},
-        {1, 5, 7, 5, "SNOW GOOSE", true, {"WREN SONG", "SNOW GOOSE", "CLOUD NINE"}, 2},
+        {1, 5, 7, 4, "MARBLE ARCH", true, {"WREN SONG", "SNOW GOOSE", "CLOUD NINE"}, 4},
         {2, 2, 1, 1, "IRON KETTLE", true, {"SALT MARSH", "PAPER KITE", "IRON KETTLE"}, 3},
         {2, 4, 1, 2, "NORTH LIGHT", true, {"SALT MARSH", "PAPER KITE", "IRON KETTLE"}, 4},
         {2, 6, 3, 5, "OWL FEATHER", true, {"SEA LAVENDER", "QUARRY STONE", "HARVEST MOON"}, 4},
