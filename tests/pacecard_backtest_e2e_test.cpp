@@ -207,9 +207,16 @@ TEST(PacecardBacktest, RacesAndSummaryAreTheHandWorkedOnes) {
 
 TEST(PacecardBacktest, WithoutItNoFolderAndTheCardFoldersAreTheSame) {
   const std::string dir = ArchiveDirectory("pacecard_backtest_unchanged");
+  // Without -q: a line per card done, then the notes and the count of the races of races.csv
+  // (1, 2, 3, 5 and 7) and of the cards given.
   const ProgramRun with =
-      RunProgram(PACECARD_EXE, dir, "", {}, Arguments({"-q", "--backtest", "-o", "with"}));
+      RunProgram(PACECARD_EXE, dir, "", {}, Arguments({"--backtest", "-o", "with"}));
   ASSERT_EQ(with.status, 0) << with.errors;
+  const std::string count = "pacecard: backtest: 5 races of 3 cards found a result; written in ";
+  const size_t notes = with.errors.find(kMessages);
+  ASSERT_NE(notes, std::string::npos) << with.errors;
+  EXPECT_EQ(with.errors.substr(notes + kMessages.size(), count.size()), count);
+  EXPECT_EQ(with.errors.find('\n', notes + kMessages.size()), with.errors.size() - 1);
   const ProgramRun without =
       RunProgram(PACECARD_EXE, dir, "", {}, Arguments({"-q", "-o", "without"}));
   ASSERT_EQ(without.status, 0) << without.errors;
