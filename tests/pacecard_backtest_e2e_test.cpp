@@ -2,8 +2,9 @@
 // RVB0124, LKS0207; its plan, race by race, in tools/make_sample_card.cpp, EarlierRaces): the
 // averages order the plan rests on, read from the earlier card's reports; races.csv and
 // summary.csv against the results, picks and rates worked out by hand from the plan, at the
-// default NPP and at -n 2; the messages of the tie and of the race set apart; the card folders
-// the same without --backtest; a card named BACKTEST refused.
+// default NPP and at -n 2, and their columns as docs/formats.md lists them; the messages of the
+// tie and of the race set apart; the card folders the same without --backtest; a card named
+// BACKTEST refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -176,6 +177,20 @@ const std::string kMessages =
     "pacecard: backtest: ARC0110 race 6: its winner TIDE POOL is not among the race's horses; "
     "counted apart\n";
 
+// The column names docs/formats.md lists under the heading `heading`, joined as a header row.
+std::string DocumentedHeader(const std::string& heading) {
+  const std::string doc = ReadBytes(std::string(SOURCE_DIR) + "/docs/formats.md");
+  std::string header;
+  size_t at = doc.find("\n" + heading + "\n");
+  while (at != std::string::npos && (at = doc.find('\n', at + 1)) != std::string::npos &&
+         doc.compare(at + 1, 1, "#") != 0) {
+    if (doc.compare(at + 1, 3, "| `") != 0) continue;
+    const size_t end = doc.find('`', at + 4);
+    header += (header.empty() ? "" : ",") + doc.substr(at + 4, end - at - 4);
+  }
+  return header + "\n";
+}
+
 struct BacktestCase {
   std::vector<std::string> options;
   std::string races_csv, summary_csv;
@@ -190,6 +205,8 @@ TEST(PacecardBacktest, RacesAndSummaryAreTheHandWorkedOnes) {
        kRacesHeader + kRace1 + kRace2AtNpp2 + kRace3 + kRace5 + kRace7,
        kSummaryHeader + kAllRows + kGroupsAtNpp2},
   };
+  EXPECT_EQ(DocumentedHeader("### races.csv"), kRacesHeader);
+  EXPECT_EQ(DocumentedHeader("### summary.csv"), kSummaryHeader);
   const std::string dir = ArchiveDirectory("pacecard_backtest_files");
   for (const BacktestCase& c : cases) {
     const std::string out = "out" + std::to_string(c.options.size());
