@@ -1,7 +1,9 @@
 // make_sample_card: writes the project's sample card, an invented day of six races at track SMP,
 // and the cards of the tests: a card of coupled entries (program numbers that are not the posts),
 // that card with one kind of damage each, a card of every pace shape and of races of other
-// breeds, and a card of names that look like spreadsheet formulas (see kCards and kUsage below).
+// breeds, a card of names that look like spreadsheet formulas, and the archive of three cards of
+// the backtest, whose later cards' past lines give the earlier card's results (see kCards and
+// kUsage below).
 // Usage: make_sample_card [OUTPUT]   (default: SMP1231.DRF in the current directory)
 //        make_sample_card --card NAME OUTPUT | --test-cards DIR
 // Same bytes on every machine: its own PRNG and integer arithmetic only (sample/SMP1231.DRF).
@@ -15,6 +17,7 @@
 // furlong by furlong, and the speed rating follows from the final time and the lengths beaten.
 // The other fields hold filler of the kind the vendor puts there.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -616,15 +619,15 @@ const char* const kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
                                "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
 
 std::string RaceHeader(const Race& race, int number, const CardPlan& plan) {
-  static const char* const kOrdinal[] = {"1ST", "2ND", "3RD", "4TH", "5TH", "6TH"};
+  static const char* const kOrdinal[] = {"1ST", "2ND", "3RD", "4TH", "5TH", "6TH", "7TH"};
   const RaceClass& c = kClasses[race.class_level];
   const std::string post_time = race.post_time;
   const Civil day = CivilFromDays(plan.today);
   return std::string(" ") + race.surface + "SENTRIES " + kOrdinal[number - 1] + " " + plan.track +
          " " + kMonths[day.month - 1] + " " + Int(day.day) + " " + race.distance_words + " " +
-         (race.surface[0] == 'T' ? "TURF" : "DIRT") + " " + race.classification + " PURSE $" +
-         Int(c.purse) + " (" + post_time.substr(0, 2) + ":" + post_time.substr(2) + ") (" +
-         PadRight(Int(race.horses), 2) + ")";
+         (race.surface[0] == 'T' || race.surface[0] == 't' ? "TURF" : "DIRT") + " " +
+         race.classification + " PURSE $" + Int(c.purse) + " (" + post_time.substr(0, 2) + ":" +
+         post_time.substr(2) + ") (" + PadRight(Int(race.horses), 2) + ")";
 }
 
 // The records of the card, one per horse, in race and post order.
@@ -932,6 +935,391 @@ std::vector<DrfRecord> FormulaNames(std::vector<DrfRecord> records) {
   return records;
 }
 
+// ---- The archive of the backtest ----
+//
+// Three cards a handicapper might keep: an earlier card, ARC0110 (seven races at ARC on January
+// 10, 2027), whose results none of its own fields give, and two later cards, RVB0124 (RVB,
+// January 24) and LKS0207 (LKS, February 7), on which some of its horses run again, their most
+// recent past performance line naming the earlier card's race (date, track, race number) with its
+// first three finishers as that line writes them. The later cards' other horses are drawn as on
+// any card: their lines name races at their own track or at kOtherTracks, never ARC, and before
+// the card's own date, so no line but those planned here names a race of the archive.
+//
+// The earlier card's horses are planned so that the averages order is plain: every one of their
+// lines is a win on the lead (no lengths behind at any call) in a race at today's distance and
+// surface whose leader ran the race's template (ArchiveProfile) at the line's speed, in
+// thousandths of it. The horse's own times are then the template's divided by the speed, each
+// velocity and pace figure the template's times the speed, and the projected race speed of a
+// horse the template's times the mean speed of its lines: the horses stand in the order of
+// their mean speeds, over the first NPP lines.
+//
+// Race by race (the result is what most later lines name; "did not start": a later line of the
+// horse, none of January 10):
+//  1. 6 furlongs, dirt, program numbers 1, 1A, 2, 3, 4 (post 3 is program 2). Speeds: post 3
+//     PAPER KITE 1030, 4 SALT MARSH 1000, 1 IRON KETTLE 985, 2 NORTH LIGHT 970, 5 TIDE POOL 955.
+//     Result SALT MARSH, PAPER KITE, IRON KETTLE (three lines agree). PAPER KITE never runs
+//     again (no later line): a starter, and the pick (program 2), second. The favourite (lowest
+//     morning line, 2.50) is SALT MARSH, the winner; the highest power rating (125.50) NORTH
+//     LIGHT, fourth.
+//  2. About 1 1/16 miles (the vendor's -1870 yards: 8.5 furlongs), turf. The pick changes with
+//     NPP: post 1 BLUE HERON's lines 1040, 960, 960, 960, 960; post 2 STORM PETREL 1020, 1020,
+//     980, 980, 980; post 3 LAMPLIGHTER 1010 each; post 4 MOSS AGATE 990; post 5 WIND CHIME 975.
+//     Means over 1, 2, 3, 4 lines: BLUE HERON 1040, 1000, 986.7, 980; STORM PETREL 1020, 1020,
+//     1006.7, 1000; LAMPLIGHTER 1010: the pick is BLUE HERON at NPP 1, STORM PETREL at 2,
+//     LAMPLIGHTER at 3 and 4. Result LAMPLIGHTER, STORM PETREL, MOSS AGATE, BLUE HERON fifth.
+//     Favourite MOSS AGATE (2.00), third; power STORM PETREL (126.00), second.
+//  3. 7 furlongs (1540 yards, the longest sprint), dirt. Speeds: post 2 DRIFTWOOD 1045, 3 SEA
+//     LAVENDER 1015, 4 QUARRY STONE 995, 1 HARVEST MOON 975, 5 OWL FEATHER 960. DRIFTWOOD did
+//     not start: it is on the later card RVB0124 as DRIFTWOOD (IRE), its last line a race at NVL
+//     on January 17; the pick is the next horse, SEA LAVENDER, and 4 horses started. DRIFTWOOD
+//     also has the lowest morning line (1.80) and the highest power rating (130.00): among the
+//     starters the favourite is QUARRY STONE (3.50) and the power SEA LAVENDER (126.00). The
+//     lines disagree: QUARRY STONE's, the first of them (RVB0124 race 1), names QUARRY STONE,
+//     SEA LAVENDER, HARVEST MOON; HARVEST MOON's (RVB0124 race 2) and OWL FEATHER's (LKS0207)
+//     name SEA LAVENDER, QUARRY STONE, HARVEST MOON, which holds, two lines against one.
+//  4. 1 mile, dirt. The lines tie: CEDAR RIDGE's (on both later cards, the same line: one vote)
+//     and SILK ROAD's name CEDAR RIDGE, RAIN DANCE, SILK ROAD; RAIN DANCE's and FIRE OPAL's name
+//     RAIN DANCE, CEDAR RIDGE, SILK ROAD: two lines each, the result dropped.
+//  5. 1 mile 70 yards (1830 yards: 8.32 furlongs), dirt. Speeds: post 2 BRIGHT HALO 1035, 3 GLASS
+//     SLIPPER 1005, 1 MILLERS POND 990, 4 IVORY TOWER 970, 5 LONG SHADOW 950. Result MILLERS
+//     POND, GLASS SLIPPER, IVORY TOWER, the winner written "Miller's Pond (GB)" by GLASS
+//     SLIPPER's line (RVB0124) and "MILLERS POND" by LONG SHADOW's (LKS0207): one name by its
+//     key, two lines for one result, named as the first writes it. The pick BRIGHT HALO is not
+//     among the three. Posts 2 and 4 share the lowest morning line (2.50): the favourite is post
+//     2, BRIGHT HALO, not post 4, IVORY TOWER, third; the power IVORY TOWER (123.50), third.
+//  6. 7 1/2 furlongs, turf, four horses. Both lines name TIDE POOL the winner, a horse of race 1,
+//     not of this race: the race is set apart.
+//  7. 5 furlongs, inner turf (t). Speeds: post 2 CLOUD NINE 1040, 4 MARBLE ARCH 1015, 1 PINE
+//     MARTEN 1000, 3 WREN SONG 985, 5 SNOW GOOSE 965. Result WREN SONG, SNOW GOOSE, CLOUD NINE:
+//     WREN SONG's line names it, and so does MARBLE ARCH's on LKS0207, while MARBLE ARCH's on
+//     RVB0124 names SNOW GOOSE, WREN SONG, CLOUD NINE: the same horse giving two results gives
+//     two votes, two against one. The pick is third. WREN SONG has no morning line (an empty
+//     field, not a candidate): the favourite is CLOUD NINE (3.00), third. Posts 1 and 5 share
+//     the highest power rating (121.50): the power is post 1, PINE MARTEN, not post 5, SNOW
+//     GOOSE, second.
+// Every other horse of races 1, 2, 3, 5 and 7 started; each horse's lines keep one speed, so the
+// order of those races is the same at every NPP.
+
+constexpr int kNoValue = -1;  // a vendor's number left empty
+
+struct ArchiveHorse {
+  const char* name;
+  int morning_line;         // hundredths, or kNoValue
+  int power;                // the power rating in hundredths
+  std::vector<int> speeds;  // of its lines, the most recent first (thousandths of the template)
+};
+
+struct ArchiveRace {
+  Race race;
+  bool about;                         // the vendor's distance negative: "about"
+  std::vector<std::string> programs;  // none: every post's own number
+  std::vector<ArchiveHorse> horses;   // by post
+};
+
+std::vector<int> Speeds(int speed) { return std::vector<int>(5, speed); }
+
+const std::vector<ArchiveRace>& EarlierRaces() {
+  static const std::vector<ArchiveRace> races = {
+      {{1320, "D", "BUN", "Clm 16000", 3, 5, "1230", "6 FURLONGS",
+        "CLAIMING. Purse $24;000 FOR THREE YEAR OLDS AND UPWARD. Weight; 122 lbs. Claiming "
+        "Price $16;000. "},
+       false,
+       {"1", "1A", "2", "3", "4"},
+       {{"IRON KETTLE", 300, 11800, Speeds(985)},
+        {"NORTH LIGHT", 800, 12550, Speeds(970)},
+        {"PAPER KITE", 400, 12100, Speeds(1030)},
+        {"SALT MARSH", 250, 11900, Speeds(1000)},
+        {"TIDE POOL", 1000, 11200, Speeds(955)}}},
+      {{1870, "T", "BUN", "Alw 45000n1x", 5, 5, "0100", "ABOUT 1 1/16 MILES",
+        "ALLOWANCE. Purse $45;000 FOR THREE YEAR OLDS AND UPWARD WHICH HAVE NEVER WON A RACE "
+        "OTHER THAN MAIDEN; CLAIMING OR STARTER. Weight; 122 lbs. "},
+       true,
+       {},
+       {{"BLUE HERON", 500, 12400, {1040, 960, 960, 960, 960}},
+        {"STORM PETREL", 300, 12600, {1020, 1020, 980, 980, 980}},
+        {"LAMPLIGHTER", 400, 12000, Speeds(1010)},
+        {"MOSS AGATE", 200, 11700, Speeds(990)},
+        {"WIND CHIME", 1200, 11000, Speeds(975)}}},
+      {{1540, "D", "CUN", "Clm 25000n2l", 4, 5, "0130", "7 FURLONGS",
+        "CLAIMING. Purse $28;000 FOR FOUR YEAR OLDS AND UPWARD WHICH HAVE NEVER WON TWO RACES. "
+        "Weight; 124 lbs. Claiming Price $25;000. "},
+       false,
+       {},
+       {{"HARVEST MOON", 600, 11750, Speeds(975)},
+        {"DRIFTWOOD", 180, 13000, Speeds(1045)},
+        {"SEA LAVENDER", 400, 12600, Speeds(1015)},
+        {"QUARRY STONE", 350, 11950, Speeds(995)},
+        {"OWL FEATHER", 900, 11500, Speeds(960)}}},
+      {{1760, "D", "BUN", "Alw 52000n2x", 6, 5, "0200", "1 MILE",
+        "ALLOWANCE. Purse $52;000 FOR THREE YEAR OLDS AND UPWARD WHICH HAVE NEVER WON TWO RACES "
+        "OTHER THAN MAIDEN; CLAIMING OR STARTER. Weight; 122 lbs. "},
+       false,
+       {},
+       {{"CEDAR RIDGE", 300, 12000, Speeds(1010)},
+        {"RAIN DANCE", 350, 12200, Speeds(1000)},
+        {"SILK ROAD", 500, 11800, Speeds(990)},
+        {"FIRE OPAL", 800, 11400, Speeds(980)},
+        {"STONE BRIDGE", 1500, 11000, Speeds(965)}}},
+      {{1830, "D", "BUN", "Clm 12500", 2, 5, "0230", "1 MILE 70 YARDS",
+        "CLAIMING. Purse $21;000 FOR THREE YEAR OLDS AND UPWARD. Weight; 122 lbs. Claiming "
+        "Price $12;500. "},
+       false,
+       {},
+       {{"MILLERS POND", 300, 12000, Speeds(990)},
+        {"BRIGHT HALO", 250, 11800, Speeds(1035)},
+        {"GLASS SLIPPER", 450, 11650, Speeds(1005)},
+        {"IVORY TOWER", 250, 12350, Speeds(970)},
+        {"LONG SHADOW", 1500, 11000, Speeds(950)}}},
+      {{1650, "T", "BUM", "Alw 45000n1x", 5, 4, "0300", "7 1/2 FURLONGS",
+        "ALLOWANCE. Purse $45;000 FOR FILLIES AND MARES THREE YEARS OLD AND UPWARD WHICH HAVE "
+        "NEVER WON A RACE OTHER THAN MAIDEN; CLAIMING OR STARTER. Weight; 122 lbs. "},
+       false,
+       {},
+       {{"AMBER WAVE", 300, 12000, Speeds(1000)},
+        {"ORANGE GROVE", 400, 11800, Speeds(990)},
+        {"ROSE QUARTZ", 500, 11600, Speeds(980)},
+        {"TALL SHIP", 600, 11400, Speeds(970)}}},
+      {{1100, "t", "BUN", "Clm 12500", 2, 5, "0330", "5 FURLONGS",
+        "CLAIMING. Purse $21;000 FOR THREE YEAR OLDS AND UPWARD. Weight; 122 lbs. Claiming "
+        "Price $12;500. (Run on the inner turf course). "},
+       false,
+       {},
+       {{"PINE MARTEN", 600, 12150, Speeds(1000)},
+        {"CLOUD NINE", 300, 11700, Speeds(1040)},
+        {"WREN SONG", kNoValue, 11600, Speeds(985)},
+        {"MARBLE ARCH", 400, 11900, Speeds(1015)},
+        {"SNOW GOOSE", 800, 12150, Speeds(965)}}},
+  };
+  return races;
+}
+
+const CardPlan& EarlierPlan() {
+  static const CardPlan plan = [] {
+    CardPlan p{"ARC", DaysFromCivil(2027, 1, 10), 20270110, {}};
+    for (const ArchiveRace& race : EarlierRaces()) p.races.push_back({&race.race, race.programs});
+    return p;
+  }();
+  return plan;
+}
+
+// An earlier card's horse on a later card: its place there, its name as that card writes it, and
+// its most recent line: the earlier card's race with its first three finishers as this line
+// writes them, or, for a horse that did not run that day, a race elsewhere a week later.
+struct Appearance {
+  int race, post;                  // on the later card
+  int earlier_race, earlier_post;  // on the earlier card
+  const char* name;
+  bool ran;
+  std::array<const char*, 3> finishers;
+  int finish;  // its own finish in that race
+};
+
+struct LaterCard {
+  CardPlan plan;
+  std::vector<Appearance> horses;  // in the card's order
+};
+
+const LaterCard& LaterCardOf(int which) {
+  static const LaterCard cards[] = {
+      {{"RVB",
+        DaysFromCivil(2027, 1, 24),
+        20270124,
+        {{&kRaces[1], {}}, {&kRaces[4], {}}, {&kRaces[2], {}}}},
+       {{1, 2, 1, 4, "SALT MARSH", true, {"SALT MARSH", "PAPER KITE", "IRON KETTLE"}, 1},
+        {1, 4, 3, 4, "QUARRY STONE", true, {"QUARRY STONE", "SEA LAVENDER", "HARVEST MOON"}, 1},
+        {1, 6, 4, 1, "CEDAR RIDGE", true, {"CEDAR RIDGE", "RAIN DANCE", "SILK ROAD"}, 1},
+        {1, 8, 7, 3, "WREN SONG", true, {"WREN SONG", "SNOW GOOSE", "CLOUD NINE"}, 1},
+        {2, 1, 3, 1, "HARVEST MOON", true, {"SEA LAVENDER", "QUARRY STONE", "HARVEST MOON"}, 3},
+        {2, 3, 2, 3, "LAMPLIGHTER", true, {"LAMPLIGHTER", "STORM PETREL", "MOSS AGATE"}, 1},
+        {2, 5, 3, 2, "DRIFTWOOD (IRE)", false, {"FAR HORIZON", "DRIFTWOOD (IRE)", "GREY MIST"}, 2},
+        {2, 7, 4, 2, "RAIN DANCE", true, {"RAIN DANCE", "CEDAR RIDGE", "SILK ROAD"}, 1},
+        {3, 2, 2, 1, "BLUE HERON", true, {"LAMPLIGHTER", "STORM PETREL", "MOSS AGATE"}, 5},
+        {3,
+         4,
+         5,
+         3,
+         "GLASS SLIPPER",
+         true,
+         {"Miller's Pond (GB)", "GLASS SLIPPER", "IVORY TOWER"},
+         2},
+        {3, 6, 6, 1, "AMBER WAVE", true, {"TIDE POOL", "AMBER WAVE", "ROSE QUARTZ"}, 2},
+        {3, 7, 7, 4, "MARBLE ARCH", true, {"SNOW GOOSE", "WREN SONG", "CLOUD NINE"}, 4}}},
+      {{"LKS",
+        DaysFromCivil(2027, 2, 7),
+        20270207,
+        {{&kRaces[5], {}}, {&kRaces[1], {}}, {&kRaces[4], {}}}},
+       {{1, 1, 2, 4, "MOSS AGATE", true, {"LAMPLIGHTER", "STORM PETREL", "MOSS AGATE"}, 3},
+        {1, 3, 6, 4, "TALL SHIP", true, {"TIDE POOL", "AMBER WAVE", "ROSE QUARTZ"}, 4},
+        {1, 5, 7, 4, "MARBLE ARCH", true, {"WREN SONG", "SNOW GOOSE", "CLOUD NINE"}, 4},
+        {2, 2, 1, 1, "IRON KETTLE", true, {"SALT MARSH", "PAPER KITE", "IRON KETTLE"}, 3},
+        {2, 4, 1, 2, "NORTH LIGHT", true, {"SALT MARSH", "PAPER KITE", "IRON KETTLE"}, 4},
+        {2, 6, 3, 5, "OWL FEATHER", true, {"SEA LAVENDER", "QUARRY STONE", "HARVEST MOON"}, 4},
+        {2, 8, 4, 1, "CEDAR RIDGE", true, {"CEDAR RIDGE", "RAIN DANCE", "SILK ROAD"}, 1},
+        {3, 1, 4, 3, "SILK ROAD", true, {"CEDAR RIDGE", "RAIN DANCE", "SILK ROAD"}, 3},
+        {3, 3, 4, 4, "FIRE OPAL", true, {"RAIN DANCE", "CEDAR RIDGE", "SILK ROAD"}, 4},
+        {3, 5, 5, 5, "LONG SHADOW", true, {"MILLERS POND", "GLASS SLIPPER", "IVORY TOWER"}, 5}}},
+  };
+  return cards[which];
+}
+
+// The archive's race template: the leader's velocity in each furlong, 19.15 yards a second in the
+// first furlong of a sprint and 18.55 in a route (0.12 less on turf), slowing by a fixed step in
+// every furlong; run at `speed` thousandths of it.
+std::vector<int> ArchiveProfile(int yards, bool turf, int speed) {
+  int v = (yards <= 1430 ? 19150 : 18550) - (turf ? 120 : 0);
+  const int slowing = turf ? 90 : yards <= 1430 ? 160 : 140;
+  std::vector<int> furlongs;
+  for (int f = 0; f * 220 < yards; ++f) {
+    furlongs.push_back(static_cast<int>(static_cast<long long>(v) * speed / 1000));
+    v -= slowing;
+  }
+  return furlongs;
+}
+
+// A past performance line of the archive: a race like `race` (its distance, surface and class)
+// run at `speed`, the horse `finish`ed, a length and a quarter behind for every place after the
+// first at every call (the winner led all the way).
+PastLine ArchiveLine(Prng& rng, const Race& race, bool about, int date, const std::string& track,
+                     int race_number, int speed, int finish) {
+  PastLine p{};
+  const bool turf = race.surface[0] == 'T' || race.surface[0] == 't';
+  p.date = date;
+  p.track = track;
+  p.race_number = race_number;
+  p.surface = race.surface;
+  p.condition = turf ? "FM" : "FT";
+  p.yards = race.yards;
+  p.about = about;
+  p.class_level = race.class_level;
+  p.field_size = 8;
+  p.post = 1 + (race_number + finish) % 8;
+  p.times = LeaderTimes(ArchiveProfile(race.yards, turf, speed), race.yards);
+  const int behind = finish == 1 ? kLeader : (finish - 1) * 125;
+  p.lengths1 = p.lengths2 = p.lengths_stretch = p.lengths3 = behind;
+  p.margin1 = p.margin2 = p.margin_stretch = p.margin3 = finish == 1 ? 100 : behind;
+  p.finish = finish;
+  const long long velocity = p.yards * 100000000LL / p.times.final_time;
+  const long long par = 19100 - (p.yards - 1100) * 16 / 10;
+  const int lengths = finish == 1 ? 0 : behind;
+  p.rating = Clamp(static_cast<int>(86 + (velocity - par) / 50 - lengths * 125 / 10000), 60, 100);
+  p.odds = 150 + 250 * finish;
+  p.weight = 120;
+  p.remark = Remark(rng, p);
+  p.trip = Trip(rng, p);
+  p.jockey = Person(rng);
+  return p;
+}
+
+// The lines of the earlier card's horse at `race` and `post` before that card: one every three
+// weeks at ARC, each a win at its speed (see the archive's plan).
+std::vector<PastLine> HistoryLines(Prng& rng, int race, int post) {
+  const ArchiveRace& planned = EarlierRaces()[race - 1];
+  const ArchiveHorse& horse = planned.horses[post - 1];
+  std::vector<PastLine> lines;
+  for (size_t i = 0; i < horse.speeds.size(); ++i) {
+    const int date = EarlierPlan().today - 21 * static_cast<int>(i + 1);
+    lines.push_back(ArchiveLine(rng, planned.race, false, date, "ARC",
+                                1 + static_cast<int>(i + post) % 9, horse.speeds[i], 1));
+  }
+  return lines;
+}
+
+std::string Unquoted(const std::string& text) {
+  return text.size() >= 2 && text.front() == '"' ? text.substr(1, text.size() - 2) : text;
+}
+
+// Replaces every past performance line of the record by `lines` (the most recent first), the
+// first three finishers of line 1 by `finishers` when given; `today` is the card's day.
+void PlantLines(Prng& rng, DrfRecord& r, int today, const std::vector<PastLine>& lines,
+                const std::array<const char*, 3>* finishers) {
+  for (int f = drf::kPastRaceDate; f < drf::kFrontBandages + kPastLines; ++f) r.Set(f, "");
+  for (int run : {drf::kSpeedPar, drf::kClaimedFromPrice, drf::kClaimedPrice, drf::kPastBreed,
+                  drf::kExtendedComment, drf::kPastClassWords}) {
+    for (int i = 0; i < kPastLines; ++i) r.Set(run + i, "");
+  }
+  Horse h{};
+  h.name = Unquoted(r.Get(drf::kHorseName));
+  h.trainer = Unquoted(r.Get(drf::kTrainer));
+  const int count = static_cast<int>(lines.size());
+  for (int i = 0; i < count; ++i) {
+    PastLineFields(rng, r, i, lines[i], h);
+    if (i + 1 < count) r.Number(drf::kDaysBetweenRaces + i, lines[i].date - lines[i + 1].date);
+  }
+  if (finishers) {
+    for (int place = 0; place < drf::kFinisherRuns; ++place)
+      r.Text(drf::kFinisherNames + kPastLines * place, (*finishers)[place]);
+  }
+  r.Number(drf::kDaysSinceLastRace, today - lines[0].date);
+}
+
+// The record of race `race`, post `post` among a card's records in race and post order.
+DrfRecord& RecordAt(std::vector<DrfRecord>& records, const CardPlan& plan, int race, int post) {
+  size_t index = 0;
+  for (int r = 1; r < race; ++r) index += static_cast<size_t>(plan.races[r - 1].race->horses);
+  return records[index + static_cast<size_t>(post) - 1];
+}
+
+// The names of each race's horses in its records' field of entries, after names were changed.
+void SetEntries(std::vector<DrfRecord>& records, const CardPlan& plan) {
+  size_t first = 0;
+  for (const RaceOfCard& race : plan.races) {
+    std::string entries;
+    for (int post = 0; post < race.race->horses; ++post) {
+      entries +=
+          (entries.empty() ? "" : ";") + Unquoted(records[first + post].Get(drf::kHorseName));
+    }
+    if (entries.size() > 200) entries.resize(200);
+    for (int post = 0; post < race.race->horses; ++post)
+      records[first + post].Text(drf::kEntries, entries);
+    first += static_cast<size_t>(race.race->horses);
+  }
+}
+
+// The earlier card: drawn as any card, then every horse as planned.
+std::vector<DrfRecord> EarlierCard() {
+  const CardPlan& plan = EarlierPlan();
+  std::vector<DrfRecord> records = CardRecords(plan);
+  Prng rng(plan.seed + 1);
+  for (size_t race = 1; race <= EarlierRaces().size(); ++race) {
+    const ArchiveRace& planned = EarlierRaces()[race - 1];
+    for (size_t post = 1; post <= planned.horses.size(); ++post) {
+      const ArchiveHorse& horse = planned.horses[post - 1];
+      DrfRecord& r = RecordAt(records, plan, static_cast<int>(race), static_cast<int>(post));
+      r.Text(drf::kHorseName, horse.name);
+      if (planned.about) r.Number(drf::kDistance, -planned.race.yards);
+      r.Set(drf::kMorningLine,
+            horse.morning_line == kNoValue ? "" : PadLeft(Hundredths(horse.morning_line), 6));
+      r.Set(drf::kPrimePower, Hundredths(horse.power));
+      PlantLines(rng, r, plan.today,
+                 HistoryLines(rng, static_cast<int>(race), static_cast<int>(post)), nullptr);
+    }
+  }
+  SetEntries(records, plan);
+  return records;
+}
+
+// A later card: drawn as any card, then the earlier card's horses in their places.
+std::vector<DrfRecord> LaterCardRecords(int which) {
+  const LaterCard& card = LaterCardOf(which);
+  std::vector<DrfRecord> records = CardRecords(card.plan);
+  Prng rng(card.plan.seed + 1);
+  const int earlier_day = EarlierPlan().today;
+  for (const Appearance& a : card.horses) {
+    const ArchiveRace& earlier = EarlierRaces()[a.earlier_race - 1];
+    DrfRecord& r = RecordAt(records, card.plan, a.race, a.post);
+    r.Text(drf::kHorseName, a.name);
+    std::vector<PastLine> lines = {
+        a.ran ? ArchiveLine(rng, earlier.race, earlier.about, earlier_day, "ARC", a.earlier_race,
+                            1000, a.finish)
+              : ArchiveLine(rng, earlier.race, false, earlier_day + 7, "NVL", 4, 1000, a.finish)};
+    for (const PastLine& line : HistoryLines(rng, a.earlier_race, a.earlier_post))
+      lines.push_back(line);
+    PlantLines(rng, r, card.plan.today, lines, &a.finishers);
+  }
+  SetEntries(records, card.plan);
+  return records;
+}
+
 std::string Joined(const std::vector<DrfRecord>& records) {
   std::string bytes;
   for (const DrfRecord& record : records) bytes += record.Line();
@@ -973,6 +1361,10 @@ const Card kCards[] = {
     {"coupled", "CPL0102.DRF", [] { return Joined(CardRecords(CoupledCard())); }},
     {"shapes", "SHP0103.DRF", [] { return Joined(CardRecords(ShapesCard())); }},
     {"formula", "FML0103.DRF", [] { return Joined(FormulaNames(CardRecords(FormulaCard()))); }},
+    // The archive of the backtest: an earlier card and two later ones (see EarlierRaces).
+    {"archive-earlier", "ARC0110.DRF", [] { return Joined(EarlierCard()); }},
+    {"archive-later", "RVB0124.DRF", [] { return Joined(LaterCardRecords(0)); }},
+    {"archive-latest", "LKS0207.DRF", [] { return Joined(LaterCardRecords(1)); }},
     {"empty", "EMPTY.DRF", [] { return std::string(); }},
     {"binary", "BINARY.DRF", BinaryBytes},
     // Line 5 (race 1, post 5, program 1A) without its last field.
@@ -1022,8 +1414,10 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 constexpr char kUsage[] =
     "Usage: make_sample_card [OUTPUT]             the sample card (default SMP1231.DRF)\n"
     "       make_sample_card --card NAME OUTPUT   one card: sample, coupled, shapes, formula,\n"
-    "                                             empty, binary, short-record, extra-fields,\n"
-    "                                             joined, repeated-post or race-out-of-range\n"
+    "                                             archive-earlier, archive-later,\n"
+    "                                             archive-latest, empty, binary, short-record,\n"
+    "                                             extra-fields, joined, repeated-post or\n"
+    "                                             race-out-of-range\n"
     "       make_sample_card --test-cards DIR     every card but the sample one, into DIR\n"
     "                                             under its file name\n";
 

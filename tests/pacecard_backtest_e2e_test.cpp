@@ -1,0 +1,280 @@
+// pacecard --backtest on the archive the build makes (make_sample_card --test-cards: ARC0110,
+// RVB0124, LKS0207; its plan, race by race, in tools/make_sample_card.cpp, EarlierRaces): the
+// averages order the plan rests on, read from the earlier card's reports; races.csv and
+// summary.csv against the results, picks and rates worked out by hand from the plan, at the
+// default NPP and at -n 2, and their columns as docs/formats.md lists them; the messages of the
+// tie and of the race set apart; the card folders the same without --backtest; a card named
+// BACKTEST refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/program_run.h"
+
+namespace tests {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPaceDat = std::string(SOURCE_DIR) + "/pace/PACE.DAT";
+const std::vector<std::string> kArchive = {"ARC0110.DRF", "RVB0124.DRF", "LKS0207.DRF"};
+
+// A new scratch directory holding the archive's cards and PACE.DAT.
+std::string ArchiveDirectory(const std::string& test) {
+  const std::string dir = NewScratchDirectory(test);
+  for (const std::string& card : kArchive) {
+    WriteBytes(dir + "/" + card, ReadBytes(std::string(TEST_CARDS_DIR) + "/" + card));
+  }
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  return dir;
+}
+
+std::vector<std::string> Arguments(std::vector<std::string> options) {
+  options.insert(options.end(), kArchive.begin(), kArchive.end());
+  return options;
+}
+
+// The posts of a report's averages table, in its order (a table line: the post in columns 3
+// and 4, the count of lines in 8 and 9).
+std::vector<int> AveragesOrder(const std::string& report) {
+  std::vector<int> posts;
+  size_t at = report.find("AVERAGES FOLLOW");
+  if (at == std::string::npos) return posts;
+  at = report.find(" Post Races", at);
+  if (at == std::string::npos) return posts;
+  at = report.find('\n', at);
+  while (at != std::string::npos && at + 1 < report.size()) {
+    const size_t end = report.find('\n', at + 1);
+    const std::string line = report.substr(at + 1, end - at - 1);
+    if (line.size() < 10 || line.substr(0, 2) != "  " || line[3] == ' ') break;
+    posts.push_back(std::stoi(line.substr(2, 2)));
+    at = end;
+  }
+  return posts;
+}
+
+// The plan's averages order of ARC0110: the posts by the mean speed of their first NPP lines.
+// Every horse's lines keep one speed but in race 2, where BLUE HERON (post 1) has 1040 then 960,
+// STORM PETREL (post 2) 1020, 1020 then 980 and LAMPLIGHTER (post 3) 1010: their means over 1,
+// 2, 3, 4 lines are 1040, 1000, 986.7, 980; 1020, 1020, 1006.7, 1000; 1010; with MOSS AGATE
+// (post 4) 990 and WIND CHIME (post 5) 975.
+std::vector<int> PlannedOrder(int npp, int race) {
+  switch (race) {
+    case 1:
+      return {3, 4, 1, 2, 5};  // 1030, 1000, 985, 970, 955
+    case 2:
+      return npp == 1   ? std::vector<int>{1, 2, 3, 4, 5}
+             : npp == 2 ? std::vector<int>{2, 3, 1, 4, 5}
+                        : std::vector<int>{3, 2, 4, 1, 5};
+    case 3:
+      return {2, 3, 4, 1, 5};  // 1045, 1015, 995, 975, 960
+    case 4:
+      return {1, 2, 3, 4, 5};  // 1010, 1000, 990, 980, 965
+    case 5:
+      return {2, 3, 1, 4, 5};  // 1035, 1005, 990, 970, 950
+    case 6:
+      return {1, 2, 3, 4};  // 1000, 990, 980, 970
+    default:
+      return {2, 4, 1, 3, 5};  // race 7: 1040, 1015, 1000, 985, 965
+  }
+}
+
+TEST(PacecardBacktest, TheEarlierCardsAveragesOrderIsThePlans) {
+  // The premise of every pick below: were it wrong, this test fails, not the backtest's.
+  const std::string dir = ArchiveDirectory("pacecard_backtest_premise");
+  for (int npp = 1; npp <= 4; ++npp) {
+    const std::string out = "out" + std::to_string(npp);
+    const ProgramRun run =
+        RunProgram(PACECARD_EXE, dir, "", {},
+                   {"-q", "-n", std::to_string(npp), "-f", "prn", "-o", out, "ARC0110.DRF"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    for (int race = 1; race <= 7; ++race) {
+      const std::string report = ReadBytes(
+          (fs::path(dir) / out / "ARC0110" / ("ARCR" + std::to_string(race) + ".PRN")).string());
+      EXPECT_EQ(AveragesOrder(report), PlannedOrder(npp, race))
+          << "the archive's plan: NPP " << npp << ", race " << race;
+    }
+  }
+}
+
+const std::string kRacesHeader =
+    "card,race,date,track,distance_furlongs,surface,starters,winner,second,third,pick_program,"
+    "pick,pick_place,favourite_place,power_place\n";
+
+// The rows of races.csv, from the plan (the pick: the first starter of the averages order;
+// the favourite: the lowest morning line among the starters, the power: the highest power
+// rating, each the lowest post among equals; a place 1 to 3 when among the result's three).
+// Race 1: 6 furlongs, the pick PAPER KITE (program 2 at post 3), never seen again, a starter,
+// second; favourite SALT MARSH (2.50) won; power NORTH LIGHT (125.50) not among the three.
+const std::string kRace1 =
+    "ARC0110,1,20270110,ARC,6,D,5,SALT MARSH,PAPER KITE,IRON KETTLE,2,PAPER KITE,2,1,\n";
+// Race 2: about 1870 yards, 8.5 furlongs; the pick at NPP 3 and 4 LAMPLIGHTER won; favourite
+// MOSS AGATE (2.00) third; power STORM PETREL (126.00) second.
+const std::string kRace2 =
+    "ARC0110,2,20270110,ARC,8.5,T,5,LAMPLIGHTER,STORM PETREL,MOSS AGATE,3,LAMPLIGHTER,1,3,2\n";
+// The same at NPP 2: the pick STORM PETREL, second.
+const std::string kRace2AtNpp2 =
+    "ARC0110,2,20270110,ARC,8.5,T,5,LAMPLIGHTER,STORM PETREL,MOSS AGATE,2,STORM PETREL,2,3,2\n";
+// Race 3: 1540 yards; two lines against one for this result; DRIFTWOOD (post 2, first in the
+// order, 1.80, 130.00) did not start: 4 starters, the pick SEA LAVENDER won, the favourite
+// QUARRY STONE (3.50) second, the power SEA LAVENDER (126.00) won.
+const std::string kRace3 =
+    "ARC0110,3,20270110,ARC,7,D,4,SEA LAVENDER,QUARRY STONE,HARVEST MOON,3,SEA LAVENDER,1,2,1\n";
+// Race 4 tied: no row. Race 5: 1830 yards, 8.318 furlongs written 8.32; the winner as the first
+// line writes it; the pick BRIGHT HALO is not among the three, nor is the favourite, the same
+// horse (post 2 before post 4 at 2.50); the power IVORY TOWER (123.50) third.
+const std::string kRace5 =
+    "ARC0110,5,20270110,ARC,8.32,D,5,Miller's Pond (GB),GLASS SLIPPER,IVORY TOWER,2,BRIGHT "
+    "HALO,,,3\n";
+// Race 6 set apart: no row. Race 7: 5 furlongs, inner turf; the result two votes against one,
+// MARBLE ARCH's two lines that differ (one on each later card) counting one each, with WREN
+// SONG's (were a horse's first line its only vote, the race would tie); the pick CLOUD NINE third,
+// the favourite too (3.00; WREN SONG has no morning line); the power PINE MARTEN (post 1 before
+// post 5 at 121.50) not among the three.
+const std::string kRace7 =
+    "ARC0110,7,20270110,ARC,5,t,5,WREN SONG,SNOW GOOSE,CLOUD NINE,2,CLOUD NINE,3,3,\n";
+
+const std::string kSummaryHeader =
+    "group,npp,races,pick_win,pick_top3,favourite_win,favourite_top3,power_win,power_top3\n";
+
+// The `all` rows, whatever -n says. Places of the pick at NPP 3 and 4: races 1, 2, 3, 5, 7 =
+// 2, 1, 1, -, 3 (2 wins, 4 in the three of 5); at NPP 1 race 2's pick BLUE HERON was fifth (1
+// win, 3 in the three); at NPP 2 STORM PETREL second (1 win, 4). The favourite's places 1, 3,
+// 2, -, 3 (1 win, 4); the power's -, 2, 1, 3, - (1 win, 3). Rates: 1 of 5 = 20.0, 2 = 40.0,
+// 3 = 60.0, 4 = 80.0.
+const std::string kAllRows =
+    "all,1,5,20.0,60.0,20.0,80.0,20.0,60.0\n"
+    "all,2,5,20.0,80.0,20.0,80.0,20.0,60.0\n"
+    "all,3,5,40.0,80.0,20.0,80.0,20.0,60.0\n"
+    "all,4,5,40.0,80.0,20.0,80.0,20.0,60.0\n";
+
+// The groups at NPP 4. Dirt: races 1, 3, 5 (pick 2, 1, -; favourite 1, 2, -; power -, 1, 3):
+// each 1 win of 3 = 33.3 and 2 in the three = 66.7. Turf: races 2 (T) and 7 (t) (pick 1, 3;
+// favourite 3, 3; power 2, -). Sprint, up to 7 furlongs: races 1, 3 and 7 (pick 2, 1, 3;
+// favourite 1, 2, 3; power -, 1, -). Route: races 2 and 5 (pick 1, -; favourite 3, -; power 2,
+// 3).
+const std::string kGroupsAtNpp4 =
+    "dirt,4,3,33.3,66.7,33.3,66.7,33.3,66.7\n"
+    "turf,4,2,50.0,100.0,0.0,100.0,0.0,50.0\n"
+    "sprint,4,3,33.3,100.0,33.3,100.0,33.3,33.3\n"
+    "route,4,2,50.0,50.0,0.0,50.0,0.0,100.0\n";
+// At NPP 2 race 2's pick is second: turf and route lose their pick's win.
+const std::string kGroupsAtNpp2 =
+    "dirt,2,3,33.3,66.7,33.3,66.7,33.3,66.7\n"
+    "turf,2,2,0.0,100.0,0.0,100.0,0.0,50.0\n"
+    "sprint,2,3,33.3,100.0,33.3,100.0,33.3,33.3\n"
+    "route,2,2,0.0,50.0,0.0,50.0,0.0,100.0\n";
+
+// Race 4: CEDAR RIDGE's line (on both later cards: one vote) and SILK ROAD's against RAIN
+// DANCE's and FIRE OPAL's. Race 6: both lines name TIDE POOL, a horse of race 1.
+const std::string kMessages =
+    "pacecard: backtest: ARC0110 race 4: the past lines disagree on its result, 2 lines each; "
+    "left out\n"
+    "pacecard: backtest: ARC0110 race 6: its winner TIDE POOL is not among the race's horses; "
+    "counted apart\n";
+
+// The column names docs/formats.md lists under the heading `heading`, joined as a header row.
+std::string DocumentedHeader(const std::string& heading) {
+  const std::string doc = ReadBytes(std::string(SOURCE_DIR) + "/docs/formats.md");
+  std::string header;
+  size_t at = doc.find("\n" + heading + "\n");
+  while (at != std::string::npos && (at = doc.find('\n', at + 1)) != std::string::npos &&
+         doc.compare(at + 1, 1, "#") != 0) {
+    if (doc.compare(at + 1, 3, "| `") != 0) continue;
+    const size_t end = doc.find('`', at + 4);
+    header += (header.empty() ? "" : ",") + doc.substr(at + 4, end - at - 4);
+  }
+  return header + "\n";
+}
+
+struct BacktestCase {
+  std::vector<std::string> options;
+  std::string races_csv, summary_csv;
+};
+
+TEST(PacecardBacktest, RacesAndSummaryAreTheHandWorkedOnes) {
+  const std::vector<BacktestCase> cases = {
+      {{},
+       kRacesHeader + kRace1 + kRace2 + kRace3 + kRace5 + kRace7,
+       kSummaryHeader + kAllRows + kGroupsAtNpp4},
+      {{"-n", "2"},
+       kRacesHeader + kRace1 + kRace2AtNpp2 + kRace3 + kRace5 + kRace7,
+       kSummaryHeader + kAllRows + kGroupsAtNpp2},
+  };
+  EXPECT_EQ(DocumentedHeader("### races.csv"), kRacesHeader);
+  EXPECT_EQ(DocumentedHeader("### summary.csv"), kSummaryHeader);
+  const std::string dir = ArchiveDirectory("pacecard_backtest_files");
+  for (const BacktestCase& c : cases) {
+    const std::string out = "out" + std::to_string(c.options.size());
+    SCOPED_TRACE(c.options.empty() ? "default NPP" : "-n 2");
+    std::vector<std::string> options = {"-q", "--backtest", "-o", out};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    const ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {}, Arguments(options));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, kMessages);
+    const fs::path backtest = fs::path(dir) / out / "backtest";
+    EXPECT_EQ(ReadBytes((backtest / "races.csv").string()), c.races_csv);
+    EXPECT_EQ(ReadBytes((backtest / "summary.csv").string()), c.summary_csv);
+  }
+}
+
+TEST(PacecardBacktest, WithoutItNoFolderAndTheCardFoldersAreTheSame) {
+  const std::string dir = ArchiveDirectory("pacecard_backtest_unchanged");
+  // Without -q: a line per card done, then the notes and the count of the races of races.csv
+  // (1, 2, 3, 5 and 7) and of the cards given.
+  const ProgramRun with =
+      RunProgram(PACECARD_EXE, dir, "", {}, Arguments({"--backtest", "-o", "with"}));
+  ASSERT_EQ(with.status, 0) << with.errors;
+  const std::string count = "pacecard: backtest: 5 races of 3 cards found a result; written in ";
+  const size_t notes = with.errors.find(kMessages);
+  ASSERT_NE(notes, std::string::npos) << with.errors;
+  EXPECT_EQ(with.errors.substr(notes + kMessages.size(), count.size()), count);
+  EXPECT_EQ(with.errors.find('\n', notes + kMessages.size()), with.errors.size() - 1);
+  const ProgramRun without =
+      RunProgram(PACECARD_EXE, dir, "", {}, Arguments({"-q", "-o", "without"}));
+  ASSERT_EQ(without.status, 0) << without.errors;
+  EXPECT_EQ(without.errors, "");
+
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : FilesUnder(fs::path(dir) / "with" / "backtest")) {
+    names.push_back(name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"index.html", "races.csv", "summary.csv"}));
+  EXPECT_FALSE(fs::exists(fs::path(dir) / "without" / "backtest"));
+  for (const std::string& card : kArchive) {
+    const std::string name = card.substr(0, card.find('.'));
+    const auto files = FilesUnder(fs::path(dir) / "with" / name);
+    EXPECT_FALSE(files.empty()) << name;
+    EXPECT_TRUE(files == FilesUnder(fs::path(dir) / "without" / name)) << name;
+  }
+}
+
+TEST(PacecardBacktest, ACardNamedBacktestIsRefusedBeforeAnyWork) {
+  const std::string dir = ArchiveDirectory("pacecard_backtest_named");
+  // The card's name as the message names it: its file's name without the extension.
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {"BACKTEST.DRF", "BACKTEST"}, {"backtest.drf", "backtest"}, {"BackTest", "BackTest"}};
+  for (const auto& [file, name] : names) {
+    SCOPED_TRACE(file);
+    WriteBytes(dir + "/" + file, ReadBytes(dir + "/ARC0110.DRF"));
+    const ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {},
+                                      {"-q", "--backtest", "-o", "out", "ARC0110.DRF", file});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(
+        run.errors.substr(0, run.errors.find('\n')),
+        "pacecard: " + file + ": a card named " + name + " would write into the backtest's folder");
+    EXPECT_FALSE(FileExists(dir + "/out")) << "work was done";
+  }
+  // Without --backtest it is a card like any other.
+  const ProgramRun run =
+      RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-f", "prn", "-o", "out", "BackTest"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(FileExists(dir + "/out/BackTest/BacR1.PRN"));
+}
+
+}  // namespace
+}  // namespace tests
