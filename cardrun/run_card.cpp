@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "cardrun/card_scan.h"
 #include "cardrun/dialogue_names.h"
@@ -88,6 +89,103 @@ std::vector<trans::TranslatedHorse> HorsesOfCard(const std::vector<std::string>&
   return all;
 }
 
+// READCDF: the scan into the card stream, then the card's records read back as TRANS reads the
+// card file, in the layout of `npp` lines, with the DRF record of each horse. With `card`, its
+// records and problems are kept there, and a file that is not a card gives no records.
+struct CardFile {
+  std::vector<std::string> records;
+  std::vector<int> vendor_of_horse;
+};
+CardFile ReadCardFile(const CardRequest& request, int npp, Workers& workers, CardResult* card) {
+  CardFile file;
+  ScannedCard scan = ScanCard(request.path, npp, workers, request.scan_parts);
+  std::vector<readcdf::VendorRecord> records = std::move(scan.records);
+  readcdf::ScanOfRecords scanned =
+      readcdf::MatchScanToRecords(scan.horses, scan.stream.size(), npp, records);
+  if (card != nullptr) {
+    card->problems = readcdf::FindCardProblems(records, scanned);
+    card->records = std::move(records);
+    if (readcdf::IsNotACard(card->problems)) return file;
+  }
+  file.vendor_of_horse = std::move(scanned.record_of_horse);
+  console::RecordList card_records;
+  readcdf::StringSource stream_bytes(std::move(scan.stream));
+  readcdf::WriteCardRecords(stream_bytes, card_records, npp);
+  file.records = ThroughTextFile(std::move(card_records.records()));
+  return file;
+}
+
+// TRANS: the races of the whole card from its horses, or each race asked for from the card file.
+std::vector<trans::TranslatedRace> TranslateRaces(const CardRequest& request,
+                                                  const std::vector<std::string>& card_file,
+                                                  std::vector<trans::TranslatedHorse> horses,
+                                                  int npp, const trans::EditOf& edit) {
+  if (request.races.empty())
+    return trans::RacesOfHorses(std::move(horses), npp, std::nullopt, edit);
+  std::vector<trans::TranslatedRace> races;
+  for (int16_t number : request.races) {
+    for (trans::TranslatedRace& race : trans::TakeRaces(RecordsOf(card_file), npp, number, edit)) {
+      races.push_back(std::move(race));
+    }
+  }
+  return races;
+}
+
+// PACE on a translated race: its race file's records written and read back, its header read and
+// its lines analysed.
+pace::RaceAnalysis AnalyseTranslated(trans::TranslatedRace& race, const std::string& race_file_name,
+                                     const CardRequest& request, trans::RaceFileHeader& header) {
+  trans::AddLineRecords(race);
+  std::vector<std::string> records = ThroughTextFile(std::move(race.records));
+  const trans::NextRecord next = HandedOver(records);
+  header = trans::ReadRaceFileHeader(next, platform::TrimTrailingBlanks(race_file_name));
+  std::vector<std::string> lines;
+  for (std::string record; next(record);) lines.push_back(std::move(record));
+  return pace::AnalyseRace(lines, request.data, header.race_length, header.race_class);
+}
+
+// The races of the card as a run at each of CardRequest::orders_at lines per horse takes them, in
+// the places of the run's own: from the horses read already where they have lines enough, else
+// from the card read again with the most lines. `horses` are those of the run's own translation.
+std::vector<std::vector<trans::TranslatedRace>> RacesAtOtherLines(
+    const CardRequest& request, const std::vector<std::string>& card_file,
+    const std::vector<trans::TranslatedHorse>& horses, int npp, const trans::EditOf& edit,
+    Workers& workers) {
+  std::vector<std::vector<trans::TranslatedRace>> races_at;
+  std::optional<CardFile> most;
+  std::vector<trans::TranslatedHorse> most_horses;
+  for (int lines : request.orders_at) {
+    const int layout = readcdf::LayoutNpp(lines);
+    std::vector<trans::TranslatedRace> races;
+    if (layout <= npp) {
+      races = TranslateRaces(request, card_file,
+                             request.races.empty() ? horses : std::vector<trans::TranslatedHorse>(),
+                             npp, edit);
+    } else {
+      if (!most) {
+        most = ReadCardFile(request, readcdf::kMostLinesPerHorse, workers, nullptr);
+        if (request.races.empty()) {
+          most_horses = HorsesOfCard(most->records, readcdf::kMostLinesPerHorse, workers);
+        }
+      }
+      races =
+          TranslateRaces(request, most->records, most_horses, readcdf::kMostLinesPerHorse, edit);
+    }
+    for (trans::TranslatedRace& race : races) race.npp = layout;  // the lines written: 1 to layout
+    races_at.push_back(std::move(races));
+  }
+  return races_at;
+}
+
+// The posts of the horses with lines, in the averages order.
+std::vector<int16_t> PostsInOrder(const pace::RaceAnalysis& analysis) {
+  std::vector<int16_t> posts;
+  for (size_t h : analysis.averages_order) {
+    if (analysis.horses[h].races > 0) posts.push_back(static_cast<int16_t>(h + 1));
+  }
+  return posts;
+}
+
 }  // namespace
 
 CardResult RunCard(const CardRequest& request, const RaceProgress& progress, Workers& workers,
@@ -95,23 +193,10 @@ CardResult RunCard(const CardRequest& request, const RaceProgress& progress, Wor
   CardResult card;
   const int npp = readcdf::LayoutNpp(request.npp);
 
-  // READCDF: the scan into the card stream, then the card's records, read back as TRANS reads the
-  // card file. The stream and the records are let go once the card file has them.
-  std::vector<int> vendor_of_horse;
-  std::vector<std::string> card_file;
-  {
-    ScannedCard scan = ScanCard(request.path, npp, workers, request.scan_parts);
-    card.records = std::move(scan.records);
-    readcdf::ScanOfRecords scanned =
-        readcdf::MatchScanToRecords(scan.horses, scan.stream.size(), npp, card.records);
-    card.problems = readcdf::FindCardProblems(card.records, scanned);
-    if (readcdf::IsNotACard(card.problems)) return card;
-    vendor_of_horse = std::move(scanned.record_of_horse);
-    console::RecordList card_records;
-    readcdf::StringSource stream_bytes(std::move(scan.stream));
-    readcdf::WriteCardRecords(stream_bytes, card_records, npp);
-    card_file = ThroughTextFile(std::move(card_records.records()));
-  }
+  // READCDF; the stream and the records are let go once the card file has them.
+  CardFile card_file = ReadCardFile(request, npp, workers, &card);
+  if (readcdf::IsNotACard(card.problems)) return card;
+  const std::vector<int>& vendor_of_horse = card_file.vendor_of_horse;
 
   if (request.card_read) request.card_read(card);
 
@@ -121,7 +206,7 @@ CardResult RunCard(const CardRequest& request, const RaceProgress& progress, Wor
     auto found = request.edits.find({horse.race_number, horse.post_position});
     return found == request.edits.end() ? trans::HorseEdit() : found->second;
   };
-  std::vector<trans::TranslatedHorse> horses = HorsesOfCard(card_file, npp, workers);
+  std::vector<trans::TranslatedHorse> horses = HorsesOfCard(card_file.records, npp, workers);
   if (request.list_horses) {
     for (const trans::TranslatedHorse& taken : horses) {
       const size_t index = static_cast<size_t>(taken.card_index) - 1;
@@ -129,19 +214,12 @@ CardResult RunCard(const CardRequest& request, const RaceProgress& progress, Wor
                              index < vendor_of_horse.size() ? vendor_of_horse[index] : -1});
     }
   }
-  std::vector<trans::TranslatedRace> races;
-  if (request.races.empty()) {
-    races = trans::RacesOfHorses(std::move(horses), npp, std::nullopt, edit);
-  } else {
-    for (int16_t number : request.races) {
-      for (trans::TranslatedRace& race :
-           trans::TakeRaces(RecordsOf(card_file), npp, number, edit)) {
-        races.push_back(std::move(race));
-      }
-    }
-  }
+  std::vector<std::vector<trans::TranslatedRace>> races_at =
+      RacesAtOtherLines(request, card_file.records, horses, npp, edit, workers);
+  std::vector<trans::TranslatedRace> races =
+      TranslateRaces(request, card_file.records, std::move(horses), npp, edit);
 
-  std::vector<std::string>().swap(card_file);
+  std::vector<std::string>().swap(card_file.records);
 
   // PACE: each race file analysed and its report written, named and replaced as the dialogue
   // names and replaces its files (dialogue_names.h).
@@ -157,18 +235,21 @@ CardResult RunCard(const CardRequest& request, const RaceProgress& progress, Wor
   workers.ForEach(worked.size(), [&](size_t place) {
     trans::TranslatedRace& race = races[worked[place]];
     const std::string& race_file_name = race_file_names[worked[place]];
-    trans::AddLineRecords(race);
     RaceResult& result = results[place];
     result.race_number = race.race_number;
     result.report_file_name = ReportFileName(race_file_name);
-    std::vector<std::string> records = ThroughTextFile(std::move(race.records));
-    const trans::NextRecord next = HandedOver(records);
-    result.header = trans::ReadRaceFileHeader(next, platform::TrimTrailingBlanks(race_file_name));
-    std::vector<std::string> lines;
-    for (std::string record; next(record);) lines.push_back(std::move(record));
-    result.analysis =
-        pace::AnalyseRace(lines, request.data, result.header.race_length, result.header.race_class);
+    result.analysis = AnalyseTranslated(race, race_file_name, request, result.header);
     result.report = pace::ReportLines(result.analysis, header);
+    for (size_t k = 0; k < races_at.size(); ++k) {
+      LinesOrder& order = result.orders_at.emplace_back();
+      order.npp = request.orders_at[k];
+      // A card read again reads the same races; should a damaged one not, the order stays empty.
+      if (races_at[k].size() != races.size()) continue;
+      trans::TranslatedRace& other = races_at[k][worked[place]];
+      if (other.race_number != race.race_number) continue;
+      trans::RaceFileHeader other_header;
+      order.posts = PostsInOrder(AnalyseTranslated(other, race_file_name, request, other_header));
+    }
     result.horses.reserve(race.horses.size());
     for (trans::TranslatedHorse& taken : race.horses) {  // the race is not read again
       HorseResult& horse = result.horses.emplace_back();

@@ -42,6 +42,9 @@ struct CardRequest {
   std::string data_file_name;  // as the report names it (DataFileNameField)
   bool list_horses = false;    // whether CardResult::horses is wanted
   size_t scan_parts = 0;       // the DRF file scanned in this many parts at once; 0: by threads
+  // Further numbers of lines per horse at which each race's averages order is wanted beside the
+  // run's own (RaceResult::orders_at), as a run at each would order them.
+  std::vector<int> orders_at;
   // Called once the DRF file is read and its problems found, before any race is worked; not
   // called for a file that is not a card.
   std::function<void(const CardResult& card)> card_read;
@@ -54,13 +57,21 @@ struct HorseResult {
   std::vector<int> written_lines;  // the numbers (1 = the most recent) of its lines in the race
 };
 
+// The averages order of a race at some number of lines per horse: the posts of the horses with
+// lines, best projected race speed first.
+struct LinesOrder {
+  int npp = 0;
+  std::vector<int16_t> posts;
+};
+
 struct RaceResult {
   int16_t race_number = 0;
   std::string report_file_name;  // XXXRn.PRN, as the dialogue names it (dialogue_names.h)
   trans::RaceFileHeader header;  // today's race length and class, as the race file holds them
   pace::RaceAnalysis analysis;
-  std::vector<std::string> report;  // the report's lines, carriage-control character first
-  std::vector<HorseResult> horses;  // in card order; their written lines make the analysis' lines
+  std::vector<std::string> report;    // the report's lines, carriage-control character first
+  std::vector<HorseResult> horses;    // in card order; their written lines make the analysis' lines
+  std::vector<LinesOrder> orders_at;  // at each of CardRequest::orders_at, in its order
 };
 
 // The most past performance lines a horse has, and so the most a request asks for.

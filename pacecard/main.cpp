@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -56,6 +57,8 @@ std::string StandardDataFile() {
   return platform::kStandardDataFile;
 }
 
+// A card of the run. Its results are let go once its files are written; only the reports wait,
+// when they are to be printed, for the cards before them to be printed.
 struct CardJob {
   std::string path;
   std::string name;
@@ -64,6 +67,8 @@ struct CardJob {
   bool worked = false;
   std::vector<std::string> messages;
   bool failed = false;
+  std::vector<std::vector<std::string>> reports;  // to print
+  bool done = false;
 };
 
 // The races named by the options that the card does not have.
@@ -91,6 +96,9 @@ struct Run {
   std::vector<CardJob> jobs;
   std::unique_ptr<pacecard::Progress> progress;
   std::map<std::pair<int16_t, int16_t>, cardrun::HorseEdit> edits;  // the options', by post
+  std::mutex print_mutex;  // guards the jobs' `done` and `reports`, and what follows
+  size_t next_to_print = 0;
+  std::string print_failure;  // the printer's message, once it failed
 };
 
 // The data file, read once: every race of every card uses its values. A usage error (its exit
@@ -248,26 +256,40 @@ int ShowMessages(const std::vector<CardJob>& jobs) {
   return status;
 }
 
-// The printer: each race's report as the dialogue's printer route sends it, card after card.
-// False, with its message, when the printer fails.
-bool PrintReports(const std::vector<CardJob>& jobs) {
-  for (const CardJob& job : jobs) {
-    if (!job.worked) continue;
-    for (const cardrun::RaceResult& race : job.result.races) {
-      try {
-        platform::Printer printer;
-        console::LineDevice device(printer);
-        for (const std::string& line : race.report) device.WriteLine(line);
-        device.WriteLine("1");
-        device.Close();
-        printer.Close();
-      } catch (const platform::RunFailure& failure) {
-        std::fprintf(stderr, "pacecard: %s\n", pacecard::FailureMessage(failure, job.path).c_str());
-        return false;
-      }
+// The printer: each race's report as the dialogue's printer route sends it. The message when the
+// printer fails.
+std::string PrintReports(const CardJob& job) {
+  for (const std::vector<std::string>& report : job.reports) {
+    try {
+      platform::Printer printer;
+      console::LineDevice device(printer);
+      for (const std::string& line : report) device.WriteLine(line);
+      device.WriteLine("1");
+      device.Close();
+      printer.Close();
+    } catch (const platform::RunFailure& failure) {
+      return pacecard::FailureMessage(failure, job.path);
     }
   }
-  return true;
+  return "";
+}
+
+// A card is done: with -p its reports are printed card after card, each card once those before
+// it are; nothing more is printed once the printer failed.
+void CardDone(Run& run, CardJob& job) {
+  if (run.options.print && job.worked) {
+    for (cardrun::RaceResult& race : job.result.races)
+      job.reports.push_back(std::move(race.report));
+  }
+  job.result = cardrun::CardResult();
+  std::lock_guard<std::mutex> lock(run.print_mutex);
+  job.done = true;
+  for (; run.next_to_print < run.jobs.size() && run.jobs[run.next_to_print].done;
+       ++run.next_to_print) {
+    CardJob& next = run.jobs[run.next_to_print];
+    if (run.print_failure.empty()) run.print_failure = PrintReports(next);
+    std::vector<std::vector<std::string>>().swap(next.reports);
+  }
 }
 
 }  // namespace
@@ -286,14 +308,20 @@ int main(int argc, char** argv) {
   constexpr size_t kThreadsForOneCard = 6;
   cardrun::Workers workers(static_cast<int>(std::min(
       static_cast<size_t>(options.jobs), std::max(options.cards.size(), kThreadsForOneCard))));
-  Run run{options, workers, {}, {}, {}, nullptr, {}};
+  Run run{options, workers, {}, {}, {}, nullptr, {}, {}, 0, {}};
   for (auto step : {ReadDataFile, MakeJobs, CheckNamedRacesAndPosts}) {
     if (const std::optional<int> status = step(run)) return *status;
   }
-  workers.ForEach(run.jobs.size(), [&run](size_t index) { RunAndWriteCard(run, index); });
+  workers.ForEach(run.jobs.size(), [&run](size_t index) {
+    RunAndWriteCard(run, index);
+    CardDone(run, run.jobs[index]);
+  });
   WriteCardsPage(run);
-  const int status = ShowMessages(run.jobs);
-  if (options.print && !PrintReports(run.jobs)) return 1;
+  int status = ShowMessages(run.jobs);
+  if (!run.print_failure.empty()) {
+    std::fprintf(stderr, "pacecard: %s\n", run.print_failure.c_str());
+    status = 1;
+  }
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   return status;  // the sanitized builds end as usual, so that their leak check sees it all freed
 #else

@@ -18,36 +18,25 @@ namespace {
 
 using Member = std::string VendorRecord::*;
 
-// The field kept of each field number, up to the last one kept.
-struct KeptFields {
-  static constexpr int kLast = drf::kPrimePower;
-  Member member[kLast + 1] = {};
-  int next[kLast + 2] = {};  // the first field kept after each field; 0 for none
-  constexpr KeptFields() {
-    member[drf::kTrack] = &VendorRecord::track;
-    member[drf::kRaceDate] = &VendorRecord::date;
-    member[drf::kRaceNumber] = &VendorRecord::race_number;
-    member[drf::kPostPosition] = &VendorRecord::post;
-    member[drf::kDistance] = &VendorRecord::distance;
-    member[drf::kSurface] = &VendorRecord::surface;
-    member[drf::kRaceType] = &VendorRecord::race_type;
-    member[drf::kClassification] = &VendorRecord::classification;
-    member[drf::kPurse] = &VendorRecord::purse;
-    member[drf::kBreed] = &VendorRecord::breed;
-    member[drf::kProgramNumber] = &VendorRecord::program;
-    member[drf::kMorningLine] = &VendorRecord::morning_line;
-    member[drf::kHorseName] = &VendorRecord::name;
-    member[drf::kRunStyle] = &VendorRecord::run_style;
-    member[drf::kQuirinPoints] = &VendorRecord::quirin;
-    member[drf::kPrimePower] = &VendorRecord::prime_power;
-    for (int field = kLast; field >= 0; --field) {
-      next[field] = member[field + 1 <= kLast ? field + 1 : 0] != nullptr && field + 1 <= kLast
-                        ? field + 1
-                        : (field + 1 <= kLast ? next[field + 1] : 0);
-    }
-  }
+// The vendor's fields every reader keeps, by field number.
+constexpr std::pair<int, Member> kVendorFields[] = {
+    {drf::kTrack, &VendorRecord::track},
+    {drf::kRaceDate, &VendorRecord::date},
+    {drf::kRaceNumber, &VendorRecord::race_number},
+    {drf::kPostPosition, &VendorRecord::post},
+    {drf::kDistance, &VendorRecord::distance},
+    {drf::kSurface, &VendorRecord::surface},
+    {drf::kRaceType, &VendorRecord::race_type},
+    {drf::kClassification, &VendorRecord::classification},
+    {drf::kPurse, &VendorRecord::purse},
+    {drf::kBreed, &VendorRecord::breed},
+    {drf::kProgramNumber, &VendorRecord::program},
+    {drf::kMorningLine, &VendorRecord::morning_line},
+    {drf::kHorseName, &VendorRecord::name},
+    {drf::kRunStyle, &VendorRecord::run_style},
+    {drf::kQuirinPoints, &VendorRecord::quirin},
+    {drf::kPrimePower, &VendorRecord::prime_power},
 };
-constexpr KeptFields kKept;
 
 // The number of bits set in each byte value (a table: the processors this is built for need not
 // count bits in one instruction).
@@ -110,9 +99,50 @@ int CommasOutsideQuotes(const char* p, const char* stop, int wanted, bool& quote
 
 }  // namespace
 
+// The field kept of each field number up to the last one kept: a member of the record, or a place
+// in its `more`; and the first field kept after each field (0 for none).
+struct DrfFieldReader::KeptFields {
+  int last = 0;
+  std::vector<Member> member;
+  std::vector<int> more;  // -1 where the field is not one of `more`
+  std::vector<int> next;
+  size_t more_count = 0;
+
+  explicit KeptFields(const std::vector<int>& more_fields) : more_count(more_fields.size()) {
+    for (const auto& [field, kept] : kVendorFields) last = std::max(last, field);
+    for (int field : more_fields) last = std::max(last, field);
+    member.assign(static_cast<size_t>(last) + 1, nullptr);
+    more.assign(static_cast<size_t>(last) + 1, -1);
+    for (const auto& [field, kept] : kVendorFields) member[static_cast<size_t>(field)] = kept;
+    for (size_t k = 0; k < more_fields.size(); ++k) {
+      more[static_cast<size_t>(more_fields[k])] = static_cast<int>(k);
+    }
+    next.assign(static_cast<size_t>(last) + 2, 0);
+    for (int field = last - 1; field >= 0; --field) {
+      const size_t after = static_cast<size_t>(field) + 1;
+      next[static_cast<size_t>(field)] =
+          member[after] != nullptr || more[after] >= 0 ? field + 1 : next[after];
+    }
+  }
+};
+
+DrfFieldReader::DrfFieldReader() {
+  static const std::shared_ptr<const KeptFields> vendor_fields =
+      std::make_shared<const KeptFields>(std::vector<int>());
+  kept_fields_ = vendor_fields;
+}
+
+DrfFieldReader::DrfFieldReader(const std::vector<int>& more_fields)
+    : kept_fields_(std::make_shared<const KeptFields>(more_fields)) {
+  current_.more.resize(kept_fields_->more_count);
+}
+
 std::string* DrfFieldReader::Kept(int field) {
-  if (field > KeptFields::kLast || kKept.member[field] == nullptr) return nullptr;
-  return &(current_.*kKept.member[field]);
+  if (field > kept_fields_->last) return nullptr;
+  const size_t at = static_cast<size_t>(field);
+  if (kept_fields_->member[at] != nullptr) return &(current_.*kept_fields_->member[at]);
+  const int more = kept_fields_->more[at];
+  return more < 0 ? nullptr : &current_.more[static_cast<size_t>(more)];
 }
 
 void DrfFieldReader::EndField() {
@@ -125,6 +155,7 @@ void DrfFieldReader::EndRecord(uint64_t end) {
   current_.end = end;
   records_.push_back(std::move(current_));
   current_ = VendorRecord();
+  current_.more.resize(kept_fields_->more_count);
   in_record_ = false;
 }
 
@@ -171,7 +202,8 @@ void DrfFieldReader::Feed(std::string_view bytes) {
         if (line_end == nullptr) line_end = end;
       }
       const char* stop = line_end;
-      const int next = kKept.next[std::min(field_, KeptFields::kLast + 1)];
+      const int next =
+          kept_fields_->next[static_cast<size_t>(std::min(field_, kept_fields_->last + 1))];
       const int wanted = next > 0 ? next - field_ : std::numeric_limits<int>::max();
       const char* after = p;
       const int passed = CommasOutsideQuotes(p, stop, wanted, quoted_, after);

@@ -1,6 +1,7 @@
 // The vendor's fields that the card file does not carry (the program number, the morning line,
 // the full name, the run style, the Quirin points, the power rating, the race's own texts and its
-// breed), read from the DRF file as comma-separated records. A record is a line: a line feed ends
+// breed), and any further fields a reader is asked for, read from the DRF file as comma-separated
+// records. A record is a line: a line feed ends
 // it wherever it stands, and a carriage return before it is dropped. Fields are separated by
 // commas outside double quotes; a double quote turns quoting on or off and is not part of the
 // field. The reader is fed the file's bytes in blocks of any size and gives the same records
@@ -9,6 +10,7 @@
 #define READCDF_DRF_FIELDS_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,11 +28,17 @@ struct VendorRecord {
   std::string track, date, race_number, post, distance, surface, race_type, classification, purse;
   std::string breed;
   std::string program, morning_line, name, run_style, quirin, prime_power;
+  std::vector<std::string> more;  // the further fields asked of the reader, in the order asked
 };
 
 class DrfFieldReader {
  public:
   static constexpr size_t kKeptFieldBytes = 256;
+
+  DrfFieldReader();
+  // Also keeps these fields (numbers from 1, each once, none of those kept above) in
+  // VendorRecord::more.
+  explicit DrfFieldReader(const std::vector<int>& more_fields);
 
   // The next bytes of the file.
   void Feed(std::string_view bytes);
@@ -47,6 +55,9 @@ class DrfFieldReader {
   void Keep(char c);
   std::string* Kept(int field);
 
+  struct KeptFields;
+
+  std::shared_ptr<const KeptFields> kept_fields_;
   std::vector<VendorRecord> records_;
   VendorRecord current_;
   bool in_record_ = false;

@@ -11,8 +11,9 @@
 namespace readcdf {
 namespace {
 
-std::vector<VendorRecord> Read(const std::string& bytes, size_t block) {
-  DrfFieldReader reader;
+std::vector<VendorRecord> Read(const std::string& bytes, size_t block,
+                               const std::vector<int>& more = {}) {
+  DrfFieldReader reader(more);
   for (size_t at = 0; at < bytes.size(); at += block) {
     reader.Feed(std::string_view(bytes).substr(at, block));
   }
@@ -93,6 +94,31 @@ TEST(DrfFieldReader, KeepsAtMostTheFirstBytesOfALongField) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].name, std::string(DrfFieldReader::kKeptFieldBytes, 'N'));
   EXPECT_EQ(records[0].field_count, drf::kFieldCount);
+}
+
+TEST(DrfFieldReader, KeepsTheFurtherFieldsAskedInTheOrderAsked) {
+  DrfRecord first = Horse("A", "1");
+  first.Text(drf::Field(drf::kPastTrack, 1), "AQU");
+  first.Text(drf::kFieldCount, "the last");
+  first.Text(drf::kPostPosition + 1, "after the post");
+  DrfRecord second = Horse("B", "2");
+  second.Text(drf::Field(drf::kPastTrack, 1), "SAR, the old one");
+  const std::vector<int> more = {drf::kFieldCount, drf::Field(drf::kPastTrack, 1),
+                                 drf::kPostPosition + 1};
+  for (size_t block : {size_t{1}, size_t{13}, size_t{4096}}) {
+    std::vector<VendorRecord> records = Read(first.Line() + second.Line(), block, more);
+    ASSERT_EQ(records.size(), 2u) << block;
+    EXPECT_EQ(records[0].more, (std::vector<std::string>{"the last", "AQU", "after the post"}));
+    EXPECT_EQ(records[0].post, "12");  // the vendor's fields are kept as ever
+    EXPECT_EQ(records[0].prime_power, "107.84");
+    EXPECT_EQ(records[1].more[1], "SAR, the old one");
+    EXPECT_EQ(records[1].name, "B");
+  }
+  // A reader asked for nothing more keeps nothing more.
+  EXPECT_TRUE(Read(first.Line(), 64).front().more.empty());
+  // A line with fewer fields keeps those it has, the others empty.
+  EXPECT_EQ(Read("1,2,3,4,5,6,7,\"Y\"\r\n", 3, {8, 1400}).front().more,
+            (std::vector<std::string>{"Y", ""}));
 }
 
 TEST(DrfFieldReader, AnEmptyFileHasNoRecord) { EXPECT_TRUE(Read("", 1).empty()); }

@@ -1,0 +1,75 @@
+// A race's averages order at other numbers of lines per horse, taken beside a run, is the order a
+// run at each of those numbers gives: on the sample card, on the card cut short and on the real
+// cards at hand, for the whole card and for a race asked for, from runs with fewer lines and more.
+#include "cardrun/run_card.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cardrun/workers.h"
+#include "pace/pace_data.h"
+#include "platform/scratch_directory.h"
+
+namespace cardrun {
+namespace {
+
+std::vector<int16_t> PostsWithLines(const pace::RaceAnalysis& analysis) {
+  std::vector<int16_t> posts;
+  for (size_t h : analysis.averages_order) {
+    if (analysis.horses[h].races > 0) posts.push_back(static_cast<int16_t>(h + 1));
+  }
+  return posts;
+}
+
+std::vector<std::string> Cards(const std::string& cut_card) {
+  std::vector<std::string> cards = {HANDICAP_SAMPLE_CARD, cut_card};
+  const std::filesystem::path real = REAL_DRF_DIR;
+  if (std::filesystem::is_directory(real)) {
+    for (const auto& entry : std::filesystem::directory_iterator(real)) {
+      if (entry.path().extension() == ".DRF") cards.push_back(entry.path().string());
+    }
+  }
+  return cards;
+}
+
+TEST(RunCard, OrdersAtOtherLinesAreThoseOfARunAtEach) {
+  platform::ScratchDirectory scratch;
+  const std::string sample = platform::ScratchDirectory::Read(HANDICAP_SAMPLE_CARD);
+  const std::string cut_card = "CUT.DRF";  // in the scratch folder, the current one
+  platform::ScratchDirectory::Write(cut_card, sample.substr(0, sample.size() * 2 / 3));
+  Workers workers(4);
+  const pace::PaceData data = pace::ReadPaceData(HANDICAP_PACE_DAT);
+  for (const std::string& path : Cards(cut_card)) {
+    for (int npp : {4, 2}) {
+      for (const std::vector<int16_t>& races : {std::vector<int16_t>{}, {2}}) {
+        CardRequest request;
+        request.path = path;
+        request.npp = npp;
+        request.races = races;
+        request.data = data;
+        request.orders_at = {1, 2, 3, 4};
+        const CardResult beside = RunCard(request, nullptr, workers);
+        ASSERT_FALSE(beside.races.empty()) << path;
+        for (int lines = 1; lines <= 4; ++lines) {
+          request.npp = lines;
+          request.orders_at.clear();
+          const CardResult own = RunCard(request, nullptr, workers);
+          ASSERT_EQ(own.races.size(), beside.races.size()) << path;
+          for (size_t r = 0; r < own.races.size(); ++r) {
+            const RaceResult& race = beside.races[r];
+            ASSERT_EQ(race.orders_at.size(), 4u);
+            EXPECT_EQ(race.orders_at[lines - 1].npp, lines);
+            EXPECT_EQ(race.orders_at[lines - 1].posts, PostsWithLines(own.races[r].analysis))
+                << path << " run at " << npp << ", race " << race.race_number << " at " << lines;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cardrun
