@@ -144,40 +144,35 @@ pace::RaceAnalysis AnalyseTranslated(trans::TranslatedRace& race, const std::str
   return pace::AnalyseRace(lines, request.data, header.race_length, header.race_class);
 }
 
-// The races of the card as a run at each of CardRequest::orders_at lines per horse takes them, in
-// the places of the run's own: from the horses read already where they have lines enough, else
-// from the card read again with the most lines. `horses` are those of the run's own translation.
-std::vector<std::vector<trans::TranslatedRace>> RacesAtOtherLines(
-    const CardRequest& request, const std::vector<std::string>& card_file,
-    const std::vector<trans::TranslatedHorse>& horses, int npp, const trans::EditOf& edit,
-    Workers& workers) {
-  std::vector<std::vector<trans::TranslatedRace>> races_at;
+// The races of the card as a run at each of CardRequest::orders_at lines per horse takes them,
+// in the places of the run's own, where the run's horses have too few lines for it: from the card
+// read again with the most lines. Empty for the others, which are the run's own races with fewer
+// lines written.
+std::vector<std::vector<trans::TranslatedRace>> RacesWithMoreLines(const CardRequest& request,
+                                                                   int npp,
+                                                                   const trans::EditOf& edit,
+                                                                   Workers& workers) {
+  std::vector<std::vector<trans::TranslatedRace>> races_at(request.orders_at.size());
   std::optional<CardFile> most;
   std::vector<trans::TranslatedHorse> most_horses;
-  for (int lines : request.orders_at) {
-    const int layout = readcdf::LayoutNpp(lines);
-    std::vector<trans::TranslatedRace> races;
-    if (layout <= npp) {
-      races = TranslateRaces(request, card_file,
-                             request.races.empty() ? horses : std::vector<trans::TranslatedHorse>(),
-                             npp, edit);
-    } else {
-      if (!most) {
-        most = ReadCardFile(request, readcdf::kMostLinesPerHorse, workers, nullptr);
-        if (request.races.empty()) {
-          most_horses = HorsesOfCard(most->records, readcdf::kMostLinesPerHorse, workers);
-        }
+  for (size_t k = 0; k < request.orders_at.size(); ++k) {
+    const int layout = readcdf::LayoutNpp(request.orders_at[k]);
+    if (layout <= npp) continue;
+    if (!most) {
+      most = ReadCardFile(request, readcdf::kMostLinesPerHorse, workers, nullptr);
+      if (request.races.empty()) {
+        most_horses = HorsesOfCard(most->records, readcdf::kMostLinesPerHorse, workers);
       }
-      races =
-          TranslateRaces(request, most->records, most_horses, readcdf::kMostLinesPerHorse, edit);
     }
-    for (trans::TranslatedRace& race : races) race.npp = layout;  // the lines written: 1 to layout
-    races_at.push_back(std::move(races));
+    races_at[k] =
+        TranslateRaces(request, most->records, most_horses, readcdf::kMostLinesPerHorse, edit);
+    for (trans::TranslatedRace& race : races_at[k]) race.npp = layout;  // lines 1 to layout
   }
   return races_at;
 }
 
-// The posts of the horses with lines, in the averages order.
+}  // namespace
+
 std::vector<int16_t> PostsInOrder(const pace::RaceAnalysis& analysis) {
   std::vector<int16_t> posts;
   for (size_t h : analysis.averages_order) {
@@ -185,8 +180,6 @@ std::vector<int16_t> PostsInOrder(const pace::RaceAnalysis& analysis) {
   }
   return posts;
 }
-
-}  // namespace
 
 CardResult RunCard(const CardRequest& request, const RaceProgress& progress, Workers& workers,
                    const RaceDone& race_done) {
@@ -215,7 +208,7 @@ CardResult RunCard(const CardRequest& request, const RaceProgress& progress, Wor
     }
   }
   std::vector<std::vector<trans::TranslatedRace>> races_at =
-      RacesAtOtherLines(request, card_file.records, horses, npp, edit, workers);
+      RacesWithMoreLines(request, npp, edit, workers);
   std::vector<trans::TranslatedRace> races =
       TranslateRaces(request, card_file.records, std::move(horses), npp, edit);
 
@@ -238,18 +231,27 @@ CardResult RunCard(const CardRequest& request, const RaceProgress& progress, Wor
     RaceResult& result = results[place];
     result.race_number = race.race_number;
     result.report_file_name = ReportFileName(race_file_name);
-    result.analysis = AnalyseTranslated(race, race_file_name, request, result.header);
-    result.report = pace::ReportLines(result.analysis, header);
-    for (size_t k = 0; k < races_at.size(); ++k) {
+    // The orders at other NPPs first: those with fewer lines from a copy of the race before its
+    // lines are written.
+    for (size_t k = 0; k < request.orders_at.size(); ++k) {
       LinesOrder& order = result.orders_at.emplace_back();
       order.npp = request.orders_at[k];
+      trans::RaceFileHeader other_header;
+      const int layout = readcdf::LayoutNpp(order.npp);
+      if (layout <= npp) {
+        trans::TranslatedRace fewer = race;
+        fewer.npp = layout;  // lines 1 to it
+        order.posts = PostsInOrder(AnalyseTranslated(fewer, race_file_name, request, other_header));
+        continue;
+      }
       // A card read again reads the same races; should a damaged one not, the order stays empty.
       if (races_at[k].size() != races.size()) continue;
-      trans::TranslatedRace& other = races_at[k][worked[place]];
-      if (other.race_number != race.race_number) continue;
-      trans::RaceFileHeader other_header;
-      order.posts = PostsInOrder(AnalyseTranslated(other, race_file_name, request, other_header));
+      trans::TranslatedRace& more = races_at[k][worked[place]];
+      if (more.race_number != race.race_number) continue;
+      order.posts = PostsInOrder(AnalyseTranslated(more, race_file_name, request, other_header));
     }
+    result.analysis = AnalyseTranslated(race, race_file_name, request, result.header);
+    result.report = pace::ReportLines(result.analysis, header);
     result.horses.reserve(race.horses.size());
     for (trans::TranslatedHorse& taken : race.horses) {  // the race is not read again
       HorseResult& horse = result.horses.emplace_back();

@@ -105,6 +105,9 @@ using RaceProgress = std::function<void(int done, int races)>;
 // (in CardResult::races) and the card as far as it is known: all but its races.
 using RaceDone = std::function<void(const CardResult& card, const RaceResult& race, size_t place)>;
 
+// The posts of the race's horses with lines, in the averages order (as LinesOrder holds them).
+std::vector<int16_t> PostsInOrder(const pace::RaceAnalysis& analysis);
+
 // The races are shared out among `workers`. A DRF file that cannot be opened or read ends the
 // card (platform::RunFailure, which names the file and what failed).
 CardResult RunCard(const CardRequest& request, const RaceProgress& progress, Workers& workers,

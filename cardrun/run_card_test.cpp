@@ -16,14 +16,6 @@
 namespace cardrun {
 namespace {
 
-std::vector<int16_t> PostsWithLines(const pace::RaceAnalysis& analysis) {
-  std::vector<int16_t> posts;
-  for (size_t h : analysis.averages_order) {
-    if (analysis.horses[h].races > 0) posts.push_back(static_cast<int16_t>(h + 1));
-  }
-  return posts;
-}
-
 std::vector<std::string> Cards(const std::string& cut_card) {
   std::vector<std::string> cards = {HANDICAP_SAMPLE_CARD, cut_card};
   const std::filesystem::path real = REAL_DRF_DIR;
@@ -62,7 +54,7 @@ TEST(RunCard, OrdersAtOtherLinesAreThoseOfARunAtEach) {
             const RaceResult& race = beside.races[r];
             ASSERT_EQ(race.orders_at.size(), 4u);
             EXPECT_EQ(race.orders_at[lines - 1].npp, lines);
-            EXPECT_EQ(race.orders_at[lines - 1].posts, PostsWithLines(own.races[r].analysis))
+            EXPECT_EQ(race.orders_at[lines - 1].posts, PostsInOrder(own.races[r].analysis))
                 << path << " run at " << npp << ", race " << race.race_number << " at " << lines;
           }
         }

@@ -2,6 +2,7 @@
 // goes through the same engine as the dialogue, in memory, and its reports, spreadsheets, JSON and
 // pages are put in place whole as DIR/NAME/. See pacecard --help.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "backtest/backtest.h"
+#include "backtest/backtest_files.h"
 #include "cardrun/dialogue_names.h"
 #include "cardrun/run_card.h"
 #include "cardrun/workers.h"
@@ -96,6 +99,7 @@ struct Run {
   std::vector<CardJob> jobs;
   std::unique_ptr<pacecard::Progress> progress;
   std::map<std::pair<int16_t, int16_t>, cardrun::HorseEdit> edits;  // the options', by post
+  std::unique_ptr<backtest::Backtest> backtest;                     // with --backtest
   std::mutex print_mutex;  // guards the jobs' `done` and `reports`, and what follows
   size_t next_to_print = 0;
   std::string print_failure;  // the printer's message, once it failed
@@ -116,6 +120,15 @@ std::optional<int> ReadDataFile(Run& run) {
   return std::nullopt;
 }
 
+// Whether a card's folder would be the backtest's, in any case (as on a system that ignores it).
+bool IsBacktestFolder(const std::string& name) {
+  const std::string folder = backtest::kBacktestFolder;
+  return name.size() == folder.size() &&
+         std::equal(name.begin(), name.end(), folder.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
 // A job per card, each with the folder name it writes into; a usage error (its exit status) for
 // a file name that names no folder, or two cards that would write into one.
 std::optional<int> MakeJobs(Run& run) {
@@ -126,6 +139,10 @@ std::optional<int> MakeJobs(Run& run) {
     job.file_name = platform::TextOf(platform::PathOf(path).filename());
     job.name = platform::TextOf(platform::PathOf(path).stem());
     if (job.name.empty()) return pacecard::UsageError(path + ": not a card's file name");
+    if (run.options.backtest && IsBacktestFolder(job.name)) {
+      return pacecard::UsageError(path + ": a card named " + job.name +
+                                  " would write into the backtest's folder");
+    }
     const std::string key = platform::FileNameKey(job.name);  // on Windows case is ignored
     if (names.count(key)) {
       return pacecard::UsageError(path + " and " + names[key] + " both write into " + job.name +
@@ -155,6 +172,7 @@ cardrun::CardRequest RequestOf(const Run& run, const CardJob& job) {
   request.data = run.data;
   request.data_file_name = run.data_file_name;
   request.list_horses = NamesRacesOrPosts(run.options);
+  if (run.backtest) request.orders_at = run.backtest->OrdersWanted();
   return request;
 }
 
@@ -219,6 +237,7 @@ void RunAndWriteCard(Run& run, size_t index) {
       return;
     }
     for (const std::string& failure : files->Finish(job.result)) job.messages.push_back(failure);
+    if (run.backtest) run.backtest->AddCard(index, job.name, job.path, job.result);
     job.failed = !job.messages.empty();
     size_t horses = 0;
     for (const cardrun::RaceResult& race : job.result.races) horses += race.horses.size();
@@ -242,6 +261,23 @@ void WriteCardsPage(Run& run) {
     run.jobs.back().messages.push_back(failure);
     run.jobs.back().failed = true;
   }
+}
+
+// The backtest's notes and failures; true when it failed.
+bool ShowBacktest(const backtest::Backtest::Outcome& outcome, const pacecard::Options& options) {
+  for (const std::string& note : outcome.notes) {
+    std::fprintf(stderr, "pacecard: backtest: %s\n", note.c_str());
+  }
+  for (const std::string& failure : outcome.failures) {
+    std::fprintf(stderr, "pacecard: backtest: %s\n", failure.c_str());
+  }
+  if (!options.quiet) {
+    std::fprintf(stderr,
+                 "pacecard: backtest: %zu races of %zu cards found a result; written in %s\n",
+                 outcome.races, outcome.cards,
+                 (options.output + "/" + backtest::kBacktestFolder + "/").c_str());
+  }
+  return !outcome.failures.empty();
 }
 
 // Every card's messages, card after card; the exit status: 1 when a card failed.
@@ -308,7 +344,9 @@ int main(int argc, char** argv) {
   constexpr size_t kThreadsForOneCard = 6;
   cardrun::Workers workers(static_cast<int>(std::min(
       static_cast<size_t>(options.jobs), std::max(options.cards.size(), kThreadsForOneCard))));
-  Run run{options, workers, {}, {}, {}, nullptr, {}, {}, 0, {}};
+  Run run{options, workers, {}, {}, {}, nullptr, {}, nullptr, {}, 0, {}};
+  if (options.backtest)
+    run.backtest = std::make_unique<backtest::Backtest>(options.cards.size(), options.npp);
   for (auto step : {ReadDataFile, MakeJobs, CheckNamedRacesAndPosts}) {
     if (const std::optional<int> status = step(run)) return *status;
   }
@@ -316,8 +354,11 @@ int main(int argc, char** argv) {
     RunAndWriteCard(run, index);
     CardDone(run, run.jobs[index]);
   });
+  std::optional<backtest::Backtest::Outcome> backtested;
+  if (run.backtest) backtested = run.backtest->Finish(options.output, workers);
   WriteCardsPage(run);
   int status = ShowMessages(run.jobs);
+  if (backtested && ShowBacktest(*backtested, options)) status = 1;
   if (!run.print_failure.empty()) {
     std::fprintf(stderr, "pacecard: %s\n", run.print_failure.c_str());
     status = 1;

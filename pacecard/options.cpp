@@ -140,6 +140,9 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
       ->check(CLI::Range(1, 1024));
   app.add_flag("-p,--print", options.print, "Also send each race's report to the printer (LPT1)");
   app.add_flag("-q,--quiet", options.quiet, "No progress");
+  app.add_flag("--backtest", options.backtest,
+               "Also score the picks against the races' results found in the past lines of all "
+               "the cards given: DIR/backtest/ (races.csv, summary.csv, index.html)");
   app.set_version_flag("--version", "pacecard " + version);
   app.footer(
       "--race, --scratch and --delete name races and horses of one card: with any of them, give "

@@ -30,6 +30,7 @@ struct Options {
   int jobs = 1;
   bool print = false;
   bool quiet = false;
+  bool backtest = false;  // also DIR/backtest/: the picks against the results in the past lines
 };
 
 // The options, or the exit status when the command line ends the program: 0 after --help or

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "writers/page_style.h"
+
 namespace writers {
 
 std::string Escape(std::string_view text) {
@@ -52,6 +54,28 @@ std::string UrlPath(std::string_view path) {
     }
   }
   return out;
+}
+
+std::string PageDocument(std::string_view title, std::string_view body, std::string_view footer,
+                         std::string_view more_style) {
+  const std::string_view head =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+  const std::string escaped_title = Escape(title);
+  std::string page;
+  page.reserve(head.size() + escaped_title.size() + std::string_view(kPageStyle).size() +
+               more_style.size() + body.size() + footer.size() + 64);
+  page += head;
+  page += escaped_title;
+  page += "</title>\n<style>";
+  page += kPageStyle;
+  page += more_style;
+  page += "</style>\n</head>\n<body>\n";
+  page += body;
+  page += "<footer>";
+  page += footer;
+  page += "</footer>\n</body>\n</html>\n";
+  return page;
 }
 
 std::string Fixed(double value, int decimals) {

@@ -15,6 +15,10 @@ void AppendEscaped(std::string& out, std::string_view text);
 // A path for a link: the bytes other than letters, digits and - . _ ~ percent-encoded.
 std::string UrlPath(std::string_view path);
 
+// A whole page: HTML5, the pages' style inline and after it `more_style`, `title` (a text) as
+// its title, then `body` and the footer's content `footer` (both markup).
+std::string PageDocument(std::string_view title, std::string_view body, std::string_view footer,
+                         std::string_view more_style = {});
 // A value with `decimals` decimals, as a chart's coordinate or label ("18.25").
 std::string Fixed(double value, int decimals);
 

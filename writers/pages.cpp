@@ -14,7 +14,6 @@
 #include "writers/charts.h"
 #include "writers/columns.h"
 #include "writers/html.h"
-#include "writers/page_style.h"
 #include "writers/race_facts.h"
 #include "writers/text.h"
 
@@ -22,24 +21,9 @@ namespace writers {
 namespace {
 
 std::string Page(const std::string& title, const std::string& body) {
-  const std::string_view head =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-  const std::string_view foot =
-      "<footer>Made by pacecard from the vendor's DRF file; the figures are those of the "
-      "handicap reports.</footer>\n</body>\n</html>\n";
-  const std::string escaped_title = Escape(title);
-  std::string page;
-  page.reserve(head.size() + escaped_title.size() + std::string_view(kPageStyle).size() +
-               body.size() + foot.size() + 64);
-  page += head;
-  page += escaped_title;
-  page += "</title>\n<style>";
-  page += kPageStyle;
-  page += "</style>\n</head>\n<body>\n";
-  page += body;
-  page += foot;
-  return page;
+  return PageDocument(title, body,
+                      "Made by pacecard from the vendor's DRF file; the figures are those of the "
+                      "handicap reports.");
 }
 
 // A figure as the report prints it in `width` columns, without the blanks before it.
@@ -175,10 +159,7 @@ std::string SurfaceName(const std::string& code) {
 
 std::string Distance(const RaceFacts& facts) {
   if (!facts.yards) return "";
-  std::string furlongs = Fixed(static_cast<double>(*facts.yards) / trans::kYardsPerFurlong, 2);
-  while (furlongs.back() == '0') furlongs.pop_back();
-  if (furlongs.back() == '.') furlongs.pop_back();
-  return (facts.about ? "about " : "") + furlongs + " furlongs";
+  return (facts.about ? "about " : "") + FurlongsText(*facts.yards) + " furlongs";
 }
 
 std::string Purse(const RaceFacts& facts) {

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "trans/pace_figures.h"
+#include "writers/html.h"
 #include "writers/text.h"
 
 namespace writers {
@@ -35,6 +37,13 @@ RaceFacts FactsOf(const cardrun::CardResult& card, const cardrun::RaceResult& ra
     break;
   }
   return facts;
+}
+
+std::string FurlongsText(long long yards) {
+  std::string furlongs = Fixed(static_cast<double>(yards) / trans::kYardsPerFurlong, 2);
+  while (furlongs.back() == '0') furlongs.pop_back();
+  if (furlongs.back() == '.') furlongs.pop_back();
+  return furlongs;
 }
 
 CardFacts CardFactsOf(const cardrun::CardResult& card) {

@@ -21,6 +21,10 @@ struct RaceFacts {
 
 RaceFacts FactsOf(const cardrun::CardResult& card, const cardrun::RaceResult& race);
 
+// A distance in furlongs, to two decimals with trailing zeros and point dropped: "6", "8.5",
+// "8.32".
+std::string FurlongsText(long long yards);
+
 struct CardFacts {
   std::string track;  // UTF-8, padding dropped
   std::string date;   // yyyy-mm-dd when the vendor's yyyymmdd is whole, else as given

@@ -1,0 +1,47 @@
+// The backtest of a run over an archive of cards: what each card's run leaves of it is kept as
+// the card is done (card_entry.h); once every card is done the cards' past lines are read again
+// for the results of their races (results_index.h), the picks scored (scoring.h), and
+// DIR/backtest/ written whole: races.csv, summary.csv and index.html.
+#ifndef BACKTEST_BACKTEST_H_
+#define BACKTEST_BACKTEST_H_
+
+#include <string>
+#include <vector>
+
+#include "backtest/card_entry.h"
+#include "cardrun/run_card.h"
+#include "cardrun/workers.h"
+
+namespace backtest {
+
+class Backtest {
+ public:
+  // For `cards` cards run at `npp` lines per horse.
+  Backtest(size_t cards, int npp);
+
+  // The orders a card's run must be asked for (cardrun::CardRequest::orders_at).
+  std::vector<int> OrdersWanted() const;
+
+  // The `card`-th card's run, from the DRF file `path`, whose folder is `name`; from any thread,
+  // each card once. A card never added is not looked up, and its lines are not read.
+  void AddCard(size_t card, const std::string& name, const std::string& path,
+               const cardrun::CardResult& result);
+
+  struct Outcome {
+    std::vector<std::string> notes;     // races left out or set apart, in card and race order
+    std::vector<std::string> failures;  // what could not be read or written
+    size_t races = 0;                   // with a result, in races.csv
+    size_t cards = 0;
+  };
+  // Once every card is added: the results looked up, DIR/backtest/ written (put in place whole).
+  Outcome Finish(const std::string& dir, cardrun::Workers& workers);
+
+ private:
+  const int npp_;
+  std::vector<CardEntry> entries_;
+  std::vector<std::string> paths_;  // empty for a card never added
+};
+
+}  // namespace backtest
+
+#endif  // BACKTEST_BACKTEST_H_

@@ -1,0 +1,61 @@
+// The backtest's spreadsheets (see backtest_files.h).
+#include "backtest/backtest_files.h"
+
+#include "writers/csv.h"
+#include "writers/race_facts.h"
+
+namespace backtest {
+namespace {
+
+std::string PlaceText(int place) { return place == 0 ? "" : std::to_string(place); }
+
+}  // namespace
+
+std::string RacesCsv(const Scored& scored, int npp) {
+  std::string csv =
+      "card,race,date,track,distance_furlongs,surface,starters,winner,second,third,pick_program,"
+      "pick,pick_place,favourite_place,power_place\n";
+  for (const RaceOutcome& outcome : scored.races) {
+    const CardEntry& card = *outcome.card;
+    const RaceEntry& race = *outcome.race;
+    const EntryHorse* pick = outcome.pick[static_cast<size_t>(npp - 1)];
+    std::vector<std::string> cells = {
+        writers::CsvText(card.name),
+        std::to_string(race.race),
+        std::to_string(race.date),
+        writers::CsvText(race.track),
+        race.yards ? writers::FurlongsText(*race.yards) : "",
+        writers::CsvText(race.surface),
+        std::to_string(outcome.starters),
+        writers::CsvText(outcome.result.names[0]),
+        writers::CsvText(outcome.result.names[1]),
+        writers::CsvText(outcome.result.names[2]),
+        pick ? writers::CsvText(card.Program(*pick)) : "",
+        pick ? writers::CsvText(card.Name(*pick)) : "",
+        PlaceText(outcome.pick_place[static_cast<size_t>(npp - 1)]),
+        PlaceText(outcome.favourite_place),
+        PlaceText(outcome.power_place),
+    };
+    for (size_t k = 0; k < cells.size(); ++k) {
+      if (k > 0) csv += ',';
+      csv += cells[k];
+    }
+    csv += '\n';
+  }
+  return csv;
+}
+
+std::string SummaryCsv(const std::vector<SummaryRow>& rows) {
+  std::string csv =
+      "group,npp,races,pick_win,pick_top3,favourite_win,favourite_top3,power_win,power_top3\n";
+  for (const SummaryRow& row : rows) {
+    csv += row.group + "," + std::to_string(row.npp) + "," + std::to_string(row.races);
+    for (const Hits& hits : {row.pick, row.favourite, row.power}) {
+      csv += "," + RateText(hits.win, row.races) + "," + RateText(hits.top3, row.races);
+    }
+    csv += '\n';
+  }
+  return csv;
+}
+
+}  // namespace backtest
