@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Makes the README's pictures of pacecard's pages: runs pacecard on the sample card and takes
 screenshots of race 6's page (docs/race-page.png, 1280 x 980: the header, both charts and the
-averages table) and of the card's page (docs/card-page.png, 1280 x 430) with headless Chromium.
+averages table) and of the card's page (docs/card-page.png, 1280 x 430) with headless Chromium;
+then runs pacecard --backtest on the build's test archive (test_cards/ARC0110.DRF, RVB0124.DRF,
+LKS0207.DRF) and takes the backtest's page (docs/backtest-page.png, 1280 x 1100).
 
 Chromium is the one named by the environment variable CHROMIUM, else chromium, chromium-browser
 or google-chrome on the PATH.
@@ -16,7 +18,10 @@ import sys
 import tempfile
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SHOTS = (("SMPR6.html", "race-page.png", "1280,980"), ("index.html", "card-page.png", "1280,430"))
+SHOTS = (("SMP1231/SMPR6.html", "race-page.png", "1280,980"),
+         ("SMP1231/index.html", "card-page.png", "1280,430"),
+         ("backtest/index.html", "backtest-page.png", "1280,1100"))
+ARCHIVE = ("ARC0110.DRF", "RVB0124.DRF", "LKS0207.DRF")
 
 
 def chromium():
@@ -55,11 +60,14 @@ def main():
         shutil.copy(os.path.join(TOP, "pace", "PACE.DAT"), work)
         subprocess.run([pacecard, "-q", "-o", work, os.path.join(TOP, "sample", "SMP1231.DRF")],
                        check=True, cwd=work)
+        subprocess.run([pacecard, "-q", "--backtest", "-o", work] +
+                       [os.path.join(build, "test_cards", card) for card in ARCHIVE],
+                       check=True, cwd=work, stderr=subprocess.DEVNULL)
         for page, png, size in SHOTS:
             target = os.path.join(docs, png)
             if os.path.exists(target):
                 os.remove(target)
-            screenshot(browser, os.path.join(work, "SMP1231", page), target, size)
+            screenshot(browser, os.path.join(work, page), target, size)
             if not os.path.exists(target):
                 sys.exit(f"make_screenshots: Chromium wrote no {target}")
             print(target)
