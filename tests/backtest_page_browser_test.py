@@ -2,7 +2,9 @@
 """The backtest's page, DIR/backtest/index.html, opened in headless Chromium.
 
 Makes an archive of copies of the sample card whose past lines name the earlier copies' races
-(archive() below), runs `pacecard -f prn,csv,json,html --backtest` over it at each number of
+(archive() below: a horse kept out of a race that runs again later, a race won by a horse not in
+it, a race whose lines disagree three against three, distances of sprints, routes and an about
+distance), runs `pacecard -f prn,csv,json,html --backtest` over it at each number of
 lines per horse (the run at 1 writes only the CSV files, so its page links no race page), and
 checks each run's page against its races.csv and summary.csv:
 
@@ -21,6 +23,8 @@ checks each run's page against its races.csv and summary.csv:
   and its chart's boxes may);
 - the races table: a row per row of races.csv with its values, the race linked to that race's
   page in the card's folder when the card's pages were written, and not linked otherwise;
+- the races counted apart (their winner not among their horses) and left out (their lines
+  disagree, as many for each result), each named in its list on the page;
 - the file: nothing fetched, no script, tags balanced, links to pages that are there.
 
 Runs the same over the sample card alone (no race finds a result), and, when SOURCE_DIR/../
@@ -60,12 +64,15 @@ SCREENSHOT = (1280, 1600)
 
 # --- The archive ---------------------------------------------------------------------------------
 
+STRANGER = "A STRANGER (IRE)"
+
+
 def unquoted(field):
     field = field.strip()
     return (field[1:-1] if len(field) >= 2 and field[0] == field[-1] == '"' else field).strip()
 
 
-def archive(source, out, copies, scratched=(), distances=None):
+def archive(source, out, copies, scratched=(), distances=None, stranger=(), split=()):
     """Copies 0 to copies - 1 of the card `source` written in `out` (NAME is the source's name,
     NAMEC0.DRF, NAMEC1.DRF, ...): copy c is dated c days after the source, and every horse with
     a past line that ran on an earlier copy has its most recent line (fields 256, 286, 296, 406,
@@ -73,7 +80,10 @@ def archive(source, out, copies, scratched=(), distances=None):
     its finish, in an order drawn from a hash of the copy, the race and the name. A horse
     (copy, race, post) of `scratched` does not run on that copy, so its next copy's line names
     the copy before. `distances` maps (copy, race) to the race's distance in yards (field 6; a
-    negative number an about distance). The paths, in copy order."""
+    negative number an about distance). The lines that name a race (copy, race) of `stranger`
+    give its winner as STRANGER, a horse that is not in it; of those that name a race of `split`,
+    every other one, in the file's order, gives its second and third the other way round. The
+    paths, in copy order."""
     records = [pages.split_fields(r) for r in pages.records(source)]
     first = datetime.datetime.strptime(unquoted(records[0][1]), "%Y%m%d").date()
     day = lambda c: (first + datetime.timedelta(days=c)).strftime("%Y%m%d")
@@ -89,7 +99,7 @@ def archive(source, out, copies, scratched=(), distances=None):
     stem = os.path.splitext(os.path.basename(source))[0]
     paths = []
     for c in range(copies):
-        lines = []
+        lines, voters = [], {}
         for f in records:
             race, f = race_of(f), list(f)
             f[1] = f'"{day(c)}"'
@@ -99,6 +109,12 @@ def archive(source, out, copies, scratched=(), distances=None):
             if last and unquoted(f[255]):
                 order = finish[(last[-1], race)]
                 names = [g[44] for g in order[:3]] + ['""'] * (3 - min(3, len(order)))
+                named = (last[-1], race)
+                voters[named] = voters.get(named, 0) + 1
+                if named in stranger:
+                    names[0] = f'"{STRANGER}"'
+                if named in split and voters[named] % 2 == 0:
+                    names[1], names[2] = names[2], names[1]
                 f[255], f[285], f[295] = f'"{day(last[-1])}"', f'"{unquoted(f[0])}"', str(race)
                 f[405], f[415], f[425] = names
                 place = next(i for i, g in enumerate(order, 1) if g[3] == f[3])
@@ -436,11 +452,21 @@ def check_chart(run, result, width, at_npp):
     check(not over, f"{where}: texts over a bar or an interval: {over[:3]}")
 
 
-def check_page(browser, run, work, at_npp):
+def check_left_out(run, tree, left_out):
+    """The races named on the page as counted apart (their winner not among their horses) and
+    as left out (their lines disagree): `left_out`, a list of each."""
+    for cls, want in zip(("apart-section", "ties-section"), left_out):
+        got = [squeeze(li.text()) for section in tree.find_all("section", cls)
+               for li in section.find_all("li")]
+        check(got == want, f"{run.name}: the page's {cls} lists {got}, not {want}")
+
+
+def check_page(browser, run, work, at_npp, left_out=([], [])):
     pages.check_file(run.page, run.folder)
     tree, _ = parse(browser.dom(run.page))
     check_summary_table(run, tree, at_npp)
     check_races_table(run, tree)
+    check_left_out(run, tree, left_out)
     for width in WIDTHS:
         result = pages.measured(browser, run.page, work, width, CHART_SCRIPT, f"chart-{run.name}")
         check_chart(run, result, width, at_npp)
@@ -461,8 +487,9 @@ def run_backtest(pacecard, work, name, cards, npp=None, formats="prn,csv,json,ht
     return Run(name, out, npp or 4, "html" in formats.split(","))
 
 
-def check_runs(browser, pacecard, work, name, cards, damaged_ok=False):
-    """The archive `cards` at each number of lines per horse, every run's files and page."""
+def check_runs(browser, pacecard, work, name, cards, left_out=([], []), damaged_ok=False):
+    """The archive `cards` at each number of lines per horse, every run's files and page, its
+    races counted apart and left out `left_out`."""
     at_npp = {npp: run_backtest(pacecard, work, f"{name}-n{npp}", cards,
                                 None if npp == 4 else npp, "csv" if npp == 1 else
                                 "prn,csv,json,html", damaged_ok) for npp in NPPS}
@@ -478,7 +505,7 @@ def check_runs(browser, pacecard, work, name, cards, damaged_ok=False):
               f"{run.name}: races.csv is not that of {runs[0].name} but for the pick")
     for run in runs:
         check_files(run, at_npp)
-        check_page(browser, run, work, at_npp)
+        check_page(browser, run, work, at_npp, left_out)
     return at_npp[4]
 
 
@@ -502,13 +529,19 @@ def main():
         os.makedirs(cards)
         # Five copies of the sample: race 3's post 2 kept out of copy 0 and race 6's post 4 out of
         # copy 1 (each runs again later), race 5 a dirt route on copies 1 and 3, race 1 about 5
-        # furlongs on copy 2.
+        # furlongs on copy 2; race 4 of copy 0 won by a stranger, the six lines that name race 4
+        # of copy 1 three against three.
         copies = archive(sample, cards, 5, scratched={(0, 3, 2), (1, 6, 4)},
-                         distances={(1, 5): 1650, (3, 5): 1650, (2, 1): -1100})
-        run = check_runs(browser, pacecard, work, "sample", copies)
-        check(len(run.races) == 24 and all(int(r["race"]) in range(1, 7) for r in run.races),
-              f"the sample's archive: {len(run.races)} races found their result, not the 24 of "
-              "copies 0 to 3")
+                         distances={(1, 5): 1650, (3, 5): 1650, (2, 1): -1100},
+                         stranger={(0, 4)}, split={(1, 4)})
+        run = check_runs(browser, pacecard, work, "sample", copies,
+                         ([f"SMP1231C0 race 4: won by {STRANGER}"],
+                          ["SMP1231C1 race 4: 3 lines for each result"]))
+        found = [(r["card"], r["race"]) for r in run.races]
+        check(found == [(f"SMP1231C{c}", str(r)) for c in range(4) for r in range(1, 7)
+                        if (c, r) not in ((0, 4), (1, 4))],
+              f"the sample's archive: the races found are {found}, not the 22 of copies 0 to 3 "
+              "but race 4 of copies 0 and 1")
         starters = {(r["card"], r["race"]): r["starters"] for r in run.races}
         check(starters.get(("SMP1231C0", "3")) == "6" and starters.get(("SMP1231C1", "6")) == "8",
               f"the sample's archive: the horses kept out still start: {starters}")
