@@ -26,7 +26,13 @@ constexpr char kBacktestStyle[] =
     "svg .value { font-size: 11px; fill: var(--ink); text-anchor: middle; }\n"
     "svg .bar-name { font-size: 11px; fill: var(--muted); text-anchor: middle; }\n"
     "svg .group-name { font-size: 12px; fill: var(--ink); text-anchor: middle; "
-    "font-weight: 600; }\n";
+    "font-weight: 600; }\n"
+    // On a narrow screen the chart keeps a width at which its texts stay readable (9 pixels and
+    // more, as the race pages' charts) and scrolls in its own box, not the page.
+    "@media (max-width: 700px) {\n"
+    "  .rates figure { overflow-x: auto; }\n"
+    "  svg.chart.rates { min-width: 600px; }\n"
+    "}\n";
 
 std::string Td(const std::string& markup, bool text = false) {
   return text ? "<td class=\"text\">" + markup + "</td>" : "<td>" + markup + "</td>";

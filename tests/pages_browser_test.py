@@ -399,14 +399,15 @@ MEASURE_WIDTHS = (1280, 390)
 SMALLEST_TEXT = 9  # pixels, on the narrow screen
 
 
-def measured(browser, page, work, width):
+def measured(browser, page, work, width, script=MEASURE_SCRIPT, kind="measure"):
     """The boxes of a race page's chart texts and markers at `width` pixels, from a copy of the
-    page with MEASURE_SCRIPT added, in a frame of that width."""
+    page with MEASURE_SCRIPT added, in a frame of that width. Another `script` (of another
+    `kind`, which names the copy) measures what it posts the same way."""
     with open(page, encoding="utf-8") as f:
         text = f.read()
-    name = f"measure-{width}-{os.path.basename(os.path.dirname(page))}-{os.path.basename(page)}"
+    name = f"{kind}-{width}-{os.path.basename(os.path.dirname(page))}-{os.path.basename(page)}"
     with open(os.path.join(work, name), "w", encoding="utf-8") as f:
-        f.write(text.replace("</body>", MEASURE_SCRIPT + "</body>"))
+        f.write(text.replace("</body>", script + "</body>"))
     frame = os.path.join(work, "frame-" + name)
     with open(frame, "w", encoding="utf-8") as f:
         f.write(MEASURE_FRAME.replace("PAGE", name).replace("WIDTH", str(width)))
