@@ -18,6 +18,11 @@ constexpr char kBacktestStyle[] =
     ".ci { color: var(--muted); font-size: 0.85em; margin-left: 4px; }\n"
     ".note { color: var(--muted); margin: 2px 0; max-width: 60em; }\n"
     ".rates figure { margin: 8px 0; max-width: 760px; }\n"
+    // The names and headings of the races' table wrap, so that the table fits a 1280-pixel page.
+    "table.backtest-races td.text.name { white-space: normal; min-width: 8em; }\n"
+    "table.backtest-races { font-size: 12px; }\n"
+    "table.backtest-races th, table.backtest-races td { padding: 3px 5px; }\n"
+    "table.backtest-races th { white-space: normal; }\n"
     "svg .bar.pick { fill: #2e86c1; }\n"
     "svg .bar.favourite { fill: #d68910; }\n"
     "svg .bar.power { fill: #7d3c98; }\n"
@@ -36,6 +41,11 @@ constexpr char kBacktestStyle[] =
 
 std::string Td(const std::string& markup, bool text = false) {
   return text ? "<td class=\"text\">" + markup + "</td>" : "<td>" + markup + "</td>";
+}
+
+// A horse's name in the races' table: a text that may wrap.
+std::string NameTd(const std::string& markup) {
+  return "<td class=\"text name\">" + markup + "</td>";
 }
 
 std::string Th(const char* heading, bool text = false) {
@@ -193,8 +203,8 @@ void WriteRaces(const Scored& scored, int npp, const HasPage& has_page, const Si
             Td(Escape(card.Text(race.track)), true) +
             Td(race.Yards() ? writers::FurlongsText(*race.Yards()) : "") +
             Td(Escape(card.Text(race.surface)), true) + Td(std::to_string(outcome.starters)) +
-            Td(Escape(outcome.result.names[0]), true) + Td(Escape(outcome.result.names[1]), true) +
-            Td(Escape(outcome.result.names[2]), true) + Td(pick_text, true) +
+            NameTd(Escape(outcome.result.names[0])) + NameTd(Escape(outcome.result.names[1])) +
+            NameTd(Escape(outcome.result.names[2])) + NameTd(pick_text) +
             Td(PlaceText(outcome.pick_place[static_cast<size_t>(npp - 1)])) +
             Td(PlaceText(outcome.favourite_place)) + Td(PlaceText(outcome.power_place)) + "</tr>";
     sink(body);

@@ -44,7 +44,9 @@ struct SummaryRow {
   int npp = 0;
   int races = 0;
   Hits pick, favourite, power;
-  double random_win = 0, random_top3 = 0;  // the rates, 0 to 1, of a pick drawn at random
+  // A pick drawn at random: the sums over the races of its chances (1 / starters; 3 / starters,
+  // at most 1), which divided by `races` are its rates.
+  double random_win = 0, random_top3 = 0;
 };
 
 // The rows of group all at NPP 1 to 4, then dirt, turf, sprint (up to 7 furlongs) and route at
