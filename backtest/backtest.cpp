@@ -20,6 +20,8 @@
 namespace backtest {
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string RaceName(const RaceOutcome& outcome) {
   return outcome.card->name + " race " + std::to_string(outcome.race->race);
 }
@@ -95,7 +97,7 @@ Backtest::Outcome Backtest::Finish(const std::string& dir, cardrun::Workers& wor
                                                 platform::PathOf(std::string(card.Text(race.page))),
                                             error);
   };
-  const std::string final_folder = dir + "/" + kBacktestFolder;
+  const fs::path final_folder = platform::PathOf(dir) / kBacktestFolder;
   const char* writing = nullptr;
   try {
     platform::StagedFolder folder(dir, kBacktestFolder, "the backtest's folder");
@@ -110,8 +112,8 @@ Backtest::Outcome Backtest::Finish(const std::string& dir, cardrun::Workers& wor
   } catch (const platform::FolderFailure& failure) {
     outcome.failures.push_back(failure.what());
   } catch (const platform::RunFailure&) {
-    outcome.failures.push_back(final_folder + "/" + writing + ": cannot be written; " +
-                               final_folder + " is left as it was");
+    outcome.failures.push_back(platform::TextOf(final_folder / writing) + ": cannot be written; " +
+                               platform::TextOf(final_folder) + " is left as it was");
   }
   return outcome;
 }

@@ -275,7 +275,8 @@ bool ShowBacktest(const backtest::Backtest::Outcome& outcome, const pacecard::Op
     std::fprintf(stderr,
                  "pacecard: backtest: %zu races of %zu cards found a result; written in %s\n",
                  outcome.races, outcome.cards,
-                 (options.output + "/" + backtest::kBacktestFolder + "/").c_str());
+                 platform::TextOf(platform::PathOf(options.output) / backtest::kBacktestFolder / "")
+                     .c_str());
   }
   return !outcome.failures.empty();
 }

@@ -253,6 +253,25 @@ TEST(PacecardBacktest, WithoutItNoFolderAndTheCardFoldersAreTheSame) {
   }
 }
 
+TEST(PacecardBacktest, AFolderThatCannotBeMadeIsNamedAndTheCardsAreStillWritten) {
+  const std::string dir = ArchiveDirectory("pacecard_backtest_unwritable");
+  fs::create_directories(fs::path(dir) / "out");
+  WriteBytes(dir + "/out/backtest", "a file of the user's");
+  const ProgramRun run =
+      RunProgram(PACECARD_EXE, dir, "", {}, Arguments({"-q", "--backtest", "-o", "out"}));
+  EXPECT_EQ(run.status, 1);
+  const std::string folder = (fs::path("out") / "backtest").string();
+  EXPECT_NE(
+      run.errors.find("pacecard: backtest: " + folder +
+                      ": the backtest's folder cannot be made: a file of that name is there\n"),
+      std::string::npos)
+      << run.errors;
+  EXPECT_EQ(ReadBytes(dir + "/out/backtest"), "a file of the user's");
+  for (const std::string& card : kArchive) {
+    EXPECT_TRUE(FileExists(dir + "/out/" + card.substr(0, card.find('.')) + "/index.html")) << card;
+  }
+}
+
 TEST(PacecardBacktest, ACardNamedBacktestIsRefusedBeforeAnyWork) {
   const std::string dir = ArchiveDirectory("pacecard_backtest_named");
   // The card's name as the message names it: its file's name without the extension.
