@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "backtest/results_index.h"
 #include "readcdf/card_format.h"
 #include "writers/pages.h"
 #include "writers/race_facts.h"
@@ -18,14 +19,6 @@ float Number(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return NAN;
   return value;
-}
-
-int32_t DateOf(std::string_view text) {
-  text = writers::Trimmed(text);
-  int32_t date = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), date);
-  if (text.size() != 8 || error != std::errc() || end != text.data() + text.size()) return 0;
-  return date;
 }
 
 }  // namespace
@@ -71,7 +64,7 @@ CardEntry EntryOf(const std::string& name, const cardrun::CardResult& card, int 
       const readcdf::VendorRecord& r = card.records[static_cast<size_t>(horse.record)];
       if (!dated) {
         dated = true;
-        kept.date = DateOf(r.date);
+        kept.date = DateNumber(r.date);
         kept.track = texts.Keep(writers::CleanText(r.track));
       }
       taken.name = texts.Keep(writers::CleanText(r.name));

@@ -53,14 +53,14 @@ bool WholeNumber(std::string_view text, Int& value) {
   return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
-int32_t DateOf(std::string_view text) {
-  int32_t date = 0;
-  return writers::Trimmed(text).size() == 8 && WholeNumber(text, date) ? date : 0;
-}
-
 constexpr size_t kBlockSize = 1 << 16;
 
 }  // namespace
+
+int32_t DateNumber(std::string_view text) {
+  int32_t date = 0;
+  return writers::Trimmed(text).size() == 8 && WholeNumber(text, date) ? date : 0;
+}
 
 size_t RaceKeyHash::operator()(const RaceKey& key) const {
   return std::hash<std::string>()(key.track) ^ (std::hash<int32_t>()(key.date) * 31) ^
@@ -107,7 +107,7 @@ void ResultsIndex::ReadCard(size_t card, const std::string& path) {
       const std::string horse = NameKey(writers::CleanText(record.name));
       auto days = horses_.find(horse);
       for (int line = 0; line < drf::kLinesPerRun; ++line) {
-        const int32_t date = DateOf(Past(record, kDate, line));
+        const int32_t date = DateNumber(Past(record, kDate, line));
         if (date == 0) continue;
         if (days != horses_.end()) lines_of_horses.emplace_back(&days->second, date);
         RaceKey key{date, writers::CleanText(Past(record, kTrack, line)), 0};

@@ -15,10 +15,15 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace backtest {
+
+// A date as the vendor writes it (yyyymmdd, blanks around it aside) as a number; 0 when it is
+// not one.
+int32_t DateNumber(std::string_view text);
 
 struct RaceKey {
   int32_t date = 0;   // yyyymmdd
