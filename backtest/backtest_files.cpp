@@ -5,11 +5,6 @@
 #include "writers/race_facts.h"
 
 namespace backtest {
-namespace {
-
-std::string PlaceText(int place) { return place == 0 ? "" : std::to_string(place); }
-
-}  // namespace
 
 void RacesCsv(const Scored& scored, int npp, const Sink& sink) {
   sink(

@@ -67,14 +67,6 @@ std::string RandomText(double sum, int races) {
   return races == 0 ? "" : Fixed(100 * sum / races, 1);
 }
 
-std::string DateText(int32_t date) {
-  const std::string digits = std::to_string(date);
-  if (digits.size() != 8) return digits;
-  return digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" + digits.substr(6);
-}
-
-std::string PlaceText(int place) { return place == 0 ? "" : std::to_string(place); }
-
 void AppendSummary(std::string& body, const std::vector<SummaryRow>& rows) {
   body +=
       "<section class=\"summary-section\">\n<h2>Summary</h2>\n<div class=\"table-box\">"
@@ -199,7 +191,8 @@ void WriteRaces(const Scored& scored, int npp, const HasPage& has_page, const Si
         pick == nullptr
             ? ""
             : Escape(std::string(card.Program(*pick)) + " " + std::string(card.Name(*pick)));
-    body += "<tr>" + Td(Escape(card.name), true) + Td(number) + Td(DateText(race.date), true) +
+    body += "<tr>" + Td(Escape(card.name), true) + Td(number) +
+            Td(writers::IsoDate(std::to_string(race.date)), true) +
             Td(Escape(card.Text(race.track)), true) +
             Td(race.Yards() ? writers::FurlongsText(*race.Yards()) : "") +
             Td(Escape(card.Text(race.surface)), true) + Td(std::to_string(outcome.starters)) +

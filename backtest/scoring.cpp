@@ -156,6 +156,8 @@ std::vector<SummaryRow> Summarize(const Scored& scored, int npp) {
   return rows;
 }
 
+std::string PlaceText(int place) { return place == 0 ? "" : std::to_string(place); }
+
 std::string RateText(int hits, int races) {
   if (races <= 0) return "";
   // Tenths of a percent, rounded half away from zero in whole numbers: (2000 h + r) / 2r.

@@ -53,6 +53,9 @@ struct SummaryRow {
 // `npp`.
 std::vector<SummaryRow> Summarize(const Scored& scored, int npp);
 
+// A place as the files show it: "1", "2" or "3"; "" for none.
+std::string PlaceText(int place);
+
 // 100 x hits / races, rounded half away from zero to one decimal ("66.7"); "" when races is 0.
 std::string RateText(int hits, int races);
 

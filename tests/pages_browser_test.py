@@ -437,23 +437,11 @@ CARD_PAGE_WIDTH = 1280
 def check_card_page_width(browser, folder, work):
     """The card page of the folder at CARD_PAGE_WIDTH pixels: the page no wider, and no table's
     box scrolling sideways."""
-    page = os.path.join(folder, "index.html")
-    with open(page, encoding="utf-8") as f:
-        text = f.read()
-    name = f"width-{os.path.basename(folder)}-index.html"
-    with open(os.path.join(work, name), "w", encoding="utf-8") as f:
-        f.write(text.replace("</body>", WIDTH_SCRIPT + "</body>"))
-    frame = os.path.join(work, "frame-" + name)
-    with open(frame, "w", encoding="utf-8") as f:
-        f.write(MEASURE_FRAME.replace("PAGE", name).replace("WIDTH", str(CARD_PAGE_WIDTH)))
-    dom = browser.run(["--dump-dom", "--hide-scrollbars", "--virtual-time-budget=10000",
-                       "--window-size=1400,1000"], frame,
-                      lambda out: b"chart-measure" in out).decode("utf-8", "replace")
-    found = re.search(r'<pre id="chart-measure">(.*?)</pre>', dom, re.S)
+    result = measured(browser, os.path.join(folder, "index.html"), work, CARD_PAGE_WIDTH,
+                      WIDTH_SCRIPT, "width")
     where = f"{os.path.basename(folder)}/index.html"
-    if not check(found, f"{where}: its width was not measured"):
+    if not check(result, f"{where}: its width was not measured"):
         return None
-    result = json.loads(html.unescape(found.group(1)))
     check(result["width"] == CARD_PAGE_WIDTH, f"{where}: measured {result['width']} px wide")
     check(result["scroll"] <= CARD_PAGE_WIDTH,
           f"{where}: {result['scroll']} px wide at {CARD_PAGE_WIDTH}: it scrolls sideways")

@@ -46,16 +46,17 @@ std::string FurlongsText(long long yards) {
   return furlongs;
 }
 
+std::string IsoDate(const std::string& yyyymmdd) {
+  if (yyyymmdd.size() != 8 || !WholeNumber(yyyymmdd)) return yyyymmdd;
+  return yyyymmdd.substr(0, 4) + "-" + yyyymmdd.substr(4, 2) + "-" + yyyymmdd.substr(6);
+}
+
 CardFacts CardFactsOf(const cardrun::CardResult& card) {
   CardFacts facts;
   if (card.records.empty()) return facts;
   const readcdf::VendorRecord& first = card.records.front();
   facts.track = CleanText(first.track);
-  facts.date = CleanText(first.date);
-  if (facts.date.size() == 8 && WholeNumber(facts.date)) {
-    facts.date =
-        facts.date.substr(0, 4) + "-" + facts.date.substr(4, 2) + "-" + facts.date.substr(6);
-  }
+  facts.date = IsoDate(CleanText(first.date));
   return facts;
 }
 

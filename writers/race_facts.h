@@ -25,6 +25,9 @@ RaceFacts FactsOf(const cardrun::CardResult& card, const cardrun::RaceResult& ra
 // "8.32".
 std::string FurlongsText(long long yards);
 
+// The vendor's yyyymmdd as yyyy-mm-dd when it is whole, else as given.
+std::string IsoDate(const std::string& yyyymmdd);
+
 struct CardFacts {
   std::string track;  // UTF-8, padding dropped
   std::string date;   // yyyy-mm-dd when the vendor's yyyymmdd is whole, else as given
