@@ -6,21 +6,26 @@
 # then the test that the Linux and the Windows programs write the same bytes. Deterministic: it
 # does not fuzz (that is tools/run_fuzzers.sh). Exits non-zero when anything fails or when no test
 # was found. HANDICAP_WINDOWS_EMULATOR replaces Wine's launcher (a broken one must fail the run).
+# Under Wine a test that fails is run once more, and both runs are shown: Wine, rarely, ends a
+# program as it starts (status 1 within a few hundredths of a second, nothing printed; seen once
+# in over ten thousand runs). A fault of the programs fails twice, and the native builds, which
+# run the same tests, run each once.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install_build_tools.sh
 jobs=${HANDICAP_JOBS:-$(nproc)}  # HANDICAP_JOBS: builds and tests at once
 
 run_build() {
-  local dir=$1
-  shift
+  local dir=$1 runs=$2
+  shift 2
   cmake -S . -B "$dir" -DHANDICAP_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" \
+    --repeat "until-pass:$runs"
 }
 
-run_build build -DHANDICAP_SANITIZE=OFF
-run_build build-sanitize -DHANDICAP_SANITIZE=ON
-run_build build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+run_build build 1 -DHANDICAP_SANITIZE=OFF
+run_build build-sanitize 1 -DHANDICAP_SANITIZE=ON
+run_build build-windows 2 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DHANDICAP_WINDOWS_EMULATOR="${HANDICAP_WINDOWS_EMULATOR:-}"
 tests/same_bytes_on_windows.sh build build-windows
