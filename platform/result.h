@@ -32,27 +32,32 @@ struct Failure {
   Kind kind = Kind::kCannotOpen;
   std::string file;  // the file, folder or printer at fault; empty when none is
   int line = 0;      // the line of `file` at fault, from 1; 0 for none
-  // What is wrong. For the kinds of a fixed wording (cannot open, read or write, too short, the
-  // printer) the system's error text when there is one, else empty; for the others the whole
-  // account, as it follows "FILE: " ("the card's folder cannot be made: a file of that name is
-  // there").
+  // What is wrong, as it follows "FILE: " in a message: "cannot be opened", "cannot be written:
+  // No space left on device" (the system's own words after the colon), "the card's folder cannot
+  // be made: a file of that name is there". A face that has a voice of its own for a kind (the
+  // dialogue's " Cannot Open File FILE") words it from the kind and the file instead.
   std::string what;
 
-  static Failure CannotOpen(std::string file, std::string why = "") {
-    return {Kind::kCannotOpen, std::move(file), 0, std::move(why)};
+  static Failure CannotOpen(std::string file) {
+    return {Kind::kCannotOpen, std::move(file), 0, "cannot be opened"};
   }
-  static Failure CannotRead(std::string file, std::string why = "") {
-    return {Kind::kCannotRead, std::move(file), 0, std::move(why)};
+  static Failure CannotRead(std::string file) {
+    return {Kind::kCannotRead, std::move(file), 0, "cannot be read"};
   }
-  static Failure CannotWrite(std::string file, std::string why = "") {
-    return {Kind::kCannotWrite, std::move(file), 0, std::move(why)};
+  // `why`: the system's words, when they are known.
+  static Failure CannotWrite(std::string file, const std::string& why = "") {
+    return {Kind::kCannotWrite, std::move(file), 0,
+            "cannot be written" + (why.empty() ? "" : ": " + why)};
   }
-  static Failure TooShort(std::string file) { return {Kind::kTooShort, std::move(file), 0, ""}; }
+  static Failure TooShort(std::string file) {
+    return {Kind::kTooShort, std::move(file), 0, "is too short"};
+  }
+  static Failure Printer(std::string target) {
+    return {Kind::kPrinter, std::move(target), 0, "the printer cannot be opened"};
+  }
+  // The kinds whose account is made where they are found.
   static Failure NotACard(std::string file, std::string what) {
     return {Kind::kNotACard, std::move(file), 0, std::move(what)};
-  }
-  static Failure Printer(std::string target, std::string why = "") {
-    return {Kind::kPrinter, std::move(target), 0, std::move(why)};
   }
   static Failure Folder(std::string folder, std::string what) {
     return {Kind::kFolder, std::move(folder), 0, std::move(what)};
