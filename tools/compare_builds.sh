@@ -2,7 +2,10 @@
 # Runs two builds of the programs on the same inputs and compares what they leave, byte for byte:
 # handicap (the sample card with sample/demo.answers, and entry R with 1 to 4 past performance
 # lines on every card of CARDS_DIR), prnsetup with both answers, each program's --help, and pacecard in every format and
-# with 1 to 4 lines on the sample card and the cards of CARDS_DIR. Each run's screen, standard
+# with 1 to 4 lines on the sample card and the cards of CARDS_DIR. The cards of the tests, made
+# once by the build's generator (make_sample_card --test-cards) and read by both sides, get the
+# same handicap and pacecard runs: the coupled-entry card, the backtest's archive and the damaged
+# cards among them. Each run's screen, standard
 # error, exit status and files are compared; card.json is compared without its format_version
 # line when only the newer build writes one. Prints a line per difference and the counts.
 # Usage: tools/compare_builds.sh OLD_BUILD NEW_BUILD [CARDS_DIR]
@@ -75,12 +78,11 @@ for program in shell/handicap prnsetup/prnsetup pacecard/pacecard; do
   run "help_$(basename "$program")" "$program" "$answers/none" -- --help
 done
 
-cards=("$top/sample/SMP1231.DRF")
-if [ -n "$cards_dir" ] && [ -d "$cards_dir" ]; then
-  for card in "$cards_dir"/*.DRF; do cards+=("$card"); done
-fi
-for card in "${cards[@]}"; do
-  base=$(basename "$card" .DRF)
+# card_runs PREFIX CARD: entry R of handicap and pacecard with 1 to 4 lines, and pacecard's
+# printer route, on CARD; the runs are named PREFIX and the card's name.
+card_runs() {
+  local card=$2 base npp
+  base=$1$(basename "$card" .DRF)
   for npp in 1 2 3 4; do
     # Entry R, the whole card, no editing, every race file and report as proposed, the
     # standard data file; the answers run out after the last race.
@@ -92,7 +94,13 @@ for card in "${cards[@]}"; do
   done
   run "pacecard_${base}_print" pacecard/pacecard "$answers/none" "$card" "$top/pace/PACE.DAT" \
     -- -q -p -f prn -o out "$(basename "$card")"
-done
+}
+
+cards=("$top/sample/SMP1231.DRF")
+if [ -n "$cards_dir" ] && [ -d "$cards_dir" ]; then
+  for card in "$cards_dir"/*.DRF; do cards+=("$card"); done
+fi
+for card in "${cards[@]}"; do card_runs "" "$card"; done
 # Every card in one run, each format alone, and a card that is not there.
 all=()
 for card in "${cards[@]}"; do all+=("$(basename "$card")"); done
@@ -103,6 +111,23 @@ done
 run pacecard_missing pacecard/pacecard "$answers/none" "$top/pace/PACE.DAT" -- -q -o out MISSING.DRF
 run pacecard_no_data_file pacecard/pacecard "$answers/none" "$top/sample/SMP1231.DRF" \
   -- -q -d NO.DAT -o out SMP1231.DRF
+
+
+# The cards of the tests, made once by NEW's generator (OLD's when NEW has none), so that both
+# sides read the same bytes: the coupled-entry card CPL0102.DRF (program numbers that are not
+# posts), the pace shapes, breeds and formula-like names, the backtest's archive, and the damaged
+# cards (empty, binary, records short or long of fields, joined, a post twice, race 0). Each
+# card gets the runs of the cards above.
+generated=$work/generated
+mkdir -p "$generated"
+generator=$new/tools/make_sample_card
+[ -x "$generator" ] || generator=$old/tools/make_sample_card
+if [ -x "$generator" ] && "$generator" --test-cards "$generated" > /dev/null; then
+  for card in "$generated"/*.DRF; do card_runs gen_ "$card"; done
+else
+  echo "note: no generator of the test cards in $new/tools or $old/tools; their runs left out" >&2
+fi
+coupled=$generated/CPL0102.DRF
 
 echo "$runs runs, $files files compared, $differences differences"
 [ "$differences" -eq 0 ]
