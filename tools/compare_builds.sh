@@ -129,5 +129,45 @@ else
 fi
 coupled=$generated/CPL0102.DRF
 
+# pacecard's races, scratches and line deletions on the coupled card, whose program numbers are
+# not its posts (1 and 1A, 2B, a horse without one), all formats unless told; then the names
+# it must refuse (status 2, the usage error): a program number the race does not have, a post
+# that is also another horse's program number, a line 5, a race not on the card, two cards.
+# NAME ARGUMENTS... a line; the card is CPL0102.DRF, SHORT.DRF or TWICE.DRF (the coupled card
+# damaged) as named.
+if [ -f "$coupled" ]; then
+  while read -r name arguments; do
+    read -r -a arguments <<< "$arguments"
+    run "pacecard_options_$name" pacecard/pacecard "$answers/none" "$coupled" \
+      "$generated/SHORT.DRF" "$generated/TWICE.DRF" "$top/sample/SMP1231.DRF" \
+      "$top/pace/PACE.DAT" -- -q -o out "${arguments[@]}"
+  done <<'OPTIONS'
+race_1 -r 1 CPL0102.DRF
+races_2_4 -r 2 -r 4 CPL0102.DRF
+race_3_lines_2_prn_csv -r 3 -n 2 -f prn,csv CPL0102.DRF
+scratch -s 1:1A,3 CPL0102.DRF
+scratch_two_races -s 1:1 -s 3:2b,1a CPL0102.DRF
+delete -x 3:2B:1,2 CPL0102.DRF
+delete_every_line -x 1:1A:4 -x 3:1:1,2,3,4 CPL0102.DRF
+scratch_delete -s 1:1,5 -x 1:1A:1,3 CPL0102.DRF
+scratch_delete_same_horse -s 1:1A -x 1:1A:2 CPL0102.DRF
+race_scratch_delete -r 3 -s 3:2B -x 3:1A:2 CPL0102.DRF
+races_scratch_delete_lines_3 -r 1 -r 3 -s 1:7 -x 3:2:3 -n 3 CPL0102.DRF
+race_scratch_other_race -r 1 -s 3:2 CPL0102.DRF
+scratch_delete_print -p -f prn -s 4:2 -x 4:6:1 CPL0102.DRF
+scratch_damaged -s 1:1A -x 1:1:2 SHORT.DRF
+delete_damaged -r 3 -x 3:2B:1 TWICE.DRF
+no_such_program -s 1:8 CPL0102.DRF
+no_such_program_delete -x 3:9:1 CPL0102.DRF
+two_horses -s 2:3 CPL0102.DRF
+line_5 -x 1:1A:5 CPL0102.DRF
+no_line -x 1:1A CPL0102.DRF
+no_program -s 1 CPL0102.DRF
+no_such_race -r 9 CPL0102.DRF
+scratch_no_such_race -s 5:1 CPL0102.DRF
+two_cards -s 1:1 CPL0102.DRF SMP1231.DRF
+OPTIONS
+fi
+
 echo "$runs runs, $files files compared, $differences differences"
 [ "$differences" -eq 0 ]
