@@ -169,5 +169,65 @@ two_cards -s 1:1 CPL0102.DRF SMP1231.DRF
 OPTIONS
 fi
 
+# TRANS's questions in the dialogue, on the sample card and the coupled card: one race named
+# (without editing; with a file name typed for it, at 2 lines), the whole card with editing (a
+# line deleted, a horse scratched with 9, a refused answer, lines beyond those used, every line,
+# a deletion then a scratch), one race with editing; then entry T on the card file and entry P
+# on the race files that OLD's entry R run at 4 lines left (PACE to the file, to the printer,
+# from a race number). The answers are exact: each run ends with its last race, status 0.
+blanks() { local i; for ((i = 0; i < $1; i++)); do printf '\n'; done; }
+# PACE's answers for races 1 to N, each as proposed, to the DOS file, the standard data file.
+pace_answers() { blanks $((4 * $1 - 1)); printf 'N\n'; }
+horses_of_race() { awk -F, -v race="$2" '$3 + 0 == race' "$1" | wc -l; }
+races_of() { awk -F, '{ print $3 + 0 }' "$1" | sort -u | wc -l; }
+
+# trans_runs PREFIX CARD: PREFIX as for card_runs, which must have run on CARD.
+trans_runs() {
+  local card=$2 drf base races horses from
+  drf=$(basename "$card")
+  base=$(basename "$card" .DRF)
+  races=$(races_of "$card")
+  horses=$(awk 'END { print NR }' "$card")
+  local a=$answers/trans_$base
+  { printf '%s\n4\nR\nN\n2\nN\n\n' "$drf"; printf 'N\n2\n\n\n\nN\n'; } > "$a.single_race"
+  { printf '%s\n2\nR\nN\n%s\nN\nNo\nONE.TMP\n' "$drf" "$races"
+    printf 'N\n%s\nN\nONE.TMP\n\nN\nPACE.DAT\nN\n' "$races"; } > "$a.single_race_typed_name"
+  for npp in 4 2; do
+    { printf '%s\n%s\nR\n\n\n\n' "$drf" "$npp"
+      printf 'Y\n1\n\n'                 # horse 1 of race 1: line 1 deleted
+      printf 'Y\n9\n'                   # horse 2: scratched
+      printf 'Y\n5\n2\nY\n4\n\n'        # horse 3: 5 refused, lines 2 and 4 deleted
+      printf 'y\n1\ny\n2\ny\n3\ny\n4\n\n'  # horse 4: every line deleted
+      printf 'Y\n1\nY\n9\n'             # horse 5: a line deleted, then scratched
+      blanks $((horses - 5 + races - 1)); pace_answers "$races"; } > "$a.edit_card_$npp"
+  done
+  { printf '%s\n3\nR\nN\n3\n\n\n' "$drf"
+    printf 'Y\n2\nY\n3\n\ny\n9\nn\nY\nx\n1\n\n'
+    blanks $(($(horses_of_race "$card" 3) - 4)); printf 'N\n3\n\n\n\nN\n'; } > "$a.edit_race_3"
+  for run_name in single_race single_race_typed_name edit_card_4 edit_card_2 edit_race_3; do
+    run "trans_${base}_$run_name" shell/handicap "$a.$run_name" "$card" "$top/pace/PACE.DAT" --
+  done
+
+  from=$work/old/handicap_$1${base}_4
+  local card_file=() race_files=() f
+  for f in "$from"/*.INP; do [ -f "$f" ] && card_file+=("$f"); done
+  for f in "$from"/*.TMP; do [ -f "$f" ] && race_files+=("$f"); done
+  { printf '%s\n4\nT\n\nN\n' "$drf"; blanks "$races"; pace_answers "$races"; } > "$a.entry_T"
+  { printf '%s\n4\nT\nN\n2\n\n\nY\n2\n\n' "$drf"; blanks $(($(horses_of_race "$card" 2) - 1))
+    printf 'N\n2\n\n\n\nN\n'; } > "$a.entry_T_edit_race_2"
+  run "trans_${base}_entry_T" shell/handicap "$a.entry_T" "${card_file[@]}" "$top/pace/PACE.DAT" --
+  run "trans_${base}_entry_T_edit_race_2" shell/handicap "$a.entry_T_edit_race_2" \
+    "${card_file[@]}" "$top/pace/PACE.DAT" --
+  { printf '%s\n4\nP\n' "$drf"; pace_answers "$races"; } > "$a.entry_P"
+  { printf '%s\n4\nP\n\nN\n\n\n\nN\n\nN\n' "$drf"; } > "$a.entry_P_printer"
+  { printf '%s\n1\nP\nN\n3\n\n\n\n\n\n\n\nN\n' "$drf"; } > "$a.entry_P_race_3"
+  for run_name in entry_P entry_P_printer entry_P_race_3; do
+    run "trans_${base}_$run_name" shell/handicap "$a.$run_name" "${race_files[@]}" \
+      "$top/pace/PACE.DAT" --
+  done
+}
+trans_runs "" "$top/sample/SMP1231.DRF"
+[ -f "$coupled" ] && trans_runs gen_ "$coupled"
+
 echo "$runs runs, $files files compared, $differences differences"
 [ "$differences" -eq 0 ]
