@@ -229,5 +229,49 @@ trans_runs() {
 trans_runs "" "$top/sample/SMP1231.DRF"
 [ -f "$coupled" ] && trans_runs gen_ "$coupled"
 
+# --backtest over the generated archive of three cards (at 4 and 2 lines, CSV alone, with the
+# progress and notes on standard error at one thread so that their order is fixed, with a
+# damaged and an unrelated card, one card alone), a card named BACKTEST (refused), and archives
+# made by tools/make_backtest_archive.py (when python3 is there) of copies of the sample card
+# and of the cards of CARDS_DIR whose past lines name the earlier copies' races. Each compares
+# the cards' folders and out/backtest/ (races.csv, summary.csv, index.html).
+if [ -f "$coupled" ]; then
+  archive=("$generated/ARC0110.DRF" "$generated/RVB0124.DRF" "$generated/LKS0207.DRF")
+  names=(ARC0110.DRF RVB0124.DRF LKS0207.DRF)
+  while read -r name arguments; do
+    read -r -a arguments <<< "$arguments"
+    run "backtest_$name" pacecard/pacecard "$answers/none" "${archive[@]}" "$generated/SHORT.DRF" \
+      "$coupled" "$top/pace/PACE.DAT" -- --backtest -o out "${arguments[@]}"
+  done <<BACKTESTS
+archive -q ${names[*]}
+archive_lines_2 -q -n 2 ${names[*]}
+archive_csv -q -f csv ${names[*]}
+archive_messages -j 1 ${names[*]}
+archive_damaged_coupled -q ${names[*]} SHORT.DRF CPL0102.DRF
+one_card -q ARC0110.DRF
+BACKTESTS
+fi
+mkdir -p "$work/named"
+cp "$top/sample/SMP1231.DRF" "$work/named/BACKTEST.DRF"
+run backtest_card_named_backtest pacecard/pacecard "$answers/none" "$work/named/BACKTEST.DRF" \
+  "$top/sample/SMP1231.DRF" "$top/pace/PACE.DAT" -- -q --backtest -o out SMP1231.DRF BACKTEST.DRF
+if command -v python3 > /dev/null; then
+  for archive_of in sample cards; do
+    [ "$archive_of" = cards ] && [ "${#cards[@]}" -eq 1 ] && continue
+    copies=$work/archive_$archive_of
+    if [ "$archive_of" = sample ]; then
+      python3 "$top/tools/make_backtest_archive.py" -n 6 "$copies" "$top/sample/SMP1231.DRF"
+    else
+      python3 "$top/tools/make_backtest_archive.py" -n 6 "$copies" "${cards[@]:1}"
+    fi > /dev/null || continue
+    copy_names=()
+    for card in "$copies"/*.DRF; do copy_names+=("$(basename "$card")"); done
+    run "backtest_copies_of_$archive_of" pacecard/pacecard "$answers/none" "$copies"/*.DRF \
+      "$top/pace/PACE.DAT" -- -q --backtest -o out "${copy_names[@]}"
+  done
+else
+  echo "note: no python3; the backtests of archives of copies left out" >&2
+fi
+
 echo "$runs runs, $files files compared, $differences differences"
 [ "$differences" -eq 0 ]
