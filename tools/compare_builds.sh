@@ -273,5 +273,25 @@ else
   echo "note: no python3; the backtests of archives of copies left out" >&2
 fi
 
+# pacecard on every input of the DRF scanner's fuzz corpus, each file as a card of its own name
+# and .DRF (its first byte, the fuzz target's choice of lines, left in), all formats; then all of
+# them in one run. Most are no card at all: the message and status are compared.
+corpus=$work/corpus
+mkdir -p "$corpus"
+for input in "$top"/fuzz/corpus/fuzz_drf_scanner/*; do
+  [ -f "$input" ] && cp "$input" "$corpus/$(basename "$input").DRF"
+done
+corpus_names=()
+for card in "$corpus"/*.DRF; do
+  [ -f "$card" ] || continue
+  corpus_names+=("$(basename "$card")")
+  run "fuzz_$(basename "$card" .DRF)" pacecard/pacecard "$answers/none" "$card" \
+    "$top/pace/PACE.DAT" -- -q -o out "$(basename "$card")"
+done
+if [ "${#corpus_names[@]}" -gt 0 ]; then
+  run fuzz_all_in_one_run pacecard/pacecard "$answers/none" "$corpus"/*.DRF "$top/pace/PACE.DAT" \
+    -- -q -o out "${corpus_names[@]}"
+fi
+
 echo "$runs runs, $files files compared, $differences differences"
 [ "$differences" -eq 0 ]
