@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
-# Runs two builds of the programs on the same inputs and compares what they leave, byte for byte:
-# handicap (the sample card with sample/demo.answers, and entry R with 1 to 4 past performance
-# lines on every card of CARDS_DIR), prnsetup with both answers, each program's --help, and pacecard in every format and
-# with 1 to 4 lines on the sample card and the cards of CARDS_DIR. The cards of the tests, made
-# once by the build's generator (make_sample_card --test-cards) and read by both sides, get the
-# same handicap and pacecard runs: the coupled-entry card, the backtest's archive and the damaged
-# cards among them. Each run's screen, standard
-# error, exit status and files are compared; card.json is compared without its format_version
-# line when only the newer build writes one. Prints a line per difference and the counts.
+# Runs two builds of the programs on the same inputs and compares what they leave, byte for byte.
+# The runs:
+#   - handicap on the sample card with sample/demo.answers; prnsetup with both answers; each
+#     program's --help;
+#   - on the sample card, every card of CARDS_DIR and every card of the tests: handicap's entry R
+#     and pacecard (every format) with 1 to 4 past performance lines, and pacecard's printer
+#     route; then pacecard on the sample and CARDS_DIR cards in one run, each format alone, a
+#     card that is not there and a data file that is not there. The cards of the tests are made
+#     once by NEW's generator (make_sample_card --test-cards; OLD's when NEW has none) and read
+#     by both sides: the coupled-entry card CPL0102.DRF, the backtest's archive and the damaged
+#     cards among them;
+#   - pacecard's -r, -s and -x on the coupled card (whose program numbers are not its posts),
+#     alone and together, on two of its damaged copies, and the names it refuses;
+#   - TRANS in the dialogue on the sample and the coupled card: one race named, the whole card
+#     and one race with editing (lines deleted, horses scratched with 9), entry T on the card
+#     file and entry P on the race files OLD's entry R run left;
+#   - pacecard --backtest over the generated archive and over archives of copies of the sample
+#     card and of CARDS_DIR's cards (tools/make_backtest_archive.py, when python3 is there);
+#   - pacecard on each input of fuzz/corpus/fuzz_drf_scanner/ as a card, and on all in one run.
+# Each run's screen, standard error, exit status and files are compared; card.json is compared
+# without its format_version line when only the newer build writes one. Prints a line per
+# difference and the counts; the exit status is 0 when nothing differs.
 # Usage: tools/compare_builds.sh OLD_BUILD NEW_BUILD [CARDS_DIR]
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -111,7 +124,6 @@ done
 run pacecard_missing pacecard/pacecard "$answers/none" "$top/pace/PACE.DAT" -- -q -o out MISSING.DRF
 run pacecard_no_data_file pacecard/pacecard "$answers/none" "$top/sample/SMP1231.DRF" \
   -- -q -d NO.DAT -o out SMP1231.DRF
-
 
 # The cards of the tests, made once by NEW's generator (OLD's when NEW has none), so that both
 # sides read the same bytes: the coupled-entry card CPL0102.DRF (program numbers that are not
