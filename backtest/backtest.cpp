@@ -42,8 +42,8 @@ Backtest::Backtest(size_t cards, int npp)
 std::vector<int> Backtest::OrdersWanted() const { return backtest::OrdersWanted(npp_); }
 
 void Backtest::AddCard(size_t card, const std::string& name, const std::string& path,
-                       const cardrun::CardResult& result) {
-  entries_[card] = EntryOf(name, result, npp_, texts_);
+                       const cardrun::Card& read, const std::vector<cardrun::RaceResult>& races) {
+  entries_[card] = EntryOf(name, read, races, npp_, texts_);
   paths_[card] = path;
 }
 
@@ -56,17 +56,13 @@ void Backtest::ReadResults(ResultsIndex& index, Outcome& outcome, cardrun::Worke
     std::error_code error;
     const char* failed = nullptr;
     if (!std::filesystem::is_regular_file(platform::PathOf(path), error)) {
-      failed = ": not a file that can be read again; its past lines are left out of the backtest";
-    } else {
-      try {
-        index.ReadCard(card, path);
-      } catch (const platform::RunFailure&) {
-        failed = ": cannot be read again; its past lines are left out of the backtest";
-      }
+      failed = "not a file that can be read again; its past lines are left out of the backtest";
+    } else if (!index.ReadCard(card, path).ok()) {
+      failed = "cannot be read again; its past lines are left out of the backtest";
     }
     if (failed != nullptr) {
       std::lock_guard<std::mutex> lock(failures_mutex);
-      outcome.failures.push_back(path + failed);
+      outcome.failures.push_back({platform::Failure::Kind::kCannotRead, path, 0, failed});
     }
   });
 }
@@ -110,10 +106,15 @@ Backtest::Outcome Backtest::Finish(const std::string& dir, cardrun::Workers& wor
               [&](const Sink& sink) { BacktestPage(scored, rows, npp_, has_page, sink); });
     folder.Publish();
   } catch (const platform::FolderFailure& failure) {
-    outcome.failures.push_back(failure.what());
+    const std::string message = failure.what();
+    const size_t colon = message.find(": ");
+    outcome.failures.push_back(platform::Failure::Folder(
+        colon == std::string::npos ? "" : message.substr(0, colon),
+        colon == std::string::npos ? message : message.substr(colon + 2)));
   } catch (const platform::RunFailure&) {
-    outcome.failures.push_back(platform::TextOf(final_folder / writing) + ": cannot be written; " +
-                               platform::TextOf(final_folder) + " is left as it was");
+    outcome.failures.push_back(
+        {platform::Failure::Kind::kCannotWrite, platform::TextOf(final_folder / writing), 0,
+         "cannot be written; " + platform::TextOf(final_folder) + " is left as it was"});
   }
   return outcome;
 }

@@ -12,6 +12,7 @@
 #include "backtest/results_index.h"
 #include "cardrun/run_card.h"
 #include "cardrun/workers.h"
+#include "platform/result.h"
 
 namespace backtest {
 
@@ -20,18 +21,18 @@ class Backtest {
   // For `cards` cards run at `npp` lines per horse.
   Backtest(size_t cards, int npp);
 
-  // The orders a card's run must be asked for (cardrun::CardRequest::orders_at).
+  // The orders a card's run must be asked for (cardrun::CardSettings::orders_at).
   std::vector<int> OrdersWanted() const;
 
   // The `card`-th card's run, from the DRF file `path`, whose folder is `name`; from any thread,
   // each card once. A card never added is not looked up, and its lines are not read.
   void AddCard(size_t card, const std::string& name, const std::string& path,
-               const cardrun::CardResult& result);
+               const cardrun::Card& read, const std::vector<cardrun::RaceResult>& races);
 
   struct Outcome {
-    std::vector<std::string> notes;     // races left out or set apart, in card and race order
-    std::vector<std::string> failures;  // what could not be read or written
-    size_t races = 0;                   // with a result, in races.csv
+    std::vector<std::string> notes;           // races left out or set apart, in card and race order
+    std::vector<platform::Failure> failures;  // what could not be read or written
+    size_t races = 0;                         // with a result, in races.csv
     size_t cards = 0;
   };
   // Once every card is added: the results looked up, DIR/backtest/ written (put in place whole).

@@ -40,13 +40,13 @@ std::vector<int> OrdersWanted(int npp) {
   return wanted;
 }
 
-CardEntry EntryOf(const std::string& name, const cardrun::CardResult& card, int npp,
-                  TextTable& texts) {
+CardEntry EntryOf(const std::string& name, const cardrun::Card& card,
+                  const std::vector<cardrun::RaceResult>& races, int npp, TextTable& texts) {
   CardEntry entry;
   entry.name = name;
   entry.texts = &texts;
   const int own = readcdf::LayoutNpp(npp);
-  for (const cardrun::RaceResult& race : card.races) {
+  for (const cardrun::RaceResult& race : races) {
     RaceEntry& kept = entry.races.emplace_back();
     kept.race = race.race_number;
     const writers::RaceFacts facts = writers::FactsOf(card, race);

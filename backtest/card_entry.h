@@ -77,14 +77,14 @@ struct CardEntry {
   }
 };
 
-// The orders at other NPPs that a run must be asked for (cardrun::CardRequest::orders_at) so that
+// The orders at other NPPs that a run must be asked for (cardrun::CardSettings::orders_at) so that
 // EntryOf has every NPP of 1 to 4: all but the run's own.
 std::vector<int> OrdersWanted(int npp);
 
 // The card's entry from its run at `npp` lines per horse, asked for OrdersWanted(npp), its texts
 // kept in `texts`.
-CardEntry EntryOf(const std::string& name, const cardrun::CardResult& card, int npp,
-                  TextTable& texts);
+CardEntry EntryOf(const std::string& name, const cardrun::Card& card,
+                  const std::vector<cardrun::RaceResult>& races, int npp, TextTable& texts);
 
 // The posts in the averages order at NPP `npp` (1 to 4).
 std::vector<int16_t> OrderAt(const CardEntry& card, const RaceEntry& race, int npp);

@@ -92,7 +92,7 @@ uint32_t ResultsIndex::Intern(const std::string& text) {
   return at->second;
 }
 
-void ResultsIndex::ReadCard(size_t card, const std::string& path) {
+platform::Status ResultsIndex::ReadCard(size_t card, const std::string& path) {
   struct Found {
     size_t race;
     std::string horse;
@@ -127,9 +127,11 @@ void ResultsIndex::ReadCard(size_t card, const std::string& path) {
     }
   };
   readcdf::DrfFieldReader reader(PastFields());
-  platform::RawFileReader file(path);
+  platform::Result<std::unique_ptr<platform::RawFileReader>> file =
+      platform::RawFileReader::Open(path);
+  if (!file.ok()) return std::move(file).failure();
   auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
-  for (size_t got; (got = file.Read(block.get(), kBlockSize)) > 0;) {
+  for (size_t got; (got = (*file)->Read(block.get(), kBlockSize)) > 0;) {
     reader.Feed(std::string_view(block.get(), got));
     take(reader.TakeRecords());
   }
@@ -148,6 +150,7 @@ void ResultsIndex::ReadCard(size_t card, const std::string& path) {
     auto at = std::lower_bound(days->dates.begin(), days->dates.end(), date);
     if (at != days->dates.end() && *at == date) days->on_day[at - days->dates.begin()] = 1;
   }
+  return {};
 }
 
 RaceResultFound ResultsIndex::ResultOf(const RaceKey& race) const {

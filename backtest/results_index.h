@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace backtest {
 
 // A date as the vendor writes it (yyyymmdd, blanks around it aside) as a number; 0 when it is
@@ -52,8 +54,8 @@ class ResultsIndex {
 
   // Reads the past lines of the card at `path`, the `card`-th of the cards given (the earliest
   // vote is that of the first card, then of the first line). After every Want, before ResultOf;
-  // from any thread. Throws platform::RunFailure when the file cannot be opened or read.
-  void ReadCard(size_t card, const std::string& path);
+  // from any thread. Fails when the file cannot be opened.
+  platform::Status ReadCard(size_t card, const std::string& path);
 
   RaceResultFound ResultOf(const RaceKey& race) const;
   bool DidNotStart(const std::string& key, int32_t date) const;

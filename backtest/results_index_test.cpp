@@ -66,9 +66,9 @@ TEST(ResultsIndex, TheNamesMostHorsesGive) {
       "TWO.DRF", Horse("H7", {r1_other_writing}) + Horse("H5", {r2_b}) + Horse("H8", {r3}));
   ResultsIndex index;
   index.WantRace(kRace1);
-  index.WantRace(kRace2);        // race 3 is not wanted
-  index.ReadCard(1, "TWO.DRF");  // the cards in any order
-  index.ReadCard(0, "ONE.DRF");
+  index.WantRace(kRace2);                          // race 3 is not wanted
+  ASSERT_TRUE(index.ReadCard(1, "TWO.DRF").ok());  // the cards in any order
+  ASSERT_TRUE(index.ReadCard(0, "ONE.DRF").ok());
 
   const RaceResultFound one = index.ResultOf(kRace1);
   EXPECT_EQ(one.kind, RaceResultFound::Kind::kFound);
@@ -95,7 +95,7 @@ TEST(ResultsIndex, AHorseDidNotStartWhenALaterLineHasNoneOfThatDay) {
   ResultsIndex index;
   for (const char* key : {"RAN", "SCRATCHED", "SEABISCUIT", "GONE"}) index.WantHorse(key, 20260301);
   index.WantHorse("SCRATCHED", 20260320);
-  index.ReadCard(0, "LATER.DRF");
+  ASSERT_TRUE(index.ReadCard(0, "LATER.DRF").ok());
   EXPECT_FALSE(index.DidNotStart("RAN", 20260301));
   EXPECT_TRUE(index.DidNotStart("SCRATCHED", 20260301));
   EXPECT_TRUE(index.DidNotStart("SEABISCUIT", 20260301));  // matched by its name's key

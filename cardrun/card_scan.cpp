@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "platform/run_failure.h"
+#include "platform/result.h"
 #include "platform/system_files.h"
 #include "readcdf/byte_stream.h"
 #include "readcdf/card_format.h"
@@ -68,14 +68,13 @@ struct Part {
 };
 
 // `bytes`: about how many bytes of the file the part takes.
-void ScanPart(const std::string& path, int npp, uint64_t stop_from, uint64_t bytes,
-              readcdf::DrfFieldReader* fields, Part& part) {
-  platform::RawFileReader drf(path);
-  if (part.from > 0 && !drf.SeekTo(part.from)) {
-    throw platform::RunFailure(platform::RunFailure::What::kCannotRead, path,
-                               " Cannot Read File " + path);
-  }
-  DrfSource source(drf, part.from, fields);
+platform::Status ScanPart(const std::string& path, int npp, uint64_t stop_from, uint64_t bytes,
+                          readcdf::DrfFieldReader* fields, Part& part) {
+  platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
+      platform::RawFileReader::Open(path);
+  if (!drf.ok()) return std::move(drf).failure();
+  if (part.from > 0 && !(*drf)->SeekTo(part.from)) return platform::Failure::CannotRead(path);
+  DrfSource source(**drf, part.from, fields);
   // Room for as many horses as the part's bytes can begin (a record holds at least its fields'
   // separators), so that the stream is not moved as it grows; a hint, up to a bound.
   const uint64_t most_horses = bytes / readcdf::drf::kFieldCount + 1;
@@ -92,16 +91,18 @@ void ScanPart(const std::string& path, int npp, uint64_t stop_from, uint64_t byt
     part.horses.push_back({at, part.stream.bytes().size()});
     return true;
   });
+  return {};
 }
 
 // The first line start at byte `at` or after it; `size` when there is none.
 uint64_t LineStartFrom(const std::string& path, uint64_t at, uint64_t size) {
   if (at == 0) return 0;
-  platform::RawFileReader drf(path);
-  if (!drf.SeekTo(at - 1)) return size;
+  platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
+      platform::RawFileReader::Open(path);
+  if (!drf.ok() || !(*drf)->SeekTo(at - 1)) return size;
   char block[4096];
   uint64_t offset = at - 1;
-  for (size_t got; (got = drf.Read(block, sizeof block)) > 0; offset += got) {
+  for (size_t got; (got = (*drf)->Read(block, sizeof block)) > 0; offset += got) {
     if (const void* line_feed = std::memchr(block, '\n', got)) {
       return offset + static_cast<uint64_t>(static_cast<const char*>(line_feed) - block) + 1;
     }
@@ -122,7 +123,8 @@ void Append(Part& part, ScannedCard& card) {
 
 }  // namespace
 
-ScannedCard ScanCard(const std::string& path, int npp, Workers& workers, size_t parts) {
+platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers& workers,
+                                       size_t parts) {
   ScannedCard card;
   readcdf::DrfFieldReader fields;
   std::error_code error;
@@ -134,7 +136,10 @@ ScannedCard ScanCard(const std::string& path, int npp, Workers& workers, size_t 
   }
   if (!regular || error || (parts == 1 && workers.threads() == 1)) {
     Part whole;
-    ScanPart(path, npp, kNoEnd, size, &fields, whole);
+    if (platform::Status scanned = ScanPart(path, npp, kNoEnd, size, &fields, whole);
+        !scanned.ok()) {
+      return std::move(scanned).failure();
+    }
     Append(whole, card);
     fields.Finish();
     card.records = fields.TakeRecords();
@@ -144,12 +149,18 @@ ScannedCard ScanCard(const std::string& path, int npp, Workers& workers, size_t 
   // The parts, and beside them the fields, from a reading of the file of their own. The fields
   // are the longest piece: they come first, so that the calling thread starts them at once.
   std::vector<Part> scanned(parts);
+  std::vector<platform::Status> status(parts + 1);
   workers.ForEach(parts + 1, [&](size_t piece) {
     const size_t i = piece == 0 ? parts : piece - 1;
     if (i == parts) {
-      platform::RawFileReader drf(path);
+      platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
+          platform::RawFileReader::Open(path);
+      if (!drf.ok()) {
+        status[i] = std::move(drf).failure();
+        return;
+      }
       auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
-      for (size_t got; (got = drf.Read(block.get(), kBlockSize)) > 0;) {
+      for (size_t got; (got = (*drf)->Read(block.get(), kBlockSize)) > 0;) {
         fields.Feed(std::string_view(block.get(), got));
       }
       return;
@@ -159,8 +170,14 @@ ScannedCard ScanCard(const std::string& path, int npp, Workers& workers, size_t 
     if (i > 0 && part.from >= size) return;  // no horse can start in it
     const uint64_t stop_from = i + 1 < parts ? (i + 1) * size / parts : kNoEnd;
     const uint64_t end = std::min(stop_from, size);
-    ScanPart(path, npp, stop_from, end > part.from ? end - part.from : 0, nullptr, part);
+    status[i] =
+        ScanPart(path, npp, stop_from, end > part.from ? end - part.from : 0, nullptr, part);
   });
+  // The first failure: of the fields' reading, else of the first part that failed.
+  if (!status[parts].ok()) return std::move(status[parts]).failure();
+  for (platform::Status& part : status) {
+    if (!part.ok()) return std::move(part).failure();
+  }
   fields.Finish();
   card.records = fields.TakeRecords();
 
@@ -173,7 +190,11 @@ ScannedCard ScanCard(const std::string& path, int npp, Workers& workers, size_t 
       // A record's tail ran past this part's start: the rest from where the scan stopped.
       Part rest;
       rest.from = stopped_at;
-      ScanPart(path, npp, kNoEnd, size > rest.from ? size - rest.from : 0, nullptr, rest);
+      if (platform::Status rescanned =
+              ScanPart(path, npp, kNoEnd, size > rest.from ? size - rest.from : 0, nullptr, rest);
+          !rescanned.ok()) {
+        return std::move(rescanned).failure();
+      }
       Append(rest, card);
       break;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cardrun/workers.h"
+#include "platform/result.h"
 #include "readcdf/card_problems.h"
 #include "readcdf/drf_fields.h"
 
@@ -29,9 +30,9 @@ struct ScannedCard {
 };
 
 // `parts`: how many parts a regular file is scanned in; 0 for one per thread, when the file is
-// large enough to be worth it. A file that cannot be opened or read fails
-// (platform::RunFailure, naming it).
-ScannedCard ScanCard(const std::string& path, int npp, Workers& workers, size_t parts = 0);
+// large enough to be worth it. A file that cannot be opened or read fails, naming it.
+platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers& workers,
+                                       size_t parts = 0);
 
 }  // namespace cardrun
 

@@ -48,24 +48,25 @@ std::string OddCard() {
   return card;
 }
 
-CardResult Work(const std::string& path, int threads, size_t parts) {
+WorkedCard Work(const std::string& path, int threads, size_t parts) {
   Workers workers(threads);
-  CardRequest request;
-  request.path = path;
-  request.drf_file_name = "ODD.DRF                  ";
-  request.data_file_name = "PACE.DAT                 ";
-  request.data.reference_intercept = 22.201f;
-  request.data.reference_slope = -0.438f;
-  request.scan_parts = parts;
-  return RunCard(request, nullptr, workers);
+  CardSettings settings;
+  settings.data_file_name = "PACE.DAT                 ";
+  settings.data.reference_intercept = 22.201f;
+  settings.data.reference_slope = -0.438f;
+  settings.scan_parts = parts;
+  platform::Result<WorkedCard> worked =
+      RunCard(path, "ODD.DRF                  ", settings, {}, workers);
+  EXPECT_TRUE(worked.ok());
+  return worked.ok() ? std::move(*worked) : WorkedCard();
 }
 
-void ExpectSameCard(const CardResult& got, const CardResult& want, const std::string& what) {
-  ASSERT_EQ(got.problems.size(), want.problems.size()) << what;
-  for (size_t n = 0; n < want.problems.size(); ++n) {
-    EXPECT_EQ(got.problems[n].line, want.problems[n].line) << what;
-    EXPECT_EQ(got.problems[n].kind, want.problems[n].kind) << what;
-    EXPECT_EQ(got.problems[n].message, want.problems[n].message) << what;
+void ExpectSameCard(const WorkedCard& got, const WorkedCard& want, const std::string& what) {
+  ASSERT_EQ(got.card.problems.size(), want.card.problems.size()) << what;
+  for (size_t n = 0; n < want.card.problems.size(); ++n) {
+    EXPECT_EQ(got.card.problems[n].line, want.card.problems[n].line) << what;
+    EXPECT_EQ(got.card.problems[n].kind, want.card.problems[n].kind) << what;
+    EXPECT_EQ(got.card.problems[n].message, want.card.problems[n].message) << what;
   }
   ASSERT_EQ(got.races.size(), want.races.size()) << what;
   for (size_t r = 0; r < want.races.size(); ++r) {
@@ -82,9 +83,9 @@ TEST(CardScan, PartsCutAnywhereGiveTheOnePassCard) {
   const std::string path = "ODD.DRF";
   platform::ScratchDirectory::Write(path, OddCard());
 
-  const CardResult one_pass = Work(path, 1, 0);
+  const WorkedCard one_pass = Work(path, 1, 0);
   // The odd records are there to be passed over: some problems, and races still reported.
-  ASSERT_GE(one_pass.problems.size(), 4u);
+  ASSERT_GE(one_pass.card.problems.size(), 4u);
   ASSERT_GE(one_pass.races.size(), 5u);
   for (size_t parts : {1, 2, 3, 5, 8, 13, 21, 34, 55, 89}) {
     ExpectSameCard(Work(path, 4, parts), one_pass, std::to_string(parts) + " parts");

@@ -2,45 +2,17 @@
 #include "cardrun/run_card.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
-#include <mutex>
-#include <optional>
+#include <utility>
 
 #include "cardrun/card_scan.h"
 #include "cardrun/dialogue_names.h"
-#include "console/fields.h"
 #include "console/line_device.h"
 #include "pace/report.h"
-#include "platform/dos_name.h"
-#include "platform/files.h"
 #include "readcdf/byte_stream.h"
-#include "readcdf/card_format.h"
 #include "readcdf/card_writer.h"
-#include "readcdf/drf_format.h"
-#include "readcdf/drf_scanner.h"
 
 namespace cardrun {
 namespace {
-
-// Records as a text file holds them and gives them back: written with CR LF, read back a line at a
-// time, so a record holding a line feed of its own comes back as the dialogue reads it; any other
-// record comes back as it is, and is moved on.
-std::vector<std::string> ThroughTextFile(std::vector<std::string>&& records) {
-  std::vector<std::string> lines;
-  lines.reserve(records.size());
-  for (std::string& record : records) {
-    if (record.find('\n') == std::string::npos) {
-      lines.push_back(std::move(record));
-      continue;
-    }
-    record += "\r\n";
-    platform::TextLines reader(record);
-    for (std::string_view line; reader.Next(line);) lines.emplace_back(line);
-  }
-  std::vector<std::string>().swap(records);
-  return lines;
-}
 
 // Records `first` up to `last` (by default the end) of `records`, one at a time.
 trans::NextRecord RecordsOf(const std::vector<std::string>& records, size_t first = 0,
@@ -53,122 +25,84 @@ trans::NextRecord RecordsOf(const std::vector<std::string>& records, size_t firs
   };
 }
 
-// The records one at a time, each moved out of `records`.
-trans::NextRecord HandedOver(std::vector<std::string>& records) {
-  return [&records, next = size_t{0}](std::string& record) mutable {
-    if (next == records.size()) return false;
-    record = std::move(records[next++]);
-    return true;
-  };
-}
-
-// The horses of the whole card, read in runs of the card at once (horse k is records 4k - 3 to
-// 4k), each with its card index.
-std::vector<trans::TranslatedHorse> HorsesOfCard(const std::vector<std::string>& card_file, int npp,
-                                                 Workers& workers) {
+// The horses of the card's records, read in runs of the card at once (horse k is records 4k - 3
+// to 4k), each with its card index and its DRF record.
+std::vector<CardHorse> HorsesOfRecords(const std::vector<std::string>& card_records, int npp,
+                                       const std::vector<int>& record_of_horse, Workers& workers) {
   const size_t per_horse = static_cast<size_t>(readcdf::kRecordsPerHorse);
-  const size_t horses = card_file.size() / per_horse;
+  const size_t horses = card_records.size() / per_horse;
   const size_t runs = std::clamp<size_t>(horses, 1, static_cast<size_t>(workers.threads()));
-  std::vector<std::vector<trans::TranslatedHorse>> read(runs);
+  std::vector<std::vector<CardHorse>> read(runs);
   workers.ForEach(runs, [&](size_t run) {
     const size_t first = run * horses / runs;
     const size_t last = run + 1 == runs ? std::string::npos : (run + 1) * horses / runs * per_horse;
     read[run].reserve((run + 1) * horses / runs - first);
-    trans::HorseReader reader(RecordsOf(card_file, first * per_horse, last), npp, std::nullopt);
+    trans::HorseReader reader(RecordsOf(card_records, first * per_horse, last), npp, std::nullopt);
     for (trans::HorseRecord horse; reader.Next(horse);) {
-      trans::TranslatedHorse& taken = read[run].emplace_back();
+      CardHorse& taken = read[run].emplace_back();
       taken.horse = std::move(horse);
       taken.card_index = static_cast<int>(first) + reader.card_index();
+      const size_t index = static_cast<size_t>(taken.card_index) - 1;
+      if (index < record_of_horse.size()) taken.record = record_of_horse[index];
     }
   });
-  std::vector<trans::TranslatedHorse> all;
+  std::vector<CardHorse> all;
   all.reserve(horses);
-  for (std::vector<trans::TranslatedHorse>& part : read) {
-    for (trans::TranslatedHorse& taken : part) all.push_back(std::move(taken));
+  for (std::vector<CardHorse>& part : read) {
+    for (CardHorse& taken : part) all.push_back(std::move(taken));
   }
   return all;
 }
 
-// READCDF: the scan into the card stream, then the card's records read back as TRANS reads the
-// card file, in the layout of `npp` lines, with the DRF record of each horse. With `card`, its
-// records and problems are kept there, and a file that is not a card gives no records.
-struct CardFile {
-  std::vector<std::string> records;
-  std::vector<int> vendor_of_horse;
-};
-CardFile ReadCardFile(const CardRequest& request, int npp, Workers& workers, CardResult* card) {
-  CardFile file;
-  ScannedCard scan = ScanCard(request.path, npp, workers, request.scan_parts);
-  std::vector<readcdf::VendorRecord> records = std::move(scan.records);
-  readcdf::ScanOfRecords scanned =
-      readcdf::MatchScanToRecords(scan.horses, scan.stream.size(), npp, records);
-  if (card != nullptr) {
-    card->problems = readcdf::FindCardProblems(records, scanned);
-    card->records = std::move(records);
-    if (readcdf::IsNotACard(card->problems)) return file;
-  }
-  file.vendor_of_horse = std::move(scanned.record_of_horse);
-  console::RecordList card_records;
-  readcdf::StringSource stream_bytes(std::move(scan.stream));
-  readcdf::WriteCardRecords(stream_bytes, card_records, npp);
-  file.records = ThroughTextFile(std::move(card_records.records()));
-  return file;
+// The horses of a scan's card stream: the stream cut into the card file's records, those read
+// back as TRANS reads the card file, and the horses read from them. The records are kept when
+// races are named.
+CardHorses HorsesOfStream(std::string stream, int npp, const std::vector<int>& record_of_horse,
+                          bool keep_records, Workers& workers) {
+  CardHorses horses;
+  horses.npp = npp;
+  console::RecordList cut;
+  readcdf::StringSource stream_bytes(std::move(stream));
+  readcdf::WriteCardRecords(stream_bytes, cut, npp);
+  std::vector<std::string> records = readcdf::CardRecordsAsRead(std::move(cut.records()));
+  horses.horses = HorsesOfRecords(records, npp, record_of_horse, workers);
+  horses.record_of_horse = record_of_horse;
+  if (keep_records) horses.card_records = std::move(records);
+  return horses;
 }
 
-// TRANS: the races of the whole card from its horses, or each race asked for from the card file.
-std::vector<trans::TranslatedRace> TranslateRaces(const CardRequest& request,
-                                                  const std::vector<std::string>& card_file,
-                                                  std::vector<trans::TranslatedHorse> horses,
-                                                  int npp, const trans::EditOf& edit) {
-  if (request.races.empty())
-    return trans::RacesOfHorses(std::move(horses), npp, std::nullopt, edit);
+bool WantsMoreLines(const CardSettings& settings, int npp) {
+  return std::any_of(settings.orders_at.begin(), settings.orders_at.end(),
+                     [npp](int lines) { return readcdf::LayoutNpp(lines) > npp; });
+}
+
+// TRANS at the horses' lines per horse: the races of the whole card from its horses, or each race
+// named from the card's records.
+std::vector<trans::TranslatedRace> RacesOf(const CardHorses& card, const CardSettings& settings,
+                                           const trans::EditOf& edit) {
+  if (settings.races.empty()) {
+    std::vector<trans::TranslatedHorse> horses;
+    horses.reserve(card.horses.size());
+    for (const CardHorse& horse : card.horses) {
+      horses.push_back({horse.horse, horse.card_index, {}});
+    }
+    return trans::RacesOfHorses(std::move(horses), card.npp, std::nullopt, edit);
+  }
   std::vector<trans::TranslatedRace> races;
-  for (int16_t number : request.races) {
-    for (trans::TranslatedRace& race : trans::TakeRaces(RecordsOf(card_file), npp, number, edit)) {
+  for (int16_t number : settings.races) {
+    for (trans::TranslatedRace& race :
+         trans::TranslateCard(RecordsOf(card.card_records), card.npp, number, edit)) {
       races.push_back(std::move(race));
     }
   }
   return races;
 }
 
-// PACE on a translated race: its race file's records written and read back, its header read and
-// its lines analysed.
-pace::RaceAnalysis AnalyseTranslated(trans::TranslatedRace& race, const std::string& race_file_name,
-                                     const CardRequest& request, trans::RaceFileHeader& header) {
-  trans::AddLineRecords(race);
-  std::vector<std::string> records = ThroughTextFile(std::move(race.records));
-  const trans::NextRecord next = HandedOver(records);
-  header = trans::ReadRaceFileHeader(next, platform::TrimTrailingBlanks(race_file_name));
-  std::vector<std::string> lines;
-  for (std::string record; next(record);) lines.push_back(std::move(record));
-  return pace::AnalyseRace(lines, request.data, header.race_length, header.race_class);
-}
-
-// The races of the card as a run at each of CardRequest::orders_at lines per horse takes them,
-// in the places of the run's own, where the run's horses have too few lines for it: from the card
-// read again with the most lines. Empty for the others, which are the run's own races with fewer
-// lines written.
-std::vector<std::vector<trans::TranslatedRace>> RacesWithMoreLines(const CardRequest& request,
-                                                                   int npp,
-                                                                   const trans::EditOf& edit,
-                                                                   Workers& workers) {
-  std::vector<std::vector<trans::TranslatedRace>> races_at(request.orders_at.size());
-  std::optional<CardFile> most;
-  std::vector<trans::TranslatedHorse> most_horses;
-  for (size_t k = 0; k < request.orders_at.size(); ++k) {
-    const int layout = readcdf::LayoutNpp(request.orders_at[k]);
-    if (layout <= npp) continue;
-    if (!most) {
-      most = ReadCardFile(request, readcdf::kMostLinesPerHorse, workers, nullptr);
-      if (request.races.empty()) {
-        most_horses = HorsesOfCard(most->records, readcdf::kMostLinesPerHorse, workers);
-      }
-    }
-    races_at[k] =
-        TranslateRaces(request, most->records, most_horses, readcdf::kMostLinesPerHorse, edit);
-    for (trans::TranslatedRace& race : races_at[k]) race.npp = layout;  // lines 1 to layout
-  }
-  return races_at;
+// The averages order of `race` at `npp` lines per horse.
+std::vector<int16_t> OrderAt(const trans::TranslatedRace& race, int npp,
+                             const CardSettings& settings) {
+  return PostsInOrder(pace::AnalyseRace(trans::RaceLinesOf(race, npp), settings.data,
+                                        race.header.race_length, race.header.race_class));
 }
 
 }  // namespace
@@ -181,94 +115,107 @@ std::vector<int16_t> PostsInOrder(const pace::RaceAnalysis& analysis) {
   return posts;
 }
 
-CardResult RunCard(const CardRequest& request, const RaceProgress& progress, Workers& workers,
-                   const RaceDone& race_done) {
-  CardResult card;
-  const int npp = readcdf::LayoutNpp(request.npp);
+platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_file_name,
+                                const CardSettings& settings, Workers& workers) {
+  const int npp = readcdf::LayoutNpp(settings.npp);
+  platform::Result<ScannedCard> scan = ScanCard(path, npp, workers, settings.scan_parts);
+  if (!scan.ok()) return std::move(scan).failure();
+  readcdf::ScanOfRecords scanned =
+      readcdf::MatchScanToRecords(scan->horses, scan->stream.size(), npp, scan->records);
+  platform::Result<std::vector<readcdf::CardProblem>> problems =
+      readcdf::FindCardProblems(path, scan->records, scanned);
+  if (!problems.ok()) return std::move(problems).failure();
 
-  // READCDF; the stream and the records are let go once the card file has them.
-  CardFile card_file = ReadCardFile(request, npp, workers, &card);
-  if (readcdf::IsNotACard(card.problems)) return card;
-  const std::vector<int>& vendor_of_horse = card_file.vendor_of_horse;
-
-  if (request.card_read) request.card_read(card);
-
-  // TRANS: the races of the whole card or of each race asked for, their race files written below,
-  // race by race; and every horse of the card, for the names of races and posts.
-  const trans::EditOf edit = [&request](const trans::HorseRecord& horse) {
-    auto found = request.edits.find({horse.race_number, horse.post_position});
-    return found == request.edits.end() ? trans::HorseEdit() : found->second;
-  };
-  std::vector<trans::TranslatedHorse> horses = HorsesOfCard(card_file.records, npp, workers);
-  if (request.list_horses) {
-    for (const trans::TranslatedHorse& taken : horses) {
-      const size_t index = static_cast<size_t>(taken.card_index) - 1;
-      card.horses.push_back({taken.horse.race_number, taken.horse.post_position,
-                             index < vendor_of_horse.size() ? vendor_of_horse[index] : -1});
-    }
+  Card card;
+  card.path = path;
+  card.drf_file_name = drf_file_name;
+  card.problems = std::move(*problems);
+  card.records = std::move(scan->records);
+  const bool races_named = !settings.races.empty();
+  card.horses =
+      HorsesOfStream(std::move(scan->stream), npp, scanned.record_of_horse, races_named, workers);
+  if (WantsMoreLines(settings, npp)) {
+    platform::Result<ScannedCard> most =
+        ScanCard(path, kMostLinesPerHorse, workers, settings.scan_parts);
+    if (!most.ok()) return std::move(most).failure();
+    const readcdf::ScanOfRecords most_scanned = readcdf::MatchScanToRecords(
+        most->horses, most->stream.size(), kMostLinesPerHorse, most->records);
+    card.at_most_lines = HorsesOfStream(std::move(most->stream), kMostLinesPerHorse,
+                                        most_scanned.record_of_horse, races_named, workers);
   }
-  std::vector<std::vector<trans::TranslatedRace>> races_at =
-      RacesWithMoreLines(request, npp, edit, workers);
-  std::vector<trans::TranslatedRace> races =
-      TranslateRaces(request, card_file.records, std::move(horses), npp, edit);
-
-  std::vector<std::string>().swap(card_file.records);
-
-  // PACE: each race file analysed and its report written, named and replaced as the dialogue
-  // names and replaces its files (dialogue_names.h).
-  const pace::ReportHeader header{request.drf_file_name, request.data_file_name};
-  std::vector<std::string> race_file_names;
-  for (const trans::TranslatedRace& race : races) {
-    race_file_names.push_back(RaceFileName(request.drf_file_name, race.race_number));
-  }
-  const std::vector<size_t> worked = RacesKept(race_file_names);  // the race of each place
-  std::vector<RaceResult> results(worked.size());
-  std::mutex progress_mutex;
-  int done = 0;
-  workers.ForEach(worked.size(), [&](size_t place) {
-    trans::TranslatedRace& race = races[worked[place]];
-    const std::string& race_file_name = race_file_names[worked[place]];
-    RaceResult& result = results[place];
-    result.race_number = race.race_number;
-    result.report_file_name = ReportFileName(race_file_name);
-    // The orders at other NPPs first: those with fewer lines from a copy of the race before its
-    // lines are written.
-    for (size_t k = 0; k < request.orders_at.size(); ++k) {
-      LinesOrder& order = result.orders_at.emplace_back();
-      order.npp = request.orders_at[k];
-      trans::RaceFileHeader other_header;
-      const int layout = readcdf::LayoutNpp(order.npp);
-      if (layout <= npp) {
-        trans::TranslatedRace fewer = race;
-        fewer.npp = layout;  // lines 1 to it
-        order.posts = PostsInOrder(AnalyseTranslated(fewer, race_file_name, request, other_header));
-        continue;
-      }
-      // A card read again reads the same races; should a damaged one not, the order stays empty.
-      if (races_at[k].size() != races.size()) continue;
-      trans::TranslatedRace& more = races_at[k][worked[place]];
-      if (more.race_number != race.race_number) continue;
-      order.posts = PostsInOrder(AnalyseTranslated(more, race_file_name, request, other_header));
-    }
-    result.analysis = AnalyseTranslated(race, race_file_name, request, result.header);
-    result.report = pace::ReportLines(result.analysis, header);
-    result.horses.reserve(race.horses.size());
-    for (trans::TranslatedHorse& taken : race.horses) {  // the race is not read again
-      HorseResult& horse = result.horses.emplace_back();
-      horse.horse = std::move(taken.horse);
-      horse.scratched = taken.edit.scratched;
-      horse.written_lines = std::move(taken.written_lines);
-      const size_t index = static_cast<size_t>(taken.card_index) - 1;
-      if (index < vendor_of_horse.size()) horse.record = vendor_of_horse[index];
-    }
-    if (race_done) race_done(card, result, place);
-    if (progress) {
-      std::lock_guard<std::mutex> lock(progress_mutex);
-      progress(++done, static_cast<int>(worked.size()));
-    }
-  });
-  card.races = std::move(results);
   return card;
+}
+
+CardRaces TranslateCard(const Card& card, const CardEdits& edits, const CardSettings& settings) {
+  const trans::EditOf edit = [&edits](const trans::HorseRecord& horse) {
+    auto found = edits.find({horse.race_number, horse.post_position});
+    return found == edits.end() ? trans::HorseEdit() : found->second;
+  };
+  CardRaces races;
+  races.races = RacesOf(card.horses, settings, edit);
+  for (const trans::TranslatedRace& race : races.races) {
+    races.race_file_names.push_back(RaceFileName(card.drf_file_name, race.race_number));
+  }
+  races.kept = RacesKept(races.race_file_names);
+  races.races_at.resize(settings.orders_at.size());
+  for (size_t k = 0; k < settings.orders_at.size(); ++k) {
+    if (readcdf::LayoutNpp(settings.orders_at[k]) > card.horses.npp && card.at_most_lines) {
+      races.races_at[k] = RacesOf(*card.at_most_lines, settings, edit);
+    }
+  }
+  return races;
+}
+
+RaceResult WorkRace(const Card& card, const CardRaces& races, size_t place,
+                    const CardSettings& settings) {
+  const size_t index = races.kept[place];
+  const trans::TranslatedRace& race = races.races[index];
+  RaceResult result;
+  result.race_number = race.race_number;
+  result.report_file_name = ReportFileName(races.race_file_names[index]);
+  for (size_t k = 0; k < settings.orders_at.size(); ++k) {
+    LinesOrder& order = result.orders_at.emplace_back();
+    order.npp = settings.orders_at[k];
+    const int layout = readcdf::LayoutNpp(order.npp);
+    if (layout <= race.npp) {
+      order.posts = OrderAt(race, layout, settings);
+      continue;
+    }
+    // A card read again reads the same races; should a damaged one not, the order stays empty.
+    const std::vector<trans::TranslatedRace>& more = races.races_at[k];
+    if (more.size() != races.races.size() || more[index].race_number != race.race_number) continue;
+    order.posts = OrderAt(more[index], layout, settings);
+  }
+  std::vector<std::vector<int>> written;
+  result.header = race.header;
+  result.analysis = pace::AnalyseRace(trans::RaceLinesOf(race, race.npp, &written), settings.data,
+                                      race.header.race_length, race.header.race_class);
+  result.report = pace::ReportLines(result.analysis, {card.drf_file_name, settings.data_file_name});
+  result.horses.reserve(race.horses.size());
+  for (size_t h = 0; h < race.horses.size(); ++h) {
+    const trans::TranslatedHorse& taken = race.horses[h];
+    HorseResult& horse = result.horses.emplace_back();
+    horse.horse = taken.horse;
+    horse.scratched = taken.edit.scratched;
+    horse.written_lines = std::move(written[h]);
+    const size_t at = static_cast<size_t>(taken.card_index) - 1;
+    if (at < card.horses.record_of_horse.size()) horse.record = card.horses.record_of_horse[at];
+  }
+  return result;
+}
+
+platform::Result<WorkedCard> RunCard(const std::string& path, const std::string& drf_file_name,
+                                     const CardSettings& settings, const CardEdits& edits,
+                                     Workers& workers) {
+  platform::Result<Card> card = ReadCard(path, drf_file_name, settings, workers);
+  if (!card.ok()) return std::move(card).failure();
+  WorkedCard worked{std::move(*card), {}};
+  const CardRaces races = TranslateCard(worked.card, edits, settings);
+  worked.races.resize(races.size());
+  workers.ForEach(races.size(), [&](size_t place) {
+    worked.races[place] = WorkRace(worked.card, races, place, settings);
+  });
+  return worked;
 }
 
 }  // namespace cardrun

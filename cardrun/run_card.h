@@ -1,14 +1,24 @@
-// One card worked through the engine in memory, as the dialogue's entry R works it on disk: the
-// DRF file scanned into the card's records, the races translated into race files (every race, or
-// the races asked for, each as the dialogue's single-race translation), each race analysed and its
-// report written out, and beside it the vendor's own fields of every horse. Nothing is written:
-// the faces write what this returns.
+// One card worked through the engine in memory, as the dialogue's entry R works it on disk, in
+// named steps that a face calls one after the other:
+//   ReadCard       READCDF: the DRF file scanned into the card's records, its damage named, and
+//                  its horses read from those records as TRANS reads them from the card file;
+//   TranslateCard  TRANS: the races of the whole card, or each race named as the dialogue's
+//                  single-race translation takes it, each horse with its scratch and deletions;
+//   WorkRace       PACE: one race's lines as PACE reads them back from its race file, its
+//                  analysis, and its report's lines.
+// Values pass from step to step; the text of the dialogue's files stands only where its bytes
+// decide a value (readcdf::CardRecordsAsRead, trans::RaceLineAsRead). Nothing is written: the
+// faces write what these return.
+//
+//   Result<Card> card = ReadCard(path, DrfFileNameField(file_name), settings, workers);
+//   CardRaces races = TranslateCard(*card, edits, settings);
+//   for (size_t place = 0; place < races.size(); ++place) Write(WorkRace(*card, races, place));
 #ifndef CARDRUN_RUN_CARD_H_
 #define CARDRUN_RUN_CARD_H_
 
 #include <cstdint>
-#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +26,7 @@
 #include "cardrun/workers.h"
 #include "pace/analysis.h"
 #include "pace/pace_data.h"
+#include "platform/result.h"
 #include "readcdf/card_format.h"
 #include "readcdf/card_problems.h"
 #include "readcdf/drf_fields.h"
@@ -29,30 +40,81 @@ namespace cardrun {
 // What the run is told of a horse in place of the dialogue's editing: its scratch, its lines
 // deleted.
 using HorseEdit = trans::HorseEdit;
+// The edits of a card, by race and post.
+using CardEdits = std::map<std::pair<int16_t, int16_t>, HorseEdit>;
 
-struct CardResult;
+// The most past performance lines a horse has, and so the most a run asks for.
+inline constexpr int kMostLinesPerHorse = readcdf::kMostLinesPerHorse;
 
-struct CardRequest {
-  std::string path;           // the DRF file to read
-  std::string drf_file_name;  // its name as the dialogue would be given it (DrfFileNameField)
-  int npp = 4;
-  std::vector<int16_t> races;                              // empty: the whole card
-  std::map<std::pair<int16_t, int16_t>, HorseEdit> edits;  // by race and post
+// The number of fields of every DRF record.
+inline constexpr int kDrfFieldCount = readcdf::drf::kFieldCount;
+
+// How a card is run, in place of the dialogue's answers.
+struct CardSettings {
+  int npp = 4;                 // past performance lines per horse
+  std::vector<int16_t> races;  // empty: the whole card
   pace::PaceData data;
   std::string data_file_name;  // as the report names it (DataFileNameField)
-  bool list_horses = false;    // whether CardResult::horses is wanted
-  size_t scan_parts = 0;       // the DRF file scanned in this many parts at once; 0: by threads
   // Further numbers of lines per horse at which each race's averages order is wanted beside the
   // run's own (RaceResult::orders_at), as a run at each would order them.
   std::vector<int> orders_at;
-  // Called once the DRF file is read and its problems found, before any race is worked; not
-  // called for a file that is not a card.
-  std::function<void(const CardResult& card)> card_read;
+  size_t scan_parts = 0;  // the DRF file scanned in this many parts at once; 0: by threads
 };
+
+// A horse of the card as TRANS reads it from the card file, and the DRF record it was read from.
+struct CardHorse {
+  trans::HorseRecord horse;  // race, post, the name's 10 characters, its lines
+  int card_index = 0;        // its place among the card's horses, from 1
+  int record = -1;           // its DRF record, in Card::records; -1 when none is known
+};
+
+// The horses of the card at some number of lines per horse, in card order.
+struct CardHorses {
+  int npp = 0;
+  std::vector<CardHorse> horses;
+  // The DRF record of the horse of each card index less one (-1 when none is known).
+  std::vector<int> record_of_horse;
+  // The records of the card file as TRANS reads them back; kept for the races named alone, which
+  // the single-race translation reads from the records.
+  std::vector<std::string> card_records;
+};
+
+struct Card {
+  std::string path;           // the DRF file
+  std::string drf_file_name;  // its name as the dialogue would be given it (DrfFileNameField)
+  std::vector<readcdf::VendorRecord> records;  // every DRF record of the file
+  // The damage of the DRF file, in line order (readcdf/card_problems.h).
+  std::vector<readcdf::CardProblem> problems;
+  CardHorses horses;  // at the run's lines per horse
+  // The card read again at the most lines, for an order wanted at more lines than the run's.
+  std::optional<CardHorses> at_most_lines;
+};
+
+// READCDF. A DRF file that cannot be opened or read fails, naming it; so does a file that is not
+// a card (platform::Failure::Kind::kNotACard).
+platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_file_name,
+                                const CardSettings& settings, Workers& workers);
+
+// The races to work, translated, and the names the dialogue gives their files (dialogue_names.h):
+// a race file named again replaces the earlier one, so that of two races of one name the later
+// is worked, in the first's place.
+struct CardRaces {
+  std::vector<trans::TranslatedRace> races;  // as TRANS takes them, in card order
+  std::vector<std::string> race_file_names;  // of each
+  std::vector<size_t> kept;                  // the race of each place worked
+  // At each of CardSettings::orders_at with more lines than the run's, the races of the card read
+  // at the most lines (empty for the others).
+  std::vector<std::vector<trans::TranslatedRace>> races_at;
+
+  size_t size() const { return kept.size(); }
+};
+
+// TRANS, with the edits given beforehand.
+CardRaces TranslateCard(const Card& card, const CardEdits& edits, const CardSettings& settings);
 
 struct HorseResult {
   trans::HorseRecord horse;  // as the card gives it: race, post, the name's 10 characters
-  int record = -1;           // its DRF record, in CardResult::records; -1 when none is known
+  int record = -1;           // its DRF record, in Card::records; -1 when none is known
   bool scratched = false;
   std::vector<int> written_lines;  // the numbers (1 = the most recent) of its lines in the race
 };
@@ -71,47 +133,25 @@ struct RaceResult {
   pace::RaceAnalysis analysis;
   std::vector<std::string> report;    // the report's lines, carriage-control character first
   std::vector<HorseResult> horses;    // in card order; their written lines make the analysis' lines
-  std::vector<LinesOrder> orders_at;  // at each of CardRequest::orders_at, in its order
+  std::vector<LinesOrder> orders_at;  // at each of CardSettings::orders_at, in its order
 };
 
-// The most past performance lines a horse has, and so the most a request asks for.
-inline constexpr int kMostLinesPerHorse = readcdf::kMostLinesPerHorse;
+// PACE on the race at `place` (below races.size()); places may be worked at once, in any order.
+RaceResult WorkRace(const Card& card, const CardRaces& races, size_t place,
+                    const CardSettings& settings);
 
-// The number of fields of every DRF record.
-inline constexpr int kDrfFieldCount = readcdf::drf::kFieldCount;
-
-// A horse of the card as the dialogue reads it, and the DRF record it was read from.
-struct ListedHorse {
-  int16_t race = 0;
-  int16_t post = 0;
-  int record = -1;  // in CardResult::records; -1 when none is known
+// Every step at once, the races shared out among `workers`: for a face that writes the card's
+// files once it is worked.
+struct WorkedCard {
+  Card card;
+  std::vector<RaceResult> races;  // in the places of CardRaces
 };
-
-struct CardResult {
-  std::vector<readcdf::VendorRecord> records;  // every DRF record of the file
-  std::vector<RaceResult> races;
-  // Every horse of the card, in card order, when the request asks for them.
-  std::vector<ListedHorse> horses;
-  // The damage of the DRF file, in line order (readcdf/card_problems.h). For a file that is not a
-  // card (readcdf::IsNotACard) that one problem alone, and no race is worked.
-  std::vector<readcdf::CardProblem> problems;
-};
-
-// Called as each race is done, with the count done so far among the races: one call at a time,
-// the counts in order, from whichever thread did the race.
-using RaceProgress = std::function<void(int done, int races)>;
-
-// Called as each race is done, on the thread that did it, with its place among the card's races
-// (in CardResult::races) and the card as far as it is known: all but its races.
-using RaceDone = std::function<void(const CardResult& card, const RaceResult& race, size_t place)>;
+platform::Result<WorkedCard> RunCard(const std::string& path, const std::string& drf_file_name,
+                                     const CardSettings& settings, const CardEdits& edits,
+                                     Workers& workers);
 
 // The posts of the race's horses with lines, in the averages order (as LinesOrder holds them).
 std::vector<int16_t> PostsInOrder(const pace::RaceAnalysis& analysis);
-
-// The races are shared out among `workers`. A DRF file that cannot be opened or read ends the
-// card (platform::RunFailure, which names the file and what failed).
-CardResult RunCard(const CardRequest& request, const RaceProgress& progress, Workers& workers,
-                   const RaceDone& race_done = nullptr);
 
 }  // namespace cardrun
 

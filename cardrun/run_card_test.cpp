@@ -33,22 +33,27 @@ TEST(RunCard, OrdersAtOtherLinesAreThoseOfARunAtEach) {
   const std::string cut_card = "CUT.DRF";  // in the scratch folder, the current one
   platform::ScratchDirectory::Write(cut_card, sample.substr(0, sample.size() * 2 / 3));
   Workers workers(4);
-  const pace::PaceData data = pace::ReadPaceData(HANDICAP_PACE_DAT);
+  const platform::Result<pace::PaceData> data = pace::ReadPaceData(HANDICAP_PACE_DAT);
+  ASSERT_TRUE(data.ok());
+  const auto run = [&workers](const std::string& path, const CardSettings& settings) {
+    platform::Result<WorkedCard> worked = RunCard(path, path, settings, {}, workers);
+    EXPECT_TRUE(worked.ok()) << path;
+    return worked.ok() ? std::move(*worked) : WorkedCard();
+  };
   for (const std::string& path : Cards(cut_card)) {
     for (int npp : {4, 2}) {
       for (const std::vector<int16_t>& races : {std::vector<int16_t>{}, {2}}) {
-        CardRequest request;
-        request.path = path;
-        request.npp = npp;
-        request.races = races;
-        request.data = data;
-        request.orders_at = {1, 2, 3, 4};
-        const CardResult beside = RunCard(request, nullptr, workers);
+        CardSettings settings;
+        settings.npp = npp;
+        settings.races = races;
+        settings.data = *data;
+        settings.orders_at = {1, 2, 3, 4};
+        const WorkedCard beside = run(path, settings);
         ASSERT_FALSE(beside.races.empty()) << path;
         for (int lines = 1; lines <= 4; ++lines) {
-          request.npp = lines;
-          request.orders_at.clear();
-          const CardResult own = RunCard(request, nullptr, workers);
+          settings.npp = lines;
+          settings.orders_at.clear();
+          const WorkedCard own = run(path, settings);
           ASSERT_EQ(own.races.size(), beside.races.size()) << path;
           for (size_t r = 0; r < own.races.size(); ++r) {
             const RaceResult& race = beside.races[r];

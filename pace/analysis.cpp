@@ -7,17 +7,17 @@
 
 namespace pace {
 
-RaceAnalysis AnalyseRace(const std::vector<std::string>& line_records, const PaceData& data,
+RaceAnalysis AnalyseRace(std::vector<trans::RaceLine> lines, const PaceData& data,
                          float race_length, std::string_view race_class) {
   RaceAnalysis race;
   race.race_length = race_length;
   race.race_class = std::string(race_class);
   race.data = data;
-  race.lines.reserve(line_records.size());
+  race.lines.reserve(lines.size());
   int16_t previous_post = 1;
-  for (const std::string& record : line_records) {
+  for (trans::RaceLine& read : lines) {
     Line& line = race.lines.emplace_back();
-    trans::ParseRaceLine(record, line.input);
+    line.input = std::move(read);
     const trans::RaceLine& in = line.input;
     line.new_horse = in.post != previous_post;
     previous_post = in.post;

@@ -3,7 +3,7 @@
 // the segment table (figures carried over to today's race length, ranks, projected times, lengths
 // behind) in its order, and the averages per horse with their ranks and projected speed in theirs.
 //
-//   RaceAnalysis analysis = AnalyseRace(line_records, data, race_length, race_class);
+//   RaceAnalysis analysis = AnalyseRace(lines, data, race_length, race_class);
 //   std::vector<std::string> lines = ReportLines(analysis, header);      // report.h
 #ifndef PACE_ANALYSIS_H_
 #define PACE_ANALYSIS_H_
@@ -57,10 +57,11 @@ struct RaceAnalysis {
   std::vector<size_t> averages_order;  // indexes of `horses` in the averages table's order
 };
 
-// `line_records` are the race file's records after the first two, which give today's race length
-// and class. A record whose numbers cannot be read keeps 0 in those fields and is analysed like
-// any other.
-RaceAnalysis AnalyseRace(const std::vector<std::string>& line_records, const PaceData& data,
+// `lines` are the race file's line records as PACE reads them (trans::ParseRaceLine, or
+// trans::RaceLineAsRead for lines never written), in file order; `race_length` and `race_class`
+// are its first two records. A line whose numbers could not be read holds 0 in those fields and
+// is analysed like any other.
+RaceAnalysis AnalyseRace(std::vector<trans::RaceLine> lines, const PaceData& data,
                          float race_length, std::string_view race_class);
 
 }  // namespace pace

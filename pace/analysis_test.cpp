@@ -27,11 +27,18 @@ PaceData Data(float intercept, float slope) {
   return data;
 }
 
+// The lines of a race file's line records, as PACE reads them.
+std::vector<trans::RaceLine> Lines(const std::vector<std::string>& records) {
+  std::vector<trans::RaceLine> lines;
+  for (const std::string& record : records) lines.push_back(trans::ReadRaceLine(record));
+  return lines;
+}
+
 const ReportHeader kHeader{"ABC0501.DRF              ", "PACE.DAT                 "};
 
 TEST(AnalyseRace, ReadsEveryLineWithItsFiguresTablesAndOrders) {
   std::vector<std::string> records{kAlpha, kAlpha, kBravo};
-  RaceAnalysis race = AnalyseRace(records, Data(15.5f, 0.5f), 6.0f, "ALW 40000       ");
+  RaceAnalysis race = AnalyseRace(Lines(records), Data(15.5f, 0.5f), 6.0f, "ALW 40000       ");
   ASSERT_EQ(race.lines.size(), 3u);
   EXPECT_EQ(race.reference_velocity, 18.5f);
   EXPECT_EQ(race.lines[0].input.horse, "ALPHA     ");
@@ -53,7 +60,7 @@ TEST(AnalyseRace, ReadsEveryLineWithItsFiguresTablesAndOrders) {
 
 TEST(AnalyseRace, AFirstHorseAwayFromPostOneBeginsWithAnEmptyRecord) {
   std::vector<std::string> records{kBravo, kBravo};
-  RaceAnalysis race = AnalyseRace(records, Data(22.2f, -0.4f), 8.5f, "MDN SP WT       ");
+  RaceAnalysis race = AnalyseRace(Lines(records), Data(22.2f, -0.4f), 8.5f, "MDN SP WT       ");
   EXPECT_TRUE(race.lines[0].new_horse);
   EXPECT_FALSE(race.lines[1].new_horse);
   std::vector<std::string> details = DetailRecords(race);
@@ -68,7 +75,7 @@ TEST(AnalyseRace, AFirstHorseAwayFromPostOneBeginsWithAnEmptyRecord) {
 
 TEST(ReportLines, TheThreeTablesInOrder) {
   std::vector<std::string> records{kAlpha, kBravo};
-  RaceAnalysis race = AnalyseRace(records, Data(15.5f, 0.5f), 6.0f, "ALW 40000       ");
+  RaceAnalysis race = AnalyseRace(Lines(records), Data(15.5f, 0.5f), 6.0f, "ALW 40000       ");
   std::vector<std::string> want{TitleLine(kHeader.drf_file_name),
                                 CopiedRecord(DetailHeadingLine()),
                                 CopiedRecord("ALW 40000       "),
@@ -100,7 +107,7 @@ TEST(ReportLines, ARaceWithoutLinesHasItsHeadingsAndNoTableLines) {
 TEST(AnalyseRace, ARecordWhoseNumbersCannotBeReadIsAnalysedWithZeros) {
   std::string bad = kAlpha;
   bad.replace(23, 6, "  x.40");  // T1: it and every later field keep 0 and blanks
-  RaceAnalysis race = AnalyseRace({bad}, Data(15.5f, 0.5f), 6.0f, "ALW 40000       ");
+  RaceAnalysis race = AnalyseRace(Lines({bad}), Data(15.5f, 0.5f), 6.0f, "ALW 40000       ");
   ASSERT_EQ(race.lines.size(), 1u);
   EXPECT_EQ(race.lines[0].input.t1, 0.0f);
   EXPECT_EQ(race.lines[0].input.bris, 0);

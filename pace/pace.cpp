@@ -19,6 +19,7 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/printer.h"
+#include "platform/run_failure.h"
 #include "trans/race_file_format.h"
 
 namespace pace {
@@ -28,6 +29,21 @@ constexpr int kColumn = 20;
 
 bool IsLoneNo(const std::string& answer) { return answer == "N  " || answer == "n  "; }
 
+// The printer's bytes for the dialogue: a printer that fails ends the run at that very write.
+class DialoguePrinter : public console::ByteSink {
+ public:
+  DialoguePrinter() : printer_(platform::ValueOrEndRun(platform::Printer::Open())) {}
+
+  void Write(std::string_view bytes) override {
+    printer_->Write(bytes);
+    platform::OkOrEndRun(printer_->status());
+  }
+  void Close() { platform::OkOrEndRun(printer_->Close()); }
+
+ private:
+  std::unique_ptr<platform::Printer> printer_;
+};
+
 // The report of one race: the printer, where carriage control becomes the printer's bytes, or
 // a DOS file that stores every line as written.
 class Report {
@@ -35,7 +51,7 @@ class Report {
   // `file_name` empty: the printer.
   explicit Report(const std::string& file_name) {
     if (file_name.empty()) {
-      printer_ = std::make_unique<platform::Printer>();
+      printer_ = std::make_unique<DialoguePrinter>();
       device_ = std::make_unique<console::LineDevice>(*printer_);
     } else {
       file_ = std::make_unique<platform::TextFileWriter>(file_name);
@@ -59,7 +75,7 @@ class Report {
   }
 
  private:
-  std::unique_ptr<platform::Printer> printer_;
+  std::unique_ptr<DialoguePrinter> printer_;
   std::unique_ptr<console::LineDevice> device_;
   std::unique_ptr<platform::TextFileWriter> file_;
 };
@@ -100,7 +116,8 @@ class Pace {
     const trans::NextRecord next_record = [&race_file](std::string& record) {
       return race_file.ReadLine(record);
     };
-    const trans::RaceFileHeader race = trans::ReadRaceFileHeader(next_record, race_name);
+    const trans::RaceFileHeader race =
+        platform::ValueOrEndRun(trans::ReadRaceFileHeader(next_record, race_name));
     scratch.WriteLine(race.race_class);
 
     console_.EmptyLine();
@@ -116,18 +133,15 @@ class Pace {
       console_.At(kColumn, " Enter Alternate Data File Name?");
       header.data_file_name = console_.Read(kDataFileNameWidth);
     }
-    const PaceData data = ReadPaceData(header.data_file_name);
+    const PaceData data = platform::ValueOrEndRun(ReadPaceData(header.data_file_name));
 
-    // The strings of the last race's lines are read into again.
-    size_t lines = 0;
-    for (;; ++lines) {
-      if (lines == line_records_.size()) line_records_.emplace_back();
-      if (!next_record(line_records_[lines])) break;
+    std::vector<trans::RaceLine> lines;
+    for (std::string& record = line_record_; next_record(record);) {
+      lines.push_back(trans::ReadRaceLine(record));
     }
-    line_records_.resize(lines);
     race_file.Close();
     const RaceAnalysis analysis =
-        AnalyseRace(line_records_, data, race.race_length, race.race_class);
+        AnalyseRace(std::move(lines), data, race.race_length, race.race_class);
     const std::vector<std::string> detail_records = DetailRecords(analysis);
     for (const std::string& record : detail_records) scratch.WriteLine(record);
     scratch.Close();
@@ -184,7 +198,7 @@ class Pace {
   const platform::RunSettings& settings_;
   int16_t race_number_ = 1;
   bool number_asked_ = false;
-  std::vector<std::string> line_records_;
+  std::string line_record_;  // read into again, race after race
 };
 
 }  // namespace

@@ -1,10 +1,11 @@
 // Reading the data file (see pace_data.h).
 #include "pace/pace_data.h"
 
+#include <memory>
+
 #include "console/field_reader.h"
 #include "platform/dos_name.h"
 #include "platform/files.h"
-#include "platform/run_failure.h"
 
 namespace pace {
 namespace {
@@ -20,16 +21,18 @@ float ParsePaceDataLine(std::string_view line) {
   return value;
 }
 
-PaceData ReadPaceData(std::string_view name_field) {
+platform::Result<PaceData> ReadPaceData(std::string_view name_field) {
   std::string name = platform::TrimTrailingBlanks(name_field);
-  platform::TextFileReader file(name, platform::ReadAtOnce());
+  platform::Result<std::unique_ptr<platform::TextFileReader>> file =
+      platform::TextFileReader::Open(name, platform::ReadAtOnce());
+  if (!file.ok()) return std::move(file).failure();
   float values[kPaceDataLines];
   std::string line;
   for (float& value : values) {
-    if (!file.ReadLine(line)) platform::FailTooShort(name);
+    if (!(*file)->ReadLine(line)) return platform::Failure::TooShort(name);
     value = ParsePaceDataLine(line);
   }
-  file.Close();
+  (*file)->Close();
   return PaceData{values[0], values[1], values[2], values[3]};
 }
 

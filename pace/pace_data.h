@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace pace {
 
 constexpr int kPaceDataLines = 4;
@@ -21,9 +23,9 @@ struct PaceData {
 // The value of one line of the data file.
 float ParsePaceDataLine(std::string_view line);
 
-// Reads the data file named by `name_field` (trailing blanks are not part of the name). A file
-// that cannot be opened, or holds fewer than four lines, ends the run (RunFailure).
-PaceData ReadPaceData(std::string_view name_field);
+// Reads the data file named by `name_field` (trailing blanks are not part of the name). Fails for
+// a file that cannot be opened, or holds fewer than four lines (too short).
+platform::Result<PaceData> ReadPaceData(std::string_view name_field);
 
 }  // namespace pace
 

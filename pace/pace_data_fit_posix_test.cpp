@@ -29,7 +29,9 @@ TEST(ReadPaceData, ReadsTheFileTheFitToolWrites) {
     std::sscanf(line.c_str(), "reference intercept %f, reference slope %f", &intercept, &slope);
   }
   ASSERT_NE(intercept, 0.0f) << "no summary line";
-  PaceData data = ReadPaceData(out);
+  const platform::Result<PaceData> read = ReadPaceData(out);
+  ASSERT_TRUE(read.ok());
+  const PaceData& data = *read;
   EXPECT_EQ(data.value1, 0.0f);
   EXPECT_EQ(data.value2, 0.0f);
   EXPECT_EQ(data.reference_intercept, intercept);

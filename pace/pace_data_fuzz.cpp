@@ -65,15 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     expected.push_back(pace::ParsePaceDataLine(line));
   }
 
-  try {
-    pace::PaceData values = pace::ReadPaceData(name + "   ");
+  const platform::Result<pace::PaceData> values = pace::ReadPaceData(name + "   ");
+  if (values.ok()) {
     Check(expected.size() == 4);
-    Check(SameValue(values.value1, expected[0]) && SameValue(values.value2, expected[1]) &&
-          SameValue(values.reference_intercept, expected[2]) &&
-          SameValue(values.reference_slope, expected[3]));
-  } catch (const platform::RunFailure& failure) {
+    Check(SameValue(values->value1, expected[0]) && SameValue(values->value2, expected[1]) &&
+          SameValue(values->reference_intercept, expected[2]) &&
+          SameValue(values->reference_slope, expected[3]));
+  } else {
     Check(expected.size() < 4);
-    Check(std::string(failure.what()) == " File " + name + " Is Too Short");
+    Check(values.failure() == platform::Failure::TooShort(name));
   }
   return 0;
 }

@@ -33,31 +33,27 @@ std::string WriteFile(const std::string& name, const std::string& bytes) {
 TEST(ReadPaceData, ReadsFourLinesAndIgnoresTheRest) {
   std::string path =
       WriteFile("pace_data_four", "  .000\r\n  .000\r\n15.250\r\n  .500\r\n99.000\r\n");
-  PaceData data = ReadPaceData(path + "   ");
+  const platform::Result<PaceData> read = ReadPaceData(path + "   ");
+  ASSERT_TRUE(read.ok());
+  const PaceData& data = *read;
   EXPECT_EQ(data.value1, 0.0f);
   EXPECT_EQ(data.value2, 0.0f);
   EXPECT_EQ(data.reference_intercept, 15.25f);
   EXPECT_EQ(data.reference_slope, 0.5f);
 }
 
-TEST(ReadPaceData, FewerThanFourLinesEndsTheRun) {
+TEST(ReadPaceData, FewerThanFourLinesIsTooShort) {
   std::string path = WriteFile("pace_data_three", "1\r\n2\r\n3");
-  try {
-    ReadPaceData(path);
-    FAIL() << "no failure";
-  } catch (const platform::RunFailure& failure) {
-    EXPECT_EQ(std::string(failure.what()), " File " + path + " Is Too Short");
-  }
+  const platform::Result<PaceData> data = ReadPaceData(path);
+  ASSERT_FALSE(data.ok());
+  EXPECT_EQ(platform::DialogueText(data.failure()), " File " + path + " Is Too Short");
 }
 
-TEST(ReadPaceData, AMissingFileEndsTheRun) {
+TEST(ReadPaceData, AMissingFileCannotBeOpened) {
   std::string path = testing::TempDir() + "no_such_pace_data";
-  try {
-    ReadPaceData(path + "  ");
-    FAIL() << "no failure";
-  } catch (const platform::RunFailure& failure) {
-    EXPECT_EQ(std::string(failure.what()), " Cannot Open File " + path);
-  }
+  const platform::Result<PaceData> data = ReadPaceData(path + "  ");
+  ASSERT_FALSE(data.ok());
+  EXPECT_EQ(platform::DialogueText(data.failure()), " Cannot Open File " + path);
 }
 
 }  // namespace

@@ -51,12 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const float race_length = trans::ParseRaceLengthRecord(record);
   if (!text.Next(record)) return 0;
   const std::string race_class = trans::ParseRaceClassRecord(record);
-  std::vector<std::string> records;
-  while (text.Next(record)) records.emplace_back(record);
+  std::vector<trans::RaceLine> records;
+  while (text.Next(record)) records.push_back(trans::ReadRaceLine(record));
+  const size_t line_count = records.size();
 
-  const pace::RaceAnalysis race = pace::AnalyseRace(records, pace_data, race_length, race_class);
+  const pace::RaceAnalysis race =
+      pace::AnalyseRace(std::move(records), pace_data, race_length, race_class);
   const std::vector<pace::Line>& lines = race.lines;
-  Check(lines.size() == records.size());
+  Check(lines.size() == line_count);
   const std::vector<std::string> details = pace::DetailRecords(race);
   for (const std::string& detail : details) Check(detail.empty() || detail.size() == 123);
 

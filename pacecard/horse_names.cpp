@@ -58,7 +58,8 @@ std::string ProgramList(const std::vector<RaceHorse>& horses) {
 
 }  // namespace
 
-FoundHorse FindHorse(int16_t race, const std::vector<RaceHorse>& horses, std::string_view name) {
+platform::Result<int16_t> FindHorse(int16_t race, const std::vector<RaceHorse>& horses,
+                                    std::string_view name) {
   const std::string upper = UpperCase(name);
   int post_named = 0;
   const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), post_named);
@@ -75,33 +76,37 @@ FoundHorse FindHorse(int16_t race, const std::vector<RaceHorse>& horses, std::st
   }
   const std::string what = "race " + std::to_string(race);
   if (found.empty()) {
-    return {std::nullopt, what + " has no horse with program number " + std::string(name) +
-                              " (its program numbers: " + ProgramList(horses) + ")"};
+    return platform::Failure::NotOnTheCard(
+        "", what + " has no horse with program number " + std::string(name) +
+                " (its program numbers: " + ProgramList(horses) + ")");
   }
   if (found.size() > 1) {
-    return {std::nullopt, what + ": " + std::string(name) + " names more than one horse: " + named};
+    return platform::Failure::NotOnTheCard(
+        "", what + ": " + std::string(name) + " names more than one horse: " + named);
   }
-  return {found.front()->post, ""};
+  return found.front()->post;
 }
 
-HorseEdits EditsByPost(const std::map<std::pair<int16_t, std::string>, cardrun::HorseEdit>& edits,
-                       const cardrun::CardResult& card) {
+platform::Result<cardrun::CardEdits> EditsByPost(
+    const std::map<std::pair<int16_t, std::string>, cardrun::HorseEdit>& edits,
+    const cardrun::Card& card) {
   std::map<int16_t, std::vector<RaceHorse>> races;
-  for (const cardrun::ListedHorse& horse : card.horses) {
+  for (const cardrun::CardHorse& horse : card.horses.horses) {
     std::string program;
     if (horse.record >= 0) {
       program = WithoutBlanks(card.records[static_cast<size_t>(horse.record)].program);
     }
-    races[horse.race].push_back({horse.post, std::move(program)});
+    races[horse.horse.race_number].push_back({horse.horse.post_position, std::move(program)});
   }
-  HorseEdits result;
+  cardrun::CardEdits result;
   for (const auto& [horse, edit] : edits) {
-    const FoundHorse found = FindHorse(horse.first, races[horse.first], horse.second);
-    if (!found.post) {
-      result.error = found.error;
-      return result;
+    platform::Result<int16_t> found = FindHorse(horse.first, races[horse.first], horse.second);
+    if (!found.ok()) {
+      platform::Failure failure = std::move(found).failure();
+      failure.file = card.path;
+      return failure;
     }
-    cardrun::HorseEdit& by_post = result.by_post[{horse.first, *found.post}];
+    cardrun::HorseEdit& by_post = result[{horse.first, *found}];
     by_post.scratched = by_post.scratched || edit.scratched;
     for (size_t line = 0; line < by_post.deleted.size(); ++line) {
       by_post.deleted[line] = by_post.deleted[line] || edit.deleted[line];

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cardrun/run_card.h"
+#include "platform/result.h"
 
 namespace pacecard {
 
@@ -24,21 +25,16 @@ struct RaceHorse {
   std::string program;  // as printed, without blanks; empty for none
 };
 
-// The post of the horse `name` (upper case) among a race's horses, or the message why there is
-// none, after "race N".
-struct FoundHorse {
-  std::optional<int16_t> post;
-  std::string error;
-};
-FoundHorse FindHorse(int16_t race, const std::vector<RaceHorse>& horses, std::string_view name);
+// The post of the horse `name` (upper case) among a race's horses. Fails (not on the card, naming
+// no file) when there is none or more than one, its account beginning "race N".
+platform::Result<int16_t> FindHorse(int16_t race, const std::vector<RaceHorse>& horses,
+                                    std::string_view name);
 
-// The edits by race and post of the edits by race and name, or the first name's message.
-struct HorseEdits {
-  std::map<std::pair<int16_t, int16_t>, cardrun::HorseEdit> by_post;
-  std::string error;
-};
-HorseEdits EditsByPost(const std::map<std::pair<int16_t, std::string>, cardrun::HorseEdit>& edits,
-                       const cardrun::CardResult& card);
+// The edits by race and post of the edits by race and name. Fails with the first name not on the
+// card, naming the card's DRF file.
+platform::Result<cardrun::CardEdits> EditsByPost(
+    const std::map<std::pair<int16_t, std::string>, cardrun::HorseEdit>& edits,
+    const cardrun::Card& card);
 
 }  // namespace pacecard
 

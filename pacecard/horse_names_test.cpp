@@ -42,15 +42,18 @@ TEST(HorseNames, AHorseIsFoundByItsProgramNumberOrElseRefused) {
             "race 7 has no horse with program number 5 (its program numbers: 1, 2, 3, 4; posts 3 "
             "and 6 have none)"},
        }) {
-    const FoundHorse found = FindHorse(7, *c.horses, c.name);
-    EXPECT_EQ(found.post.value_or(0), c.post) << c.name;
-    EXPECT_EQ(found.error, c.error) << c.name;
+    const platform::Result<int16_t> found = FindHorse(7, *c.horses, c.name);
+    EXPECT_EQ(found.ok() ? *found : 0, c.post) << c.name;
+    EXPECT_EQ(found.ok() ? "" : found.failure().what, c.error) << c.name;
+    if (!found.ok()) {
+      EXPECT_EQ(found.failure().kind, platform::Failure::Kind::kNotOnTheCard);
+    }
   }
   const std::vector<RaceHorse> twice = {{1, "1"}, {2, "1"}};
-  EXPECT_EQ(FindHorse(3, twice, "1").error,
+  EXPECT_EQ(FindHorse(3, twice, "1").failure().what,
             "race 3: 1 names more than one horse: post 1 (program number 1) and post 2 (program "
             "number 1)");
-  EXPECT_EQ(FindHorse(3, {{1, ""}}, "2").error,
+  EXPECT_EQ(FindHorse(3, {{1, ""}}, "2").failure().what,
             "race 3 has no horse with program number 2 (its program numbers: none; post 1 has "
             "none)");
 }

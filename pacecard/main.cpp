@@ -1,6 +1,13 @@
 // `pacecard`: the pace handicapping chain on any number of DRF files without a question. Each card
 // goes through the same engine as the dialogue, in memory, and its reports, spreadsheets, JSON and
 // pages are put in place whole as DIR/NAME/. See pacecard --help.
+//
+// main hands off to named steps, each of which calls down into the card run (cardrun/), the
+// writers (writers/) and the backtest (backtest/) and words their failures once
+// (pacecard/messages.h): the data file read, a job made per card, the card whose races and horses
+// the options name read first, then every card worked (read, translated, each race worked and
+// written as it is done, the card's own files, the printer), the backtest, the page of the
+// cards, and the messages with the exit status.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -9,9 +16,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,8 +27,6 @@
 #include "cardrun/dialogue_names.h"
 #include "cardrun/run_card.h"
 #include "cardrun/workers.h"
-#include "console/fields.h"
-#include "console/line_device.h"
 #include "pace/pace_data.h"
 #include "pacecard/horse_names.h"
 #include "pacecard/messages.h"
@@ -31,7 +36,7 @@
 #include "platform/file_names.h"
 #include "platform/printer.h"
 #include "platform/program.h"
-#include "platform/run_failure.h"
+#include "platform/result.h"
 #include "platform/system_files.h"
 #include "readcdf/card_problems.h"
 #include "writers/output.h"
@@ -64,59 +69,49 @@ std::string StandardDataFile() {
 // when they are to be printed, for the cards before them to be printed.
 struct CardJob {
   std::string path;
-  std::string name;
-  std::string file_name;
-  cardrun::CardResult result;
-  bool worked = false;
+  std::string name;       // of its folder
+  std::string file_name;  // of the DRF file, without its folder
+  // The card read before the others are worked, when the options name its races or horses.
+  std::optional<platform::Result<cardrun::Card>> read_first;
   std::vector<std::string> messages;
   bool failed = false;
   std::vector<std::vector<std::string>> reports;  // to print
   bool done = false;
 };
 
-// The races named by the options that the card does not have.
-std::string NotOnTheCard(const pacecard::Options& options, const cardrun::CardResult& card) {
-  std::set<int16_t> races;
-  for (const cardrun::ListedHorse& horse : card.horses) races.insert(horse.race);
-  for (int16_t race : options.races) {
-    if (!races.count(race)) return "--race " + std::to_string(race) + ": no such race on the card";
-  }
-  for (const auto& [horse, edit] : options.edits) {
-    if (!races.count(horse.first)) {
-      return "race " + std::to_string(horse.first) + " is not on the card";
-    }
-  }
-  return "";
-}
-
-// What a run shares among its cards: the options, the data file's values and name, the threads,
-// the progress shown, and a job per card.
+// What a run shares among its cards: the options, how each card is run, the edits, the threads,
+// the progress shown, a job per card, the backtest, and where the printing stands.
 struct Run {
+  Run(const pacecard::Options& run_options, cardrun::Workers& run_workers)
+      : options(run_options), workers(run_workers) {}
+
   const pacecard::Options& options;
   cardrun::Workers& workers;
-  pace::PaceData data;
-  std::string data_file_name;  // as the report names it
+  cardrun::CardSettings settings;  // the lines per horse, the races, the data file
+  cardrun::CardEdits edits;        // the options' scratches and deletions, by post
   std::vector<CardJob> jobs;
   std::unique_ptr<pacecard::Progress> progress;
-  std::map<std::pair<int16_t, int16_t>, cardrun::HorseEdit> edits;  // the options', by post
-  std::unique_ptr<backtest::Backtest> backtest;                     // with --backtest
+  std::unique_ptr<backtest::Backtest> backtest;  // with --backtest
   std::mutex print_mutex;  // guards the jobs' `done` and `reports`, and what follows
   size_t next_to_print = 0;
   std::string print_failure;  // the printer's message, once it failed
 };
 
-// The data file, read once: every race of every card uses its values. A usage error (its exit
-// status) when it cannot be read.
+// How every card is run, in place of the dialogue's answers; the data file, read once: every
+// race of every card uses its values. A usage error (its exit status) when it cannot be read.
 std::optional<int> ReadDataFile(Run& run) {
   const pacecard::Options& options = run.options;
   const std::string data_path = options.pace_dat ? *options.pace_dat : StandardDataFile();
-  run.data_file_name = cardrun::DataFileNameField(options.pace_dat ? *options.pace_dat
-                                                                   : platform::kStandardDataFile);
-  try {
-    run.data = pace::ReadPaceData(data_path);
-  } catch (const platform::RunFailure& failure) {
-    return pacecard::UsageError(pacecard::FailureMessage(failure, data_path, "the data file"));
+  platform::Result<pace::PaceData> data = pace::ReadPaceData(data_path);
+  if (!data.ok()) {
+    return pacecard::UsageError(pacecard::FailureMessage(data.failure(), "the data file"));
   }
+  run.settings.npp = options.npp;
+  run.settings.races = options.races;
+  run.settings.data = *data;
+  run.settings.data_file_name = cardrun::DataFileNameField(
+      options.pace_dat ? *options.pace_dat : platform::kStandardDataFile);
+  if (run.backtest) run.settings.orders_at = run.backtest->OrdersWanted();
   return std::nullopt;
 }
 
@@ -157,108 +152,165 @@ std::optional<int> MakeJobs(Run& run) {
   return std::nullopt;
 }
 
-bool NamesRacesOrPosts(const pacecard::Options& options) {
-  return !options.races.empty() || !options.edits.empty();
+platform::Result<cardrun::Card> ReadCard(const Run& run, const CardJob& job) {
+  return cardrun::ReadCard(job.path, cardrun::DrfFileNameField(job.file_name), run.settings,
+                           run.workers);
 }
 
-// In place of the dialogue's answers: the card, the lines per horse, the races, the edits.
-cardrun::CardRequest RequestOf(const Run& run, const CardJob& job) {
-  cardrun::CardRequest request;
-  request.path = job.path;
-  request.drf_file_name = cardrun::DrfFileNameField(job.file_name);
-  request.npp = run.options.npp;
-  request.races = run.options.races;
-  request.edits = run.edits;
-  request.data = run.data;
-  request.data_file_name = run.data_file_name;
-  request.list_horses = NamesRacesOrPosts(run.options);
-  if (run.backtest) request.orders_at = run.backtest->OrdersWanted();
-  return request;
+// The races named that the card does not have.
+platform::Status RacesOnTheCard(const pacecard::Options& options, const cardrun::Card& card) {
+  std::set<int16_t> races;
+  for (const cardrun::CardHorse& horse : card.horses.horses) races.insert(horse.horse.race_number);
+  for (int16_t race : options.races) {
+    if (!races.count(race)) {
+      return platform::Failure::NotOnTheCard(
+          card.path, "--race " + std::to_string(race) + ": no such race on the card");
+    }
+  }
+  for (const auto& [horse, edit] : options.edits) {
+    if (!races.count(horse.first)) {
+      return platform::Failure::NotOnTheCard(
+          card.path, "race " + std::to_string(horse.first) + " is not on the card");
+    }
+  }
+  return {};
 }
 
-// The races and horses named must be on the card before anything is written: the card is run
-// first, and again with the edits of the horses found (horse_names.h). The exit status when they
-// are not, or the card cannot be read.
-std::optional<int> CheckNamedRacesAndPosts(Run& run) {
-  if (!NamesRacesOrPosts(run.options)) return std::nullopt;
+// The races and horses the options name must be on the card before anything is written: the
+// card is read first, its horses found (horse_names.h), and it is worked with what was read.
+// The exit status when they are not, or the card cannot be read.
+std::optional<int> ReadNamedCard(Run& run) {
+  if (run.options.races.empty() && run.options.edits.empty()) return std::nullopt;
   CardJob& job = run.jobs.front();
-  try {
-    job.result = cardrun::RunCard(RequestOf(run, job), nullptr, run.workers);
-    job.worked = true;
-  } catch (const platform::RunFailure& failure) {
-    std::fprintf(stderr, "pacecard: %s\n", pacecard::FailureMessage(failure, job.path).c_str());
+  platform::Result<cardrun::Card>& card = job.read_first.emplace(ReadCard(run, job));
+  if (!card.ok()) {
+    if (card.failure().kind == platform::Failure::Kind::kNotACard) {
+      return std::nullopt;  // its message comes with the others
+    }
+    std::fprintf(stderr, "pacecard: %s\n", pacecard::FailureMessage(card.failure()).c_str());
     return 1;
   }
-  if (readcdf::IsNotACard(job.result.problems)) return std::nullopt;  // its message comes later
-  const std::string error = NotOnTheCard(run.options, job.result);
-  if (!error.empty()) return pacecard::UsageError(job.path + ": " + error);
+  if (platform::Status named = RacesOnTheCard(run.options, *card); !named.ok()) {
+    return pacecard::UsageError(pacecard::FailureMessage(named.failure()));
+  }
   if (!run.options.edits.empty()) {
-    pacecard::HorseEdits edits = pacecard::EditsByPost(run.options.edits, job.result);
-    if (!edits.error.empty()) return pacecard::UsageError(job.path + ": " + edits.error);
-    run.edits = std::move(edits.by_post);
-    job.worked = false;  // run again, with the edits
+    platform::Result<cardrun::CardEdits> edits = pacecard::EditsByPost(run.options.edits, *card);
+    if (!edits.ok()) return pacecard::UsageError(pacecard::FailureMessage(edits.failure()));
+    run.edits = std::move(*edits);
   }
   return std::nullopt;
 }
 
-// Works a card: its run (unless done already), each race's files written as soon as it is done,
-// then the card's own files; what went wrong is kept among the job's messages.
-void RunAndWriteCard(Run& run, size_t index) {
+// The races of a card worked and written, each as soon as it is done, the card's own files,
+// then the card handed to the backtest; what went wrong is kept among the job's messages.
+void WorkCard(Run& run, size_t index) {
   CardJob& job = run.jobs[index];
   pacecard::Progress& progress = *run.progress;
-  try {
-    // The card's output is begun only once its file is known to be a card: a file that is not
-    // leaves no folder, and the folder of an earlier run stays as it was.
-    std::optional<writers::CardFiles> files;
-    const auto begin_output = [&] {
-      files.emplace(writers::CardOutput{run.options.output, job.name, job.file_name,
-                                        run.data_file_name, run.options.formats},
-                    run.workers);
-    };
-    if (!job.worked) {
-      cardrun::CardRequest request = RequestOf(run, job);
-      request.card_read = [&](const cardrun::CardResult&) { begin_output(); };
-      job.result = cardrun::RunCard(
-          request, [&](int done, int races) { progress.RaceDone(index, done, races); }, run.workers,
-          [&files](const cardrun::CardResult& card, const cardrun::RaceResult& race, size_t place) {
-            files->WriteRace(card, race, place);
-          });
-      job.worked = true;
-    } else if (!readcdf::IsNotACard(job.result.problems)) {
-      begin_output();
-      run.workers.ForEach(job.result.races.size(), [&](size_t place) {
-        files->WriteRace(job.result, job.result.races[place], place);
-      });
-    }
-    job.messages = readcdf::ProblemLines(job.path, job.result.problems);
-    job.failed = !job.messages.empty();
-    if (!files) {
-      progress.CardDone(index, "not a card");
+  platform::Result<cardrun::Card> card =
+      job.read_first ? std::move(*job.read_first) : ReadCard(run, job);
+  job.read_first.reset();
+  if (!card.ok()) {
+    job.messages.push_back(pacecard::FailureMessage(card.failure()));
+    job.failed = true;
+    const bool not_a_card = card.failure().kind == platform::Failure::Kind::kNotACard;
+    progress.CardDone(index, not_a_card ? "not a card" : "failed");
+    return;
+  }
+  std::vector<std::string> messages = readcdf::ProblemLines(job.path, card->problems);
+  const cardrun::CardRaces races = cardrun::TranslateCard(*card, run.edits, run.settings);
+  // The card's output is begun only once its file is known to be a card: a file that is not
+  // leaves no folder, and the folder of an earlier run stays as it was.
+  platform::Result<std::unique_ptr<writers::CardFiles>> files =
+      writers::CardFiles::Begin({.dir = run.options.output,
+                                 .name = job.name,
+                                 .path = job.path,
+                                 .file_name = job.file_name,
+                                 .data_file_name = run.settings.data_file_name,
+                                 .formats = run.options.formats},
+                                run.workers);
+  std::vector<cardrun::RaceResult> results(races.size());
+  std::mutex progress_mutex;
+  int done = 0;
+  run.workers.ForEach(races.size(), [&](size_t place) {
+    results[place] = cardrun::WorkRace(*card, races, place, run.settings);
+    if (files.ok()) (*files)->WriteRace(*card, results[place], place);
+    std::lock_guard<std::mutex> lock(progress_mutex);
+    progress.RaceDone(index, ++done, static_cast<int>(races.size()));
+  });
+  if (!files.ok()) {
+    messages.push_back(pacecard::FailureMessage(files.failure()));
+  } else {
+    platform::Result<std::vector<platform::Failure>> finished = (*files)->Finish(*card, results);
+    if (!finished.ok()) {
+      // Nothing of the card is kept: it failed as a whole.
+      job.messages = {pacecard::FailureMessage(finished.failure())};
+      job.failed = true;
+      progress.CardDone(index, "failed");
       return;
     }
-    for (const std::string& failure : files->Finish(job.result)) job.messages.push_back(failure);
-    if (run.backtest) run.backtest->AddCard(index, job.name, job.path, job.result);
-    job.failed = !job.messages.empty();
-    size_t horses = 0;
-    for (const cardrun::RaceResult& race : job.result.races) horses += race.horses.size();
-    progress.CardDone(index, std::to_string(job.result.races.size()) + " races, " +
-                                 std::to_string(horses) + " horses");
-  } catch (const platform::RunFailure& failure) {
-    job.messages.push_back(pacecard::FailureMessage(failure, job.path));
-    job.failed = true;
-    progress.CardDone(index, "failed");
-  } catch (const std::exception& failure) {
-    job.messages.push_back(job.path + ": " + failure.what());
-    job.failed = true;
-    progress.CardDone(index, "failed");
+    for (const platform::Failure& failure : *finished) {
+      messages.push_back(pacecard::FailureMessage(failure));
+    }
   }
+  if (run.backtest) run.backtest->AddCard(index, job.name, job.path, *card, results);
+  job.messages = std::move(messages);
+  job.failed = !job.messages.empty();
+  size_t horses = 0;
+  for (const cardrun::RaceResult& race : results) horses += race.horses.size();
+  progress.CardDone(
+      index, std::to_string(results.size()) + " races, " + std::to_string(horses) + " horses");
+  if (run.options.print) {
+    for (cardrun::RaceResult& race : results) job.reports.push_back(std::move(race.report));
+  }
+}
+
+// The printer: each race's report as the dialogue's printer route sends it. The message when the
+// printer fails.
+std::string PrintReports(const CardJob& job) {
+  for (const std::vector<std::string>& report : job.reports) {
+    if (platform::Status printed = platform::PrintLines(report); !printed.ok()) {
+      return pacecard::FailureMessage(printed.failure());
+    }
+  }
+  return "";
+}
+
+// A card is done: with -p its reports are printed card after card, each card once those before
+// it are; nothing more is printed once the printer failed.
+void CardDone(Run& run, CardJob& job) {
+  std::lock_guard<std::mutex> lock(run.print_mutex);
+  job.done = true;
+  for (; run.next_to_print < run.jobs.size() && run.jobs[run.next_to_print].done;
+       ++run.next_to_print) {
+    CardJob& next = run.jobs[run.next_to_print];
+    if (run.print_failure.empty()) run.print_failure = PrintReports(next);
+    std::vector<std::vector<std::string>>().swap(next.reports);
+  }
+}
+
+// Every card, the cards shared out among the threads.
+void WorkCards(Run& run) {
+  run.workers.ForEach(run.jobs.size(), [&run](size_t index) {
+    CardJob& job = run.jobs[index];
+    try {
+      WorkCard(run, index);
+    } catch (const std::bad_alloc& failure) {
+      // The one failure of the standard library that any step of a card may meet.
+      job.messages.push_back(job.path + ": " + failure.what());
+      job.failed = true;
+      job.reports.clear();
+      run.progress->CardDone(index, "failed");
+    }
+    CardDone(run, job);
+  });
 }
 
 // The page of the cards of the output folder, this run's and those of earlier runs.
 void WriteCardsPage(Run& run) {
-  for (const std::string& failure :
-       writers::WriteCardsPage(run.options.output, run.options.formats.count("html") > 0)) {
-    run.jobs.back().messages.push_back(failure);
+  platform::Status written =
+      writers::WriteCardsPage(run.options.output, run.options.formats.count("html") > 0);
+  if (!written.ok()) {
+    run.jobs.back().messages.push_back(pacecard::FailureMessage(written.failure()));
     run.jobs.back().failed = true;
   }
 }
@@ -268,8 +320,8 @@ bool ShowBacktest(const backtest::Backtest::Outcome& outcome, const pacecard::Op
   for (const std::string& note : outcome.notes) {
     std::fprintf(stderr, "pacecard: backtest: %s\n", note.c_str());
   }
-  for (const std::string& failure : outcome.failures) {
-    std::fprintf(stderr, "pacecard: backtest: %s\n", failure.c_str());
+  for (const platform::Failure& failure : outcome.failures) {
+    std::fprintf(stderr, "pacecard: backtest: %s\n", pacecard::FailureMessage(failure).c_str());
   }
   if (!options.quiet) {
     std::fprintf(stderr,
@@ -293,42 +345,6 @@ int ShowMessages(const std::vector<CardJob>& jobs) {
   return status;
 }
 
-// The printer: each race's report as the dialogue's printer route sends it. The message when the
-// printer fails.
-std::string PrintReports(const CardJob& job) {
-  for (const std::vector<std::string>& report : job.reports) {
-    try {
-      platform::Printer printer;
-      console::LineDevice device(printer);
-      for (const std::string& line : report) device.WriteLine(line);
-      device.WriteLine("1");
-      device.Close();
-      printer.Close();
-    } catch (const platform::RunFailure& failure) {
-      return pacecard::FailureMessage(failure, job.path);
-    }
-  }
-  return "";
-}
-
-// A card is done: with -p its reports are printed card after card, each card once those before
-// it are; nothing more is printed once the printer failed.
-void CardDone(Run& run, CardJob& job) {
-  if (run.options.print && job.worked) {
-    for (cardrun::RaceResult& race : job.result.races)
-      job.reports.push_back(std::move(race.report));
-  }
-  job.result = cardrun::CardResult();
-  std::lock_guard<std::mutex> lock(run.print_mutex);
-  job.done = true;
-  for (; run.next_to_print < run.jobs.size() && run.jobs[run.next_to_print].done;
-       ++run.next_to_print) {
-    CardJob& next = run.jobs[run.next_to_print];
-    if (run.print_failure.empty()) run.print_failure = PrintReports(next);
-    std::vector<std::vector<std::string>>().swap(next.reports);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -345,16 +361,14 @@ int main(int argc, char** argv) {
   constexpr size_t kThreadsForOneCard = 6;
   cardrun::Workers workers(static_cast<int>(std::min(
       static_cast<size_t>(options.jobs), std::max(options.cards.size(), kThreadsForOneCard))));
-  Run run{options, workers, {}, {}, {}, nullptr, {}, nullptr, {}, 0, {}};
-  if (options.backtest)
+  Run run(options, workers);
+  if (options.backtest) {
     run.backtest = std::make_unique<backtest::Backtest>(options.cards.size(), options.npp);
-  for (auto step : {ReadDataFile, MakeJobs, CheckNamedRacesAndPosts}) {
+  }
+  for (auto step : {ReadDataFile, MakeJobs, ReadNamedCard}) {
     if (const std::optional<int> status = step(run)) return *status;
   }
-  workers.ForEach(run.jobs.size(), [&run](size_t index) {
-    RunAndWriteCard(run, index);
-    CardDone(run, run.jobs[index]);
-  });
+  WorkCards(run);
   std::optional<backtest::Backtest::Outcome> backtested;
   if (run.backtest) backtested = run.backtest->Finish(options.output, workers);
   WriteCardsPage(run);

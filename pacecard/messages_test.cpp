@@ -10,30 +10,30 @@
 namespace pacecard {
 namespace {
 
-using What = platform::RunFailure::What;
+using platform::Failure;
 
-TEST(Messages, AFailureIsWordedFromWhatFailedAndItsFile) {
+TEST(Messages, AFailureIsWordedFromItsFileAndItsAccount) {
   struct Case {
-    platform::RunFailure failure;
-    std::string file, subject, message;
+    Failure failure;
+    std::string subject, message;
   };
   for (const Case& c : std::vector<Case>{
-           {platform::RunFailure(What::kCannotOpen, "X.DRF", " Cannot Open File X.DRF"), "X.DRF",
-            "", "X.DRF: cannot be opened"},
-           {platform::RunFailure(What::kCannotOpen, "NO.DAT", " Cannot Open File NO.DAT"), "NO.DAT",
-            "the data file", "NO.DAT: the data file cannot be opened"},
-           {platform::RunFailure(What::kTooShort, "d/P.DAT", " File d/P.DAT Is Too Short"),
-            "d/P.DAT", "the data file", "d/P.DAT: the data file is too short"},
-           {platform::RunFailure(What::kCannotRead, "X.DRF", " Cannot Read File X.DRF"), "X.DRF",
-            "", "X.DRF: cannot be read"},
-           {platform::RunFailure(What::kCannotWrite, "o/A.PRN", " Cannot Write File o/A.PRN"),
-            "X.DRF", "", "o/A.PRN: cannot be written"},
-           {platform::RunFailure(What::kCannotOpenPrinter, "|lp", " Cannot Open Printer |lp"),
-            "X.DRF", "", "|lp: the printer cannot be opened"},
-           // A failure that names no file is the file's, its text without the dialogue's blanks.
-           {platform::RunFailure(" Something Else "), "X.DRF", "", "X.DRF: something Else"},
+           {Failure::CannotOpen("X.DRF"), "", "X.DRF: cannot be opened"},
+           {Failure::CannotOpen("NO.DAT"), "the data file",
+            "NO.DAT: the data file cannot be opened"},
+           {Failure::TooShort("d/P.DAT"), "the data file", "d/P.DAT: the data file is too short"},
+           {Failure::CannotRead("X.DRF"), "", "X.DRF: cannot be read"},
+           {Failure::CannotWrite("o/A.PRN"), "", "o/A.PRN: cannot be written"},
+           {Failure::CannotWrite("o/A.PRN", "No space left on device"), "",
+            "o/A.PRN: cannot be written: No space left on device"},
+           {Failure::Printer("|lp"), "", "|lp: the printer cannot be opened"},
+           {Failure::NotACard("E.DRF", "empty file: no DRF record"), "",
+            "E.DRF: empty file: no DRF record"},
+           {Failure::Folder("out/SMP1231", "the card's folder is left as it was"), "",
+            "out/SMP1231: the card's folder is left as it was"},
+           {{Failure::Kind::kNotACard, "X.DRF", 12, "a record"}, "", "X.DRF line 12: a record"},
        }) {
-    EXPECT_EQ(FailureMessage(c.failure, c.file, c.subject), c.message);
+    EXPECT_EQ(FailureMessage(c.failure, c.subject), c.message);
   }
 }
 

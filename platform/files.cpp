@@ -20,32 +20,32 @@ File::~File() {
   if (descriptor_ >= 0) system_files::Close(descriptor_);
 }
 
-void File::OpenForWriting(const std::string& name, bool append, size_t buffer_size) {
+Status File::OpenForWriting(const std::string& name, bool append, size_t buffer_size) {
   name_ = name;
   stream_ = name.empty() ? nullptr : system_files::OpenForWriting(name, append);
-  if (stream_ == nullptr) FailCannotWrite(name);
+  if (stream_ == nullptr) return Failure::CannotWrite(name);
   // By default the block size this system's files report, which the C library would choose
   // itself after a status request.
   write_buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
   std::setvbuf(stream_, write_buffer_.get(), _IOFBF, buffer_size);
+  return {};
 }
 
-void File::OpenExisting(const std::string& name, bool directory_checked_by_read) {
+Status File::OpenExisting(const std::string& name, bool directory_checked_by_read) {
   name_ = name;
-  if (name.empty()) FailCannotOpen(name);
+  if (name.empty()) return Failure::CannotOpen(name);
   descriptor_ = OpenForReading(name);
   if (descriptor_ < 0) {
     // Not under its own name: the one name that equals it ignoring case, if there is one.
     std::string path = ResolveExisting(name);
     if (path != name) descriptor_ = OpenForReading(path);
   }
-  if (descriptor_ < 0) FailCannotOpen(name);
-  if (!directory_checked_by_read) {
-    if (system_files::NotAFile(descriptor_)) {
-      CloseQuietly();
-      FailCannotOpen(name);
-    }
+  if (descriptor_ < 0) return Failure::CannotOpen(name);
+  if (!directory_checked_by_read && system_files::NotAFile(descriptor_)) {
+    CloseQuietly();
+    return Failure::CannotOpen(name);
   }
+  return {};
 }
 
 void File::CheckWritten() {
@@ -67,18 +67,22 @@ void File::CloseQuietly() {
   descriptor_ = -1;
 }
 
-InputFile::InputFile(const std::string& name, ReadMode mode)
+InputFile::InputFile(ReadMode mode)
     : buffer_(std::make_unique_for_overwrite<char[]>(mode.block_size)),
-      block_size_(mode.block_size) {
-  OpenExisting(name, mode.first_block_at_opening);
-  if (mode.first_block_at_opening) {
+      block_size_(mode.block_size),
+      first_block_at_opening_(mode.first_block_at_opening) {}
+
+Status InputFile::Open(const std::string& name) {
+  if (Status opened = OpenExisting(name, first_block_at_opening_); !opened.ok()) return opened;
+  if (first_block_at_opening_) {
     int64_t got = ReadRequest(descriptor_, buffer_.get(), block_size_);
     if (got < 0 && errno == EISDIR) {
       CloseQuietly();
-      FailCannotOpen(name);
+      return Failure::CannotOpen(name);
     }
     end_ = got > 0 ? static_cast<size_t>(got) : 0;
   }
+  return {};
 }
 
 bool InputFile::Refill() {
@@ -149,6 +153,13 @@ void TextFileWriter::WriteLine(std::string_view record) {
   CheckWritten();
 }
 
+Result<std::unique_ptr<TextFileReader>> TextFileReader::Open(const std::string& name,
+                                                             ReadMode mode) {
+  std::unique_ptr<TextFileReader> file(new TextFileReader(mode));
+  if (Status opened = file->InputFile::Open(name); !opened.ok()) return std::move(opened).failure();
+  return file;
+}
+
 bool TextFileReader::ReadLine(std::string& line) {
   if (stepped_back_) {
     stepped_back_ = false;
@@ -171,6 +182,12 @@ bool TextLines::Next(std::string_view& line) {
   if (end < text_.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
   next_ = end + 1;
   return true;
+}
+
+Result<std::unique_ptr<RawFileReader>> RawFileReader::Open(const std::string& name, ReadMode mode) {
+  std::unique_ptr<RawFileReader> file(new RawFileReader(mode));
+  if (Status opened = file->InputFile::Open(name); !opened.ok()) return std::move(opened).failure();
+  return file;
 }
 
 void RawFileWriter::Write(std::string_view bytes) {

@@ -1,8 +1,9 @@
 // Files in the current directory, through buffered streams (never one system call per byte).
 // Text files: every record written ends with CR LF; when read, LF ends a line, a CR before it is
 // dropped, and a last line without a line end counts. Raw byte files hold exactly the bytes
-// written. A file that cannot be opened, created or written ends the run (RunFailure) with
-// " Cannot Open File " or " Cannot Write File " and its name.
+// written. Opened by their constructors, the dialogue's files end its run (run_failure.h) when
+// they cannot be opened, created or written (" Cannot Open File " or " Cannot Write File " and the
+// name); a reader opened by Open gives the failure back instead.
 //
 // A writer replaces its file (truncating it) and sends its bytes in 4 KB blocks, the block of
 // this system's files, and whenever every stream is flushed (before each question of the
@@ -20,6 +21,8 @@
 #include <string_view>
 
 #include "console/line_device.h"
+#include "platform/result.h"
+#include "platform/run_failure.h"
 #include "platform/stdio_unlocked.h"
 
 namespace platform {
@@ -56,11 +59,11 @@ class File {
 
  protected:
   // The stream's buffer holds `buffer_size` bytes: kSmallBlock unless said otherwise.
-  void OpenForWriting(const std::string& name, bool append,
-                      size_t buffer_size = ReadMode::kSmallBlock);
+  Status OpenForWriting(const std::string& name, bool append,
+                        size_t buffer_size = ReadMode::kSmallBlock);
   // Opens for reading; a directory is refused unless `directory_checked_by_read` (the caller
   // reads at once and refuses it then).
-  void OpenExisting(const std::string& name, bool directory_checked_by_read = false);
+  Status OpenExisting(const std::string& name, bool directory_checked_by_read = false);
   // Closes; reports a failed close of a written file.
   void CloseChecked();
   void CheckWritten();
@@ -77,7 +80,9 @@ class File {
 // The reading side of a file: a buffer of one block, refilled by one read request at a time.
 class InputFile : public File {
  protected:
-  explicit InputFile(const std::string& name, ReadMode mode = {});
+  explicit InputFile(ReadMode mode);
+  // Opens `name`, and reads its first block when the mode says so.
+  Status Open(const std::string& name);
   // The next byte (0-255), or EOF.
   int NextByte() {
     if (next_ == end_ && !Refill()) return EOF;
@@ -98,6 +103,7 @@ class InputFile : public File {
 
   std::unique_ptr<char[]> buffer_;
   size_t block_size_;
+  bool first_block_at_opening_;
   size_t next_ = 0;
   size_t end_ = 0;
 };
@@ -105,11 +111,11 @@ class InputFile : public File {
 class TextFileWriter : public File, public console::LineSink {
  public:
   // Creates the file, or replaces it.
-  explicit TextFileWriter(const std::string& name) { OpenForWriting(name, false); }
+  explicit TextFileWriter(const std::string& name) { OkOrEndRun(OpenForWriting(name, false)); }
   // With a buffer of `buffer_size` bytes: for a file written in one go, with nothing shown and
   // nothing asked while it is written, whose bytes may reach it in larger blocks.
   TextFileWriter(const std::string& name, size_t buffer_size) {
-    OpenForWriting(name, false, buffer_size);
+    OkOrEndRun(OpenForWriting(name, false, buffer_size));
   }
   void WriteLine(std::string_view record) override;
   void Close() { CloseChecked(); }
@@ -118,7 +124,11 @@ class TextFileWriter : public File, public console::LineSink {
 class TextFileReader : public InputFile {
  public:
   // Opens a file that must exist.
-  explicit TextFileReader(const std::string& name, ReadMode mode = {}) : InputFile(name, mode) {}
+  explicit TextFileReader(const std::string& name, ReadMode mode = {}) : InputFile(mode) {
+    OkOrEndRun(InputFile::Open(name));
+  }
+  // The same, the failure given back.
+  static Result<std::unique_ptr<TextFileReader>> Open(const std::string& name, ReadMode mode = {});
   // The next line, without its line end; false at the end of the file.
   bool ReadLine(std::string& line);
   // The next ReadLine returns the line just read once more.
@@ -126,6 +136,8 @@ class TextFileReader : public InputFile {
   void Close() { CloseQuietly(); }
 
  private:
+  explicit TextFileReader(ReadMode mode) : InputFile(mode) {}
+
   std::string last_;
   bool stepped_back_ = false;
 };
@@ -145,7 +157,7 @@ class TextLines {
 
 class RawFileWriter : public File {
  public:
-  explicit RawFileWriter(const std::string& name) { OpenForWriting(name, false); }
+  explicit RawFileWriter(const std::string& name) { OkOrEndRun(OpenForWriting(name, false)); }
   void Put(char byte) {
     if (PutUnlocked(static_cast<unsigned char>(byte), stream_) == EOF) CheckWritten();
   }
@@ -155,7 +167,11 @@ class RawFileWriter : public File {
 
 class RawFileReader : public InputFile {
  public:
-  explicit RawFileReader(const std::string& name, ReadMode mode = {}) : InputFile(name, mode) {}
+  explicit RawFileReader(const std::string& name, ReadMode mode = {}) : InputFile(mode) {
+    OkOrEndRun(InputFile::Open(name));
+  }
+  // The same, the failure given back.
+  static Result<std::unique_ptr<RawFileReader>> Open(const std::string& name, ReadMode mode = {});
   // The next byte (0-255), or EOF.
   int Get() { return NextByte(); }
   // Up to `size` next bytes into `out`; 0 at the end of the file.
@@ -166,6 +182,9 @@ class RawFileReader : public InputFile {
   // file. They stay valid until the next read from this file.
   std::string_view ReadBlock() { return TakeBlock(); }
   void Close() { CloseQuietly(); }
+
+ private:
+  explicit RawFileReader(ReadMode mode) : InputFile(mode) {}
 };
 
 }  // namespace platform

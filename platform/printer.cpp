@@ -3,22 +3,24 @@
 #include "platform/printer.h"
 
 #include "console/console.h"
-#include "platform/run_failure.h"
 
 namespace platform {
 
-Printer::Printer() : target_(PrinterTarget()) {
-  if (target_[0] == '|') {
-    is_command_ = true;
+Result<std::unique_ptr<Printer>> Printer::Open() {
+  std::unique_ptr<Printer> printer(new Printer());
+  printer->target_ = PrinterTarget();
+  if (printer->target_[0] == '|') {
+    printer->is_command_ = true;
     // The command must not inherit unwritten output of ours, and what it writes on the screen
     // comes after what the dialogue wrote there.
     console::FlushStandardOutput();
     std::fflush(nullptr);
-    stream_ = OpenPrinterCommand(target_.substr(1));
+    printer->stream_ = OpenPrinterCommand(printer->target_.substr(1));
   } else {
-    stream_ = OpenPrinterPath(target_);
+    printer->stream_ = OpenPrinterPath(printer->target_);
   }
-  if (stream_ == nullptr) Fail();
+  if (printer->stream_ == nullptr) return Failure::Printer(printer->target_);
+  return printer;
 }
 
 Printer::~Printer() {
@@ -40,7 +42,7 @@ void Printer::Fail() {
     }
     stream_ = nullptr;
   }
-  FailCannotOpenPrinter(target_);
+  status_ = Failure::Printer(target_);
 }
 
 void Printer::Write(std::string_view bytes) {
@@ -48,8 +50,8 @@ void Printer::Write(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) Fail();
 }
 
-void Printer::Close() {
-  if (stream_ == nullptr) return;
+Status Printer::Close() {
+  if (stream_ == nullptr) return status_;
   bool failed = std::fflush(stream_) != 0 || std::ferror(stream_) != 0;
   if (is_command_) {
     console::FlushStandardOutput();  // before anything the command writes as it ends
@@ -58,7 +60,21 @@ void Printer::Close() {
     failed = std::fclose(stream_) != 0 || failed;
   }
   stream_ = nullptr;
-  if (failed) FailCannotOpenPrinter(target_);
+  if (failed) status_ = Failure::Printer(target_);
+  return status_;
+}
+
+Status PrintLines(const std::vector<std::string>& lines) {
+  Result<std::unique_ptr<Printer>> printer = Printer::Open();
+  if (!printer.ok()) return std::move(printer).failure();
+  console::LineDevice device(**printer);
+  for (const std::string& line : lines) {
+    device.WriteLine(line);
+    if (!(*printer)->status().ok()) return (*printer)->status();
+  }
+  device.WriteLine("1");
+  device.Close();
+  return (*printer)->Close();
 }
 
 }  // namespace platform

@@ -2,8 +2,8 @@
 // such as /dev/usb/lp0, or a plain file), opened for appending, a plain file being created when
 // missing and a path under /dev never; or, when the value begins with "|", a command that receives
 // the bytes on its standard input ("|lp -o raw"). Unset or empty: /dev/lp0. A printer that cannot
-// be opened or written (a command that exits early or fails included) ends the run with
-// " Cannot Open Printer " and the target.
+// be opened or written (a command that exits early or fails included) fails with its target
+// (result.h; the dialogue says " Cannot Open Printer " and the target).
 //
 // On Windows (printer_windows.cpp) the path may name a device (LPT1, PRN, COM1, a shared printer
 // \\SERVER\PRINTER) or a file; a command is run by the command interpreter, its input in binary
@@ -12,10 +12,13 @@
 #define PLATFORM_PRINTER_H_
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/line_device.h"
+#include "platform/result.h"
 
 namespace platform {
 
@@ -35,22 +38,30 @@ bool ClosePrinterCommand(std::FILE* stream);
 class Printer : public console::ByteSink {
  public:
   // Opens the printer named by PrinterTarget().
-  Printer();
+  static Result<std::unique_ptr<Printer>> Open();
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
   ~Printer() override;
 
+  // Once a write has failed the printer is closed, nothing more is sent, and status() says so.
   void Write(std::string_view bytes) override;
+  const Status& status() const { return status_; }
   // Sends what is buffered and closes; a command's failure shows here.
-  void Close();
+  Status Close();
 
  private:
-  [[noreturn]] void Fail();
+  Printer() = default;
+  void Fail();
 
   std::string target_;
   std::FILE* stream_ = nullptr;
   bool is_command_ = false;
+  Status status_;
 };
+
+// The lines of a report sent to the printer as the dialogue's printer route sends them, then a
+// page eject: the printer opened, written and closed.
+Status PrintLines(const std::vector<std::string>& lines);
 
 }  // namespace platform
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "platform/environment.h"
 #include "platform/printer_test.h"
@@ -14,13 +15,16 @@
 
 namespace platform {
 
-std::string PrinterTest::FailureOf(const std::function<void()>& use) {
-  try {
-    use();
-  } catch (const RunFailure& failure) {
-    return failure.what();
-  }
-  return "no failure";
+Status PrinterTest::Send(const std::string& bytes) {
+  Result<std::unique_ptr<Printer>> printer = Printer::Open();
+  if (!printer.ok()) return std::move(printer).failure();
+  (*printer)->Write(bytes);
+  return (*printer)->Close();
+}
+
+std::string PrinterTest::FailureOf(const std::string& bytes) {
+  const Status sent = Send(bytes);
+  return sent.ok() ? "no failure" : DialogueText(sent.failure());
 }
 
 void PrinterTest::SetUp() { StartProgram(); }
@@ -31,11 +35,7 @@ namespace {
 TEST_F(PrinterTest, APlainFileIsCreatedAndAppendedTo) {
   ScratchDirectory dir;
   SetVariable("LPT1", "printer.out");
-  for (const char* bytes : {"AB", "CD"}) {
-    Printer printer;
-    printer.Write(bytes);
-    printer.Close();
-  }
+  for (const char* bytes : {"AB", "CD"}) ASSERT_TRUE(Send(bytes).ok());
   EXPECT_EQ(ScratchDirectory::Read("printer.out"), "ABCD");
 }
 
@@ -45,19 +45,13 @@ TEST_F(PrinterTest, ACommandReceivesTheBytes) {
   const std::string capture =
       TextOf(std::filesystem::absolute(PathOf(CAPTURE_EXE)).make_preferred());
   SetVariable("LPT1", "|" + capture + " piped.out");
-  Printer printer;
-  printer.Write(std::string("\x1b\x0f\r\n\n\x1a\r"));
-  printer.Close();
+  ASSERT_TRUE(Send(std::string("\x1b\x0f\r\n\n\x1a\r")).ok());
   EXPECT_EQ(ScratchDirectory::Read("piped.out"), "\x1b\x0f\r\n\n\x1a\r");
 }
 
 TEST_F(PrinterTest, AFailingCommandIsAPrinterFailure) {
   SetVariable("LPT1", "|exit 3");
-  EXPECT_EQ(FailureOf([] {
-              Printer printer;
-              printer.Write(std::string(100000, 'x'));  // more than a pipe holds
-              printer.Close();
-            }),
+  EXPECT_EQ(FailureOf(std::string(100000, 'x')),  // more than a pipe holds
             " Cannot Open Printer |exit 3");
 }
 

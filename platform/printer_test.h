@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
+
+#include "platform/result.h"
 
 namespace platform {
 
@@ -14,8 +15,10 @@ class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // The message of the failure that `use` ends with, or "no failure".
-  static std::string FailureOf(const std::function<void()>& use);
+  // The printer opened, sent `bytes` and closed.
+  static Status Send(const std::string& bytes);
+  // The dialogue's text of the failure of sending `bytes`, or "no failure".
+  static std::string FailureOf(const std::string& bytes);
 };
 
 }  // namespace platform

@@ -19,16 +19,14 @@ TEST_F(PrinterTest, UnsetIsTheDeviceLpt1) {
   SetVariable("LPT1", "");
   EXPECT_EQ(PrinterTarget(), "LPT1");
   const std::string before = ScratchDirectory::Read(WINE_LPT1_FILE);
-  Printer printer;
-  printer.Write(std::string("\x1b\x0fLPT1\r\n\x0c", 9));
-  printer.Close();
+  ASSERT_TRUE(Send(std::string("\x1b\x0fLPT1\r\n\x0c", 9)).ok());
   EXPECT_EQ(ScratchDirectory::Read(WINE_LPT1_FILE),
             before + std::string("\x1b\x0fLPT1\r\n\x0c", 9));
 }
 
 TEST_F(PrinterTest, AMissingDeviceIsAPrinterFailure) {
   SetVariable("LPT1", "\\\\.\\NO-SUCH-PRINTER");
-  EXPECT_EQ(FailureOf([] { Printer printer; }), " Cannot Open Printer \\\\.\\NO-SUCH-PRINTER");
+  EXPECT_EQ(FailureOf(""), " Cannot Open Printer \\\\.\\NO-SUCH-PRINTER");
 }
 
 TEST_F(PrinterTest, APathWithADriveLetterAndBackslashes) {
@@ -38,9 +36,7 @@ TEST_F(PrinterTest, APathWithADriveLetterAndBackslashes) {
       TextOf(std::filesystem::absolute("sub").make_preferred()) + "\\printer.out";
   ASSERT_EQ(path[1], ':') << path;
   SetVariable("LPT1", path);
-  Printer printer;
-  printer.Write("\r\nAB\n");
-  printer.Close();
+  ASSERT_TRUE(Send("\r\nAB\n").ok());
   EXPECT_EQ(ScratchDirectory::Read("sub/printer.out"), "\r\nAB\n");
 }
 

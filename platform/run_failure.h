@@ -1,52 +1,51 @@
-// RunFailure: a failure that ends the run. Its message is the text the dialogue shows at column 20
-// before it ends with exit status 1 (" Cannot Open File ABC0501.DRF"); beside it, what failed and
-// the file (or printer) at fault, for a program that words its own messages. Files written so far
-// stay.
+// The dialogue's end of a run: a failure (result.h) that ends the dialogue, thrown by the
+// dialogue's own steps and caught by its face, which shows its text at column 20 and ends with exit
+// status 1 (" Cannot Open File ABC0501.DRF"). Files written so far stay. Nothing below the faces
+// but the dialogue's route throws it: every other failure is a returned Result.
 #ifndef PLATFORM_RUN_FAILURE_H_
 #define PLATFORM_RUN_FAILURE_H_
 
 #include <stdexcept>
 #include <string>
-#include <utility>
+
+#include "platform/result.h"
 
 namespace platform {
 
+// The dialogue's words for a failure: " Cannot Open File NAME", " Cannot Write File NAME",
+// " File NAME Is Too Short", " Cannot Open Printer TARGET", " Cannot Read File NAME"; a failure
+// of another kind as a blank, its file and its account.
+std::string DialogueText(const Failure& failure);
+
 class RunFailure : public std::runtime_error {
  public:
-  enum class What {
-    kOther,        // said by the message alone
-    kCannotOpen,   // a file that is not there or cannot be read
-    kCannotRead,   // a file that fails as it is read
-    kCannotWrite,  // a file that cannot be created or written
-    kTooShort,     // a file that ends before the records it must hold
-    kCannotOpenPrinter,
-  };
+  explicit RunFailure(Failure failure)
+      : std::runtime_error(DialogueText(failure)), failure_(std::move(failure)) {}
 
-  explicit RunFailure(const std::string& message) : std::runtime_error(message) {}
-  RunFailure(What what, std::string file, const std::string& message)
-      : std::runtime_error(message), what_(what), file_(std::move(file)) {}
-
-  What what_failed() const { return what_; }
-  // The file at fault, or the printer; empty for kOther.
-  const std::string& file() const { return file_; }
+  const Failure& failure() const { return failure_; }
 
  private:
-  What what_ = What::kOther;
-  std::string file_;
+  Failure failure_;
 };
 
+// Ends the dialogue's run with `failure`.
+[[noreturn]] inline void EndRun(Failure failure) { throw RunFailure(std::move(failure)); }
+
+// The value, or the end of the dialogue's run with its failure.
+template <typename T>
+T ValueOrEndRun(Result<T> result) {
+  if (!result.ok()) EndRun(std::move(result).failure());
+  return std::move(*result);
+}
+inline void OkOrEndRun(Status status) {
+  if (!status.ok()) EndRun(std::move(status).failure());
+}
+
 [[noreturn]] inline void FailCannotOpen(const std::string& name) {
-  throw RunFailure(RunFailure::What::kCannotOpen, name, " Cannot Open File " + name);
+  EndRun(Failure::CannotOpen(name));
 }
 [[noreturn]] inline void FailCannotWrite(const std::string& name) {
-  throw RunFailure(RunFailure::What::kCannotWrite, name, " Cannot Write File " + name);
-}
-// A file that ends before the records it must hold.
-[[noreturn]] inline void FailTooShort(const std::string& name) {
-  throw RunFailure(RunFailure::What::kTooShort, name, " File " + name + " Is Too Short");
-}
-[[noreturn]] inline void FailCannotOpenPrinter(const std::string& target) {
-  throw RunFailure(RunFailure::What::kCannotOpenPrinter, target, " Cannot Open Printer " + target);
+  EndRun(Failure::CannotWrite(name));
 }
 
 }  // namespace platform

@@ -22,9 +22,10 @@ int RunPrinterSetup(console::Console& console) {
   console.Prompt(kColumn, " Are You Using a Laser Printer? (Y/N) Y");
   std::string answer = console.Read(4);
   bool dot_matrix = answer == "N   " || answer == "n   ";
-  try {
-    platform::Printer printer;
-    console::LineDevice lpt1(printer);
+  platform::Status printed = [dot_matrix] {
+    platform::Result<std::unique_ptr<platform::Printer>> printer = platform::Printer::Open();
+    if (!printer.ok()) return platform::Status(std::move(printer).failure());
+    console::LineDevice lpt1(**printer);
     if (dot_matrix) {
       lpt1.WriteLine(PrinterLine(kDotMatrixString));
     } else {
@@ -33,9 +34,10 @@ int RunPrinterSetup(console::Console& console) {
     }
     lpt1.Close();
     // Closing before the message: a printer that fails shows it instead of "Ready".
-    printer.Close();
-  } catch (const platform::RunFailure& failure) {
-    console.At(kColumn, failure.what());
+    return (*printer)->Close();
+  }();
+  if (!printed.ok()) {
+    console.At(kColumn, platform::DialogueText(printed.failure()));
     console.EmptyLine();
     return 1;
   }

@@ -221,21 +221,18 @@ ScanOfRecords MatchScanToRecords(const std::vector<HorseStart>& starts, size_t s
   return scan;
 }
 
-std::vector<CardProblem> FindCardProblems(const std::vector<VendorRecord>& records,
-                                          const ScanOfRecords& scan) {
+platform::Result<std::vector<CardProblem>> FindCardProblems(
+    std::string_view file, const std::vector<VendorRecord>& records, const ScanOfRecords& scan) {
   std::vector<CardProblem> problems;
   auto card = std::find_if(records.begin(), records.end(), [](const VendorRecord& record) {
     return record.field_count == drf::kFieldCount && HasRaceAndPost(record);
   });
   if (card == records.end()) {
-    CardProblem problem;
-    problem.kind = CardProblemKind::kNotACard;
-    problem.message = records.empty()
-                          ? "empty file: no DRF record"
-                          : "not a DRF file: no record of " + std::to_string(drf::kFieldCount) +
-                                " fields with a race number and a post";
-    problems.push_back(std::move(problem));
-    return problems;
+    return platform::Failure::NotACard(
+        std::string(file), records.empty() ? "empty file: no DRF record"
+                                           : "not a DRF file: no record of " +
+                                                 std::to_string(drf::kFieldCount) +
+                                                 " fields with a race number and a post");
   }
 
   // Empty lines at the end of the file hold no horse and cost none.
@@ -278,8 +275,6 @@ std::vector<CardProblem> FindCardProblems(const std::vector<VendorRecord>& recor
 
 std::string_view ProblemKindName(CardProblemKind kind) {
   switch (kind) {
-    case CardProblemKind::kNotACard:
-      return "not_a_card";
     case CardProblemKind::kFieldCount:
       return "field_count";
     case CardProblemKind::kLostHorse:
@@ -292,10 +287,6 @@ std::string_view ProblemKindName(CardProblemKind kind) {
       return "race_out_of_range";
   }
   return "";
-}
-
-bool IsNotACard(const std::vector<CardProblem>& problems) {
-  return problems.size() == 1 && problems[0].kind == CardProblemKind::kNotACard;
 }
 
 std::string ProblemLine(std::string_view file, const CardProblem& problem) {

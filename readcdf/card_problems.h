@@ -4,7 +4,8 @@
 // over by the steps of the horse before (a record one field short takes the first field of the
 // next record, and the horse after starts after that record's line end, so the next horse is
 // lost). Both programs report these problems: `handicap` on standard error, pacecard in its
-// messages and pages. Each problem has one message text, made here.
+// messages and pages. Each problem has one message text, made here; so has a file that is not a
+// card at all, which fails.
 #ifndef READCDF_CARD_PROBLEMS_H_
 #define READCDF_CARD_PROBLEMS_H_
 
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
 #include "readcdf/drf_fields.h"
 
 namespace readcdf {
@@ -54,7 +56,6 @@ ScanOfRecords MatchScanToRecords(const std::vector<HorseStart>& starts, size_t s
                                  const std::vector<VendorRecord>& records);
 
 enum class CardProblemKind {
-  kNotACard,        // no record of 1435 fields whose race number and post are numbers
   kFieldCount,      // a record whose field count is not 1435, read by field positions or cut off
   kLostHorse,       // a record no whole horse was read from
   kSecondCard,      // records of another track or date: a second card in the same file
@@ -62,12 +63,12 @@ enum class CardProblemKind {
   kRaceOutOfRange,  // a race number that is not from 1 to 99
 };
 
-// The kind's name where a file names it: "not_a_card", "field_count", "lost_horse",
+// The kind's name where a file names it: "field_count", "lost_horse",
 // "second_card", "repeated_horse", "race_out_of_range".
 std::string_view ProblemKindName(CardProblemKind kind);
 
 struct CardProblem {
-  CardProblemKind kind = CardProblemKind::kNotACard;
+  CardProblemKind kind = CardProblemKind::kFieldCount;
   int line = 0;            // the record it names, from 1; 0 for the whole file
   int other_line = 0;      // the record whose reading ran over it, or the first giving of its race
                            // and post; 0 for none
@@ -77,13 +78,13 @@ struct CardProblem {
   std::string message;              // what it says, without the file and the line
 };
 
-// The problems of the card, in line order; for a file that is not a card, that one problem alone.
-// Fields are named as read, blanks around them dropped, control bytes shown as '?'.
-std::vector<CardProblem> FindCardProblems(const std::vector<VendorRecord>& records,
-                                          const ScanOfRecords& scan);
-
-// True when the problems say the file is not a card at all.
-bool IsNotACard(const std::vector<CardProblem>& problems);
+// The problems of the card `file`, in line order. Fields are named as read, blanks around them
+// dropped, control bytes shown as '?'. A file with no record of 1435 fields whose race number and
+// post are numbers is not a card: it fails (platform::Failure::Kind::kNotACard, naming `file`:
+// "empty file: no DRF record", or "not a DRF file: no record of 1435 fields with a race number and
+// a post").
+platform::Result<std::vector<CardProblem>> FindCardProblems(
+    std::string_view file, const std::vector<VendorRecord>& records, const ScanOfRecords& scan);
 
 // "FILE line N: MESSAGE", or "FILE: MESSAGE" for the whole file.
 std::string ProblemLine(std::string_view file, const CardProblem& problem);

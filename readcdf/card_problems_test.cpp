@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,7 @@ struct Scan {
   size_t stream_size = 0;
   ScanOfRecords of_records;
   std::vector<CardProblem> problems;
+  std::optional<platform::Failure> not_a_card;  // for a file that is not a card
 };
 
 Scan Read(const std::string& bytes, int npp = 4) {
@@ -89,15 +91,21 @@ Scan Read(const std::string& bytes, int npp = 4) {
   });
 
   scan.of_records = MatchScanToRecords(scan.starts, scan.stream_size, npp, scan.records);
-  scan.problems = FindCardProblems(scan.records, scan.of_records);
+  platform::Result<std::vector<CardProblem>> problems =
+      FindCardProblems("CARD.DRF", scan.records, scan.of_records);
+  if (problems.ok()) {
+    scan.problems = std::move(*problems);
+  } else {
+    scan.not_a_card = std::move(problems).failure();
+  }
   return scan;
 }
 
 // A problem in one line: its kind, line, other line and records, its races, the post, program
 // number and name of its horse, and its message.
 std::string Summary(const CardProblem& problem) {
-  static const char* const kKinds[] = {"not a card",  "field count", "lost horse",
-                                       "second card", "repeated",    "race number"};
+  static const char* const kKinds[] = {"field count", "lost horse", "second card", "repeated",
+                                       "race number"};
   std::string summary = std::string(kKinds[static_cast<int>(problem.kind)]) + " " +
                         std::to_string(problem.line) + "/" + std::to_string(problem.other_line) +
                         "/" + std::to_string(problem.records) + " races";
@@ -205,10 +213,15 @@ TEST(CardProblems, NamesEachKindOfDamage) {
     const Scan scan = Read(c.bytes);
     std::vector<std::string> problems;
     for (const CardProblem& problem : scan.problems) problems.push_back(Summary(problem));
+    if (scan.not_a_card) {
+      // A file that is not a card fails, naming the file, and has no problem of its own.
+      EXPECT_TRUE(scan.problems.empty());
+      EXPECT_EQ(scan.not_a_card->kind, platform::Failure::Kind::kNotACard);
+      EXPECT_EQ(scan.not_a_card->file, "CARD.DRF");
+      problems.push_back("not a card 0/0/0 races [||] " + scan.not_a_card->what);
+    }
     EXPECT_EQ(problems, c.problems);
     EXPECT_EQ(scan.of_records.record_of_horse, c.record_of_horse);
-    EXPECT_EQ(IsNotACard(scan.problems),
-              c.problems.size() == 1 && c.problems[0][0] == 'n' && c.problems[0][4] == 'a');
     // READCDF's scan and pacecard's scan from a horse start begin the same horses at the same
     // places.
     ASSERT_EQ(scan.starts.size(), scan.starts_from_a_horse.size());
@@ -229,7 +242,6 @@ TEST(CardProblems, ReadsEveryRecordOfAWholeCardWhateverTheLines) {
 
 TEST(CardProblems, KindsHaveNamesForFiles) {
   const std::vector<std::pair<CardProblemKind, std::string>> names = {
-      {CardProblemKind::kNotACard, "not_a_card"},
       {CardProblemKind::kFieldCount, "field_count"},
       {CardProblemKind::kLostHorse, "lost_horse"},
       {CardProblemKind::kSecondCard, "second_card"},
@@ -256,8 +268,12 @@ TEST(CardProblems, ProblemLinesNameTheFileAndTheLineAndStopAtTen) {
             "record; 1434 fields, not 1435");
   EXPECT_EQ(lines[9].substr(0, 21), "ABC0501.DRF line 20: ");
   EXPECT_EQ(lines[10], "ABC0501.DRF: 2 more problems");
-  EXPECT_EQ(ProblemLines("EMPTY.DRF", Read("").problems),
-            std::vector<std::string>{"EMPTY.DRF: empty file: no DRF record"});
+  // A file that is not a card has no problem lines: it fails.
+  const Scan empty = Read("");
+  EXPECT_TRUE(empty.problems.empty());
+  ASSERT_TRUE(empty.not_a_card.has_value());
+  EXPECT_EQ(*empty.not_a_card,
+            platform::Failure::NotACard("CARD.DRF", "empty file: no DRF record"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/files.h"
 #include "readcdf/card_format.h"
 
 namespace readcdf {
@@ -27,6 +28,21 @@ void WriteCardRecords(ByteSource& card_stream, console::LineSink& card_file, int
       card_file.WriteLine(record);
     }
   }
+}
+
+std::vector<std::string> CardRecordsAsRead(std::vector<std::string> records) {
+  std::vector<std::string> lines;
+  lines.reserve(records.size());
+  for (std::string& record : records) {
+    if (record.find('\n') == std::string::npos) {
+      lines.push_back(std::move(record));
+      continue;
+    }
+    record += "\r\n";
+    platform::TextLines reader(record);
+    for (std::string_view line; reader.Next(line);) lines.emplace_back(line);
+  }
+  return lines;
 }
 
 }  // namespace readcdf

@@ -6,6 +6,9 @@
 #ifndef READCDF_CARD_WRITER_H_
 #define READCDF_CARD_WRITER_H_
 
+#include <string>
+#include <vector>
+
 #include "console/line_device.h"
 #include "readcdf/byte_stream.h"
 
@@ -13,6 +16,12 @@ namespace readcdf {
 
 // Reads the card stream from its current position to its end.
 void WriteCardRecords(ByteSource& card_stream, console::LineSink& card_file, int npp);
+
+// The card's records as TRANS reads them back from the card file, which holds each record with
+// CR LF: reading splits a record at every line feed it holds (a damaged DRF record can put one
+// there), dropping a CR before it, so such a record comes back as two or more; any other comes
+// back as it is, and is moved on.
+std::vector<std::string> CardRecordsAsRead(std::vector<std::string> records);
 
 }  // namespace readcdf
 

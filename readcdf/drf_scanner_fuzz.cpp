@@ -71,9 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const readcdf::ScanOfRecords scan =
       readcdf::MatchScanToRecords(starts, stream.bytes().size(), npp, vendor_records);
-  for (const readcdf::CardProblem& problem : readcdf::FindCardProblems(vendor_records, scan)) {
-    Check(problem.line >= 0 && problem.line <= static_cast<int>(vendor_records.size()));
-    Check(!problem.message.empty());
+  const platform::Result<std::vector<readcdf::CardProblem>> problems =
+      readcdf::FindCardProblems("CARD.DRF", vendor_records, scan);
+  if (problems.ok()) {
+    for (const readcdf::CardProblem& problem : *problems) {
+      Check(problem.line >= 0 && problem.line <= static_cast<int>(vendor_records.size()));
+      Check(!problem.message.empty());
+    }
+  } else {
+    Check(problems.failure().kind == platform::Failure::Kind::kNotACard);
+    Check(problems.failure().file == "CARD.DRF" && !problems.failure().what.empty());
   }
   Check(!horse_starts.empty() && horse_starts.front() == 0);
 

@@ -25,7 +25,8 @@ constexpr int kHorseCountWidth = 3;
 
 }  // namespace
 
-std::vector<CardProblem> READCDF(console::Console& console, const platform::RunSettings& settings) {
+platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
+                                                   const platform::RunSettings& settings) {
   console.EmptyLine();
   console.At(kColumn, " READCDF - Reading the DRF File");
   DrfFieldReader fields;
@@ -64,8 +65,9 @@ std::vector<CardProblem> READCDF(console::Console& console, const platform::RunS
   WriteCardRecords(stream_bytes, card, settings.npp);
   card.Close();
   stream.Close();
-  return FindCardProblems(records, MatchScanToRecords(StartsFromStops(stops, file_size, records),
-                                                      stream_size, settings.npp, records));
+  return FindCardProblems(platform::TrimTrailingBlanks(settings.drf_file_name), records,
+                          MatchScanToRecords(StartsFromStops(stops, file_size, records),
+                                             stream_size, settings.npp, records));
 }
 
 }  // namespace readcdf

@@ -1,7 +1,8 @@
 // READCDF: reads the DRF file named in the run-wide settings byte by byte, writes the card stream
 // "PGFILE" and then the card file (four 176-character records per horse). A DRF file that cannot
 // be opened, or a file that cannot be written, ends the run (platform::RunFailure). Returns the
-// problems of the card found as it was read (card_problems.h); nothing of them is shown.
+// problems of the card found as it was read (card_problems.h), or the failure of a file that is
+// not a card, after which the run goes on as for any card; nothing of them is shown.
 #ifndef READCDF_READCDF_H_
 #define READCDF_READCDF_H_
 
@@ -13,7 +14,8 @@
 
 namespace readcdf {
 
-std::vector<CardProblem> READCDF(console::Console& console, const platform::RunSettings& settings);
+platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
+                                                   const platform::RunSettings& settings);
 
 }  // namespace readcdf
 

@@ -23,7 +23,7 @@ using test_drf::TypicalFields;
 class ReadcdfTest : public ::testing::Test {
  protected:
   // Runs READCDF on the DRF file typed as `typed_name`, base name ABC0501.
-  std::vector<CardProblem> Run(const std::string& typed_name, int npp) {
+  platform::Result<std::vector<CardProblem>> Read(const std::string& typed_name, int npp) {
     platform::RunSettings settings;
     settings.drf_file_name = typed_name + std::string(25 - typed_name.size(), ' ');
     settings.base_name = "ABC0501 ";
@@ -31,6 +31,12 @@ class ReadcdfTest : public ::testing::Test {
     settings.npp = static_cast<int16_t>(npp);
     console::Console console(screen_, nullptr, [] { FAIL() << "READCDF reads no answer"; });
     return READCDF(console, settings);
+  }
+  // The same for a card: its problems.
+  std::vector<CardProblem> Run(const std::string& typed_name, int npp) {
+    platform::Result<std::vector<CardProblem>> problems = Read(typed_name, npp);
+    EXPECT_TRUE(problems.ok()) << typed_name;
+    return problems.ok() ? std::move(*problems) : std::vector<CardProblem>();
   }
   static std::string Card(const std::string& block, int npp) {
     static const int kLengths[4][4] = {
@@ -101,10 +107,11 @@ TEST_F(ReadcdfTest, ARecordOneFieldShortLosesTheNextHorseAndSaysSo) {
 
 TEST_F(ReadcdfTest, EmptyDrfFileGivesOneProgressLineAndEmptyFiles) {
   ScratchDirectory::Write("EMPTY.DRF", "");
-  const std::vector<CardProblem> problems = Run("EMPTY.DRF", 4);
+  const platform::Result<std::vector<CardProblem>> problems = Read("EMPTY.DRF", 4);
   EXPECT_EQ(screen_.bytes(), kBanner + "\r\nHorse No.   1");
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(ProblemLine("EMPTY.DRF", problems[0]), "EMPTY.DRF: empty file: no DRF record");
+  ASSERT_FALSE(problems.ok());
+  EXPECT_EQ(problems.failure(),
+            platform::Failure::NotACard("EMPTY.DRF", "empty file: no DRF record"));
   EXPECT_TRUE(std::filesystem::exists("PGFILE"));
   EXPECT_EQ(ScratchDirectory::Read("PGFILE"), "");
   EXPECT_TRUE(std::filesystem::exists("ABC0501.INP"));
@@ -126,7 +133,7 @@ TEST_F(ReadcdfTest, FilesThatCannotBeOpenedOrWrittenEndTheRun) {
       ScratchDirectory::Write("NOFILE.DRF", JoinRecord(TypicalFields()));
     }
     try {
-      Run("NOFILE.DRF", 1);
+      (void)Read("NOFILE.DRF", 1);
       ADD_FAILURE() << c.name << ": no failure";
     } catch (const platform::RunFailure& failure) {
       EXPECT_EQ(std::string(failure.what()), c.message) << c.name;

@@ -73,7 +73,9 @@ TEST(RealCards, ItemsStandAtTheirColumnsWithTheDrfValues) {
       console::testing::ByteCollector screen;
       console::Console console(screen, nullptr, [] {});
       // Every record is a whole horse of the one card: the card has no problem.
-      for (const CardProblem& problem : READCDF(console, settings)) {
+      const platform::Result<std::vector<CardProblem>> problems = READCDF(console, settings);
+      ASSERT_TRUE(problems.ok()) << entry.path();
+      for (const CardProblem& problem : *problems) {
         ADD_FAILURE() << ProblemLine(entry.path().filename().string(), problem);
       }
       std::vector<std::string> card = SplitLines(platform::ScratchDirectory::Read("CARD.INP"));

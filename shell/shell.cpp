@@ -98,9 +98,14 @@ int RunShell(console::Console& console, const Message& message) {
     AskNpp(console, settings);
     char entry = AskMenuChoice(console);
     if (entry == 'R') {
-      const std::vector<readcdf::CardProblem> problems = readcdf::READCDF(console, settings);
-      const std::string file = platform::TrimTrailingBlanks(settings.drf_file_name);
-      for (const std::string& line : readcdf::ProblemLines(file, problems)) message(line);
+      const platform::Result<std::vector<readcdf::CardProblem>> problems =
+          readcdf::READCDF(console, settings);
+      if (!problems.ok()) {
+        message(problems.failure().file + ": " + problems.failure().what);
+      } else {
+        const std::string file = platform::TrimTrailingBlanks(settings.drf_file_name);
+        for (const std::string& line : readcdf::ProblemLines(file, *problems)) message(line);
+      }
     }
     if (entry == 'R' || entry == 'T') trans::TRANS(console, settings);
     pace::PACE(console, settings);

@@ -6,10 +6,10 @@
 #   - on the sample card, every card of CARDS_DIR and every card of the tests: handicap's entry R
 #     and pacecard (every format) with 1 to 4 past performance lines, and pacecard's printer
 #     route; then pacecard on the sample and CARDS_DIR cards in one run, each format alone, a
-#     card that is not there and a data file that is not there. The cards of the tests are made
-#     once by NEW's generator (make_sample_card --test-cards; OLD's when NEW has none) and read
-#     by both sides: the coupled-entry card CPL0102.DRF, the backtest's archive and the damaged
-#     cards among them;
+#     card that is not there, a data file that is not there and a card named by bytes that are
+#     not UTF-8. The cards of the tests are made once by NEW's generator (make_sample_card
+#     --test-cards; OLD's when NEW has none) and read by both sides: the coupled-entry card
+#     CPL0102.DRF, the backtest's archive and the damaged cards among them;
 #   - pacecard's -r, -s and -x on the coupled card (whose program numbers are not its posts),
 #     alone and together, on two of its damaged copies, and the names it refuses;
 #   - TRANS in the dialogue on the sample and the coupled card: one race named, the whole card
@@ -124,6 +124,14 @@ done
 run pacecard_missing pacecard/pacecard "$answers/none" "$top/pace/PACE.DAT" -- -q -o out MISSING.DRF
 run pacecard_no_data_file pacecard/pacecard "$answers/none" "$top/sample/SMP1231.DRF" \
   -- -q -d NO.DAT -o out SMP1231.DRF
+# A card whose file name is not UTF-8 (card.json cannot hold it), with and without card.json.
+odd_names=$work/odd_names
+mkdir -p "$odd_names"
+cp "$top/sample/SMP1231.DRF" "$odd_names/"$'\xff''ABC.DRF'
+run pacecard_name_not_utf8 pacecard/pacecard "$answers/none" "$odd_names/"$'\xff''ABC.DRF' \
+  "$top/pace/PACE.DAT" -- -o out $'\xff''ABC.DRF'
+run pacecard_name_not_utf8_no_json pacecard/pacecard "$answers/none" \
+  "$odd_names/"$'\xff''ABC.DRF' "$top/pace/PACE.DAT" -- -q -f prn,csv,html -o out $'\xff''ABC.DRF'
 
 # The cards of the tests, made once by NEW's generator (OLD's when NEW has none), so that both
 # sides read the same bytes: the coupled-entry card CPL0102.DRF (program numbers that are not

@@ -86,16 +86,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       });
   if (single_race) Check(races.size() <= 1);
   for (const trans::TranslatedRace& race : races) {
-    Check(race.records.size() >= 2);
-    Check(race.records[0].size() == 5 && race.records[1].size() == 16);
+    Check(trans::FormatRaceLengthRecord(race.header.race_length).size() == 5);
+    Check(race.header.race_class.size() == 16);
+    std::vector<std::vector<int>> written_lines;
+    const std::vector<trans::RaceLine> lines = trans::RaceLinesOf(race, npp, &written_lines);
+    Check(written_lines.size() == race.horses.size());
     size_t written = 0;
-    for (const trans::TranslatedHorse& h : race.horses) {
-      if (h.edit.scratched) Check(h.written_lines.empty());
-      for (int line : h.written_lines) Check(line != 2 && line >= 1 && line <= npp);
-      written += h.written_lines.size();
+    for (size_t h = 0; h < race.horses.size(); ++h) {
+      if (race.horses[h].edit.scratched) Check(written_lines[h].empty());
+      for (int line : written_lines[h]) Check(line != 2 && line >= 1 && line <= npp);
+      written += written_lines[h].size();
     }
-    Check(race.records.size() == 2 + written);
-    for (size_t r = 2; r < race.records.size(); ++r) CheckLineRecord(race.records[r]);
+    Check(lines.size() == written);
+    for (const trans::RaceLine& line : lines) {
+      const std::string record = trans::FormatRaceLine(line);
+      CheckLineRecord(record);
+      // A line read back is written as it was read: reading back again changes nothing.
+      Check(trans::FormatRaceLine(trans::RaceLineAsRead(line)) == record);
+    }
   }
   return 0;
 }

@@ -8,7 +8,6 @@
 #include "console/fields.h"
 #include "console/record.h"
 #include "platform/file_names.h"
-#include "platform/run_failure.h"
 
 namespace trans {
 namespace {
@@ -86,15 +85,29 @@ std::string ParseRaceClassRecord(std::string_view record) {
   return console::Columns(record, 1, kRaceClassWidth);
 }
 
-RaceFileHeader ReadRaceFileHeader(const NextRecord& next, std::string_view file_name) {
+platform::Result<RaceFileHeader> ReadRaceFileHeader(const NextRecord& next,
+                                                    std::string_view file_name) {
   RaceFileHeader header;
   std::string record;
-  if (!next(record)) platform::FailTooShort(std::string(file_name));
+  if (!next(record)) return platform::Failure::TooShort(std::string(file_name));
   header.race_length = ParseRaceLengthRecord(record);
-  if (!next(record)) platform::FailTooShort(std::string(file_name));
+  if (!next(record)) return platform::Failure::TooShort(std::string(file_name));
   header.race_class = ParseRaceClassRecord(record);
   return header;
 }
+
+RaceFileHeader RaceFileHeaderAsRead(float race_length, std::string_view race_class) {
+  return {ParseRaceLengthRecord(FormatRaceLengthRecord(race_length)),
+          ParseRaceClassRecord(FormatRaceClassRecord(race_class))};
+}
+
+RaceLine ReadRaceLine(std::string_view record) {
+  RaceLine line;
+  ParseRaceLine(record, line);
+  return line;
+}
+
+RaceLine RaceLineAsRead(const RaceLine& line) { return ReadRaceLine(FormatRaceLine(line)); }
 
 std::string FormatRaceLine(const RaceLine& line) {
   console::Record record;

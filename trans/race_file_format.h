@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace trans {
 
 constexpr int kRaceClassWidth = 16;
@@ -51,9 +53,10 @@ std::string ParseRaceClassRecord(std::string_view record);
 // Gives the next record of a file; false at its end.
 using NextRecord = std::function<bool(std::string& record)>;
 
-// Reads records 1 and 2. A file that ends before them ends the run: RunFailure
-// " File NAME Is Too Short", NAME being `file_name`.
-RaceFileHeader ReadRaceFileHeader(const NextRecord& next, std::string_view file_name);
+// Reads records 1 and 2. A file that ends before them is too short (the failure names
+// `file_name`).
+platform::Result<RaceFileHeader> ReadRaceFileHeader(const NextRecord& next,
+                                                    std::string_view file_name);
 
 // A line record. A real that does not fit its columns with its decimals is written with as many
 // decimals as fit (the point kept), else asterisks; the BRIS rating is written when it lies in
@@ -62,6 +65,18 @@ std::string FormatRaceLine(const RaceLine& line);
 // Reads a line record into `line`, which holds the cleared values: when a field is not a number,
 // it and every later field keep them. Returns false in that case.
 bool ParseRaceLine(std::string_view record, RaceLine& line);
+// A line record as PACE reads it: into the cleared values.
+RaceLine ReadRaceLine(std::string_view record);
+
+// What the race file gives back of what was written to it: the header of today's race of
+// `race_length` and `race_class`, and a line, each as writing its records and reading them again
+// gives it (a real at its field's decimals, rounded half away from zero, fewer decimals where it
+// is too wide, asterisks where even that fails, which read back as 0 with every later field of
+// the line cleared; a BRIS rating outside -99 to 999 as 0; -0.001 as +0; texts cut or padded to
+// their widths). The card run hands values from TRANS to PACE through these, where the dialogue
+// hands them through the race file.
+RaceFileHeader RaceFileHeaderAsRead(float race_length, std::string_view race_class);
+RaceLine RaceLineAsRead(const RaceLine& line);
 
 }  // namespace trans
 

@@ -1,6 +1,8 @@
 // The translation of a card into race files (see translation.h).
 #include "trans/translation.h"
 
+#include <algorithm>
+
 #include "readcdf/card_format.h"
 #include "trans/line_conversion.h"
 
@@ -86,13 +88,25 @@ std::vector<std::string> HeaderRecords(const HorseRecord& horse) {
   return {FormatRaceLengthRecord(horse.race_length), FormatRaceClassRecord(RaceClassText(horse))};
 }
 
-std::vector<LineRecord> LineRecords(const HorseRecord& horse, int npp, const HorseEdit& edit) {
-  std::vector<LineRecord> records;
-  if (edit.scratched) return records;
+RaceFileHeader HeaderAsRead(const HorseRecord& horse) {
+  return RaceFileHeaderAsRead(horse.race_length, RaceClassText(horse));
+}
+
+std::vector<WrittenLine> WrittenLines(const HorseRecord& horse, int npp, const HorseEdit& edit) {
+  std::vector<WrittenLine> lines;
+  if (edit.scratched) return lines;
   for (int i = 1; i <= npp && i <= readcdf::kMostLinesPerHorse; ++i) {
     const PastLine& line = horse.lines[i - 1];
     if (!Qualifies(line) || edit.deleted[i - 1]) continue;
-    records.push_back({i, FormatRaceLine(RaceLineOf(horse, line))});
+    lines.push_back({i, RaceLineOf(horse, line)});
+  }
+  return lines;
+}
+
+std::vector<LineRecord> LineRecords(const HorseRecord& horse, int npp, const HorseEdit& edit) {
+  std::vector<LineRecord> records;
+  for (const WrittenLine& line : WrittenLines(horse, npp, edit)) {
+    records.push_back({line.line_number, FormatRaceLine(line.line)});
   }
   return records;
 }
@@ -106,7 +120,7 @@ std::vector<TranslatedRace> RacesOfHorses(std::vector<TranslatedHorse> horses, i
       TranslatedRace& race = races.emplace_back();
       race.race_number = taken.horse.race_number;
       race.npp = npp;
-      race.records = HeaderRecords(taken.horse);
+      race.header = HeaderAsRead(taken.horse);
     }
     if (!boundaries.in_race()) continue;  // before any race: in no race file
     taken.edit = edit ? edit(taken.horse) : HorseEdit();
@@ -115,8 +129,8 @@ std::vector<TranslatedRace> RacesOfHorses(std::vector<TranslatedHorse> horses, i
   return races;
 }
 
-std::vector<TranslatedRace> TakeRaces(const NextRecord& card, int npp,
-                                      std::optional<int16_t> single_race, const EditOf& edit) {
+std::vector<TranslatedRace> TranslateCard(const NextRecord& card, int npp,
+                                          std::optional<int16_t> single_race, const EditOf& edit) {
   HorseReader reader(card, npp, single_race);
   std::vector<TranslatedHorse> horses;
   for (HorseRecord horse; reader.Next(horse);) {
@@ -127,20 +141,18 @@ std::vector<TranslatedRace> TakeRaces(const NextRecord& card, int npp,
   return RacesOfHorses(std::move(horses), reader.npp(), single_race, edit);
 }
 
-void AddLineRecords(TranslatedRace& race) {
-  for (TranslatedHorse& taken : race.horses) {
-    for (LineRecord& line : LineRecords(taken.horse, race.npp, taken.edit)) {
-      taken.written_lines.push_back(line.line_number);
-      race.records.push_back(std::move(line.record));
+std::vector<RaceLine> RaceLinesOf(const TranslatedRace& race, int npp,
+                                  std::vector<std::vector<int>>* written) {
+  std::vector<RaceLine> lines;
+  if (written != nullptr) written->assign(race.horses.size(), {});
+  for (size_t h = 0; h < race.horses.size(); ++h) {
+    const TranslatedHorse& taken = race.horses[h];
+    for (const WrittenLine& line : WrittenLines(taken.horse, std::min(npp, race.npp), taken.edit)) {
+      if (written != nullptr) (*written)[h].push_back(line.line_number);
+      lines.push_back(RaceLineAsRead(line.line));
     }
   }
-}
-
-std::vector<TranslatedRace> TranslateCard(const NextRecord& card, int npp,
-                                          std::optional<int16_t> single_race, const EditOf& edit) {
-  std::vector<TranslatedRace> races = TakeRaces(card, npp, single_race, edit);
-  for (TranslatedRace& race : races) AddLineRecords(race);
-  return races;
+  return lines;
 }
 
 }  // namespace trans

@@ -1,7 +1,8 @@
 // The translation of a card into race files, apart from the dialogue: the horses TRANS takes from
 // the card's records, where each race begins, and the records of each race file. The TRANS
 // dialogue feeds it the card file and writes what it returns, horse by horse; TranslateCard does
-// the same for a whole card in memory, with the scratches and deletions given beforehand.
+// the same for a whole card in memory, with the scratches and deletions given beforehand, and
+// hands each race on as values: its header and its lines as PACE reads them back.
 #ifndef TRANS_TRANSLATION_H_
 #define TRANS_TRANSLATION_H_
 
@@ -76,11 +77,19 @@ RaceLine RaceLineOf(const HorseRecord& horse, const PastLine& line);
 
 // Records 1 and 2 of the race file of the race `horse` begins.
 std::vector<std::string> HeaderRecords(const HorseRecord& horse);
+// Those records as PACE reads them back.
+RaceFileHeader HeaderAsRead(const HorseRecord& horse);
 
-// The line records of the horse's qualifying lines among 1 to `npp` that are not deleted, in
-// order; none for a scratched horse.
-struct LineRecord {
+// The horse's qualifying lines among 1 to `npp` that are not deleted, in order; none for a
+// scratched horse. The race file holds a record of each, in this order.
+struct WrittenLine {
   int line_number;  // 1 to 4, 1 the most recent
+  RaceLine line;
+};
+std::vector<WrittenLine> WrittenLines(const HorseRecord& horse, int npp, const HorseEdit& edit);
+// Their records.
+struct LineRecord {
+  int line_number;
   std::string record;
 };
 std::vector<LineRecord> LineRecords(const HorseRecord& horse, int npp, const HorseEdit& edit);
@@ -89,29 +98,31 @@ std::vector<LineRecord> LineRecords(const HorseRecord& horse, int npp, const Hor
 // in card order.
 struct TranslatedHorse {
   HorseRecord horse;
-  int card_index = 0;              // its place among the card's horses, from 1
-  HorseEdit edit;                  // its scratch and deletions
-  std::vector<int> written_lines;  // the line numbers whose records the race file holds
+  int card_index = 0;  // its place among the card's horses, from 1
+  HorseEdit edit;      // its scratch and deletions
 };
 struct TranslatedRace {
   int16_t race_number = 0;
-  int npp = 0;                       // the lines per horse its horses were read with
-  std::vector<std::string> records;  // records 1 and 2, then the line records
+  int npp = 0;            // the lines per horse its horses were read with
+  RaceFileHeader header;  // records 1 and 2, as PACE reads them back
   std::vector<TranslatedHorse> horses;
 };
 using EditOf = std::function<HorseEdit(const HorseRecord& horse)>;
+
+// The races of the card's records (four per horse): each race from its first horse, its horses
+// with their edits.
 std::vector<TranslatedRace> TranslateCard(const NextRecord& card, int npp,
                                           std::optional<int16_t> single_race, const EditOf& edit);
-
-// TranslateCard in two steps, the second of which races may take at once: the races with their
-// horses, edits and records 1 and 2; then each race's line records, horse by horse.
-std::vector<TranslatedRace> TakeRaces(const NextRecord& card, int npp,
-                                      std::optional<int16_t> single_race, const EditOf& edit);
-void AddLineRecords(TranslatedRace& race);
-// The first step from the horses a HorseReader gave, in order, each with its card index, and the
+// The same from the horses a HorseReader gave, in order, each with its card index, and the
 // reader's NPP.
 std::vector<TranslatedRace> RacesOfHorses(std::vector<TranslatedHorse> horses, int npp,
                                           std::optional<int16_t> single_race, const EditOf& edit);
+
+// A race's line records as PACE reads them back from its race file, at `npp` lines per horse (at
+// most the race's own): each horse's written lines in card order (RaceLineAsRead). With
+// `written`, the line numbers of each horse's lines, horse by horse.
+std::vector<RaceLine> RaceLinesOf(const TranslatedRace& race, int npp,
+                                  std::vector<std::vector<int>>* written = nullptr);
 
 }  // namespace trans
 

@@ -172,23 +172,24 @@ TEST(TranslateCard, EachRaceFromItsFirstHorseWithTheLinesItsHorsesWrite) {
   EXPECT_EQ(races[0].race_number, 1);
   EXPECT_EQ(races[1].race_number, 2);
   EXPECT_EQ(races[2].race_number, 1);
-  const std::string header[] = {"  6.0", "D A    25000 3U "};
-  ASSERT_EQ(races[0].records.size(), 3u);  // the header and post 1's line; post 2 scratched
-  EXPECT_EQ(races[0].records[0], header[0]);
-  EXPECT_EQ(races[0].records[1], header[1]);
-  EXPECT_EQ(races[0].records[2].substr(0, 16), "   1  HORSE  1 1");
+  EXPECT_EQ(races[0].header.race_length, 6.0f);
+  EXPECT_EQ(races[0].header.race_class, "D A    25000 3U ");
   ASSERT_EQ(races[0].horses.size(), 2u);
-  EXPECT_EQ(races[0].horses[0].written_lines, std::vector<int>{1});
   EXPECT_TRUE(races[0].horses[1].edit.scratched);
-  EXPECT_EQ(races[0].horses[1].written_lines, std::vector<int>{});
+  std::vector<std::vector<int>> written;
+  std::vector<RaceLine> lines = RaceLinesOf(races[0], 2, &written);
+  ASSERT_EQ(lines.size(), 1u);  // post 1's line; post 2 scratched
+  EXPECT_EQ(FormatRaceLine(lines[0]).substr(0, 16), "   1  HORSE  1 1");
+  EXPECT_EQ(written, (std::vector<std::vector<int>>{{1}, {}}));
 
   // One race: every horse of it, wherever it stands.
   races = TranslateCard(Records(card), 2, 1, nullptr);
   ASSERT_EQ(races.size(), 1u);
   EXPECT_EQ(races[0].horses.size(), 3u);
   EXPECT_EQ(races[0].horses[2].card_index, 5);  // the horses of other races are counted too
-  EXPECT_EQ(races[0].records.size(), 5u);
-  EXPECT_EQ(races[0].records[4].substr(0, 16), "   3  HORSE  1 3");
+  lines = RaceLinesOf(races[0], 2);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(FormatRaceLine(lines[2]).substr(0, 16), "   3  HORSE  1 3");
 }
 
 }  // namespace

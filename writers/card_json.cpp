@@ -19,9 +19,8 @@ namespace {
 using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
                                   std::int64_t, std::uint64_t, float>;
 
-// One blank per level; the races stand two levels down (the root, then its "races").
+// One blank per level.
 constexpr int kIndent = 1;
-constexpr int kRaceDepth = 2;
 
 Json Value(const Cell& cell) {
   switch (cell.kind) {
@@ -109,8 +108,17 @@ Json ProblemsJson(const std::vector<readcdf::CardProblem>& problems) {
 
 }  // namespace
 
-std::string RaceJson(const std::string& card_name, const std::string& data_file_name,
-                     const cardrun::CardResult& card, const cardrun::RaceResult& race) {
+struct RaceJson::Value {
+  Json json;
+};
+
+RaceJson::RaceJson() = default;
+RaceJson::~RaceJson() = default;
+RaceJson::RaceJson(RaceJson&&) noexcept = default;
+RaceJson& RaceJson::operator=(RaceJson&&) noexcept = default;
+
+RaceJson RaceJsonOf(const std::string& card_name, const std::string& data_file_name,
+                    const cardrun::Card& card, const cardrun::RaceResult& race) {
   Json r = Json::object();
   r["race"] = race.race_number;
   const RaceFacts facts = FactsOf(card, race);
@@ -140,49 +148,27 @@ std::string RaceJson(const std::string& card_name, const std::string& data_file_
   Json posts = Json::array();
   for (size_t h : race.analysis.averages_order) posts.push_back(h + 1);
   r["averages_order"] = std::move(posts);
-  // Indented as it stands in the card's "races" array, two levels down (a line end inside a
-  // text is written as an escape, so every line end here is one of the layout's).
-  const std::string text = r.dump(kIndent);
-  std::string indented;
-  indented.reserve(text.size() + text.size() / 8);
-  for (size_t at = 0;;) {
-    const size_t line_end = text.find('\n', at);
-    if (line_end == std::string::npos) {
-      indented.append(text, at);
-      break;
-    }
-    indented.append(text, at, line_end + 1 - at);
-    indented.append(kRaceDepth * kIndent, ' ');
-    at = line_end + 1;
-  }
-  return indented;
+  RaceJson made;
+  made.value_ = std::make_unique<RaceJson::Value>(RaceJson::Value{std::move(r)});
+  return made;
 }
 
-std::vector<std::string> CardJson(const std::string& card_name, const std::string& file_name,
-                                  const cardrun::CardResult& card, std::vector<std::string> races) {
+platform::Result<std::string> CardJson(const std::string& card_name, const std::string& file_name,
+                                       const cardrun::Card& card, std::vector<RaceJson> races) {
   Json root = Json::object();
   root["format_version"] = kCardJsonFormatVersion;
   const CardFacts facts = CardFactsOf(card);
   root["card"] = {
       {"name", card_name}, {"file", file_name}, {"track", facts.track}, {"date", facts.date}};
   root["problems"] = ProblemsJson(card.problems);
-  root["races"] = Json::array();
-  std::string head = root.dump(kIndent);  // ends with the empty array: []\n}
-  std::vector<std::string> pieces;
-  if (races.empty()) {
-    pieces.push_back(head + "\n");
-    return pieces;
+  Json& kept = root["races"] = Json::array();
+  kept.get_ref<Json::array_t&>().reserve(races.size());
+  for (RaceJson& race : races) kept.push_back(std::move(race.value_->json));
+  try {
+    return root.dump(kIndent) + "\n";
+  } catch (const nlohmann::json::exception& failure) {
+    return platform::Failure{platform::Failure::Kind::kCannotWrite, "", 0, failure.what()};
   }
-  const std::string inner(kRaceDepth * kIndent, ' ');
-  head.resize(head.size() - 4);
-  head += "[\n" + inner;
-  pieces.push_back(std::move(head));
-  for (size_t r = 0; r < races.size(); ++r) {
-    pieces.push_back(std::move(races[r]));
-    pieces.push_back(r + 1 < races.size() ? ",\n" + inner
-                                          : "\n" + std::string(kIndent, ' ') + "]\n}\n");
-  }
-  return pieces;
 }
 
 }  // namespace writers

@@ -22,7 +22,7 @@ Cell Cell::VendorNumber(std::string text) {
   return {Kind::kVendorNumber, std::move(text), 0, 0};
 }
 
-std::vector<LineRow> LineRows(const cardrun::CardResult& card, const cardrun::RaceResult& race) {
+std::vector<LineRow> LineRows(const cardrun::Card& card, const cardrun::RaceResult& race) {
   std::vector<LineRow> rows;
   size_t next = 0;
   for (const cardrun::HorseResult& horse : race.horses) {
@@ -34,7 +34,7 @@ std::vector<LineRow> LineRows(const cardrun::CardResult& card, const cardrun::Ra
   return rows;
 }
 
-std::vector<HorseRow> HorseRows(const cardrun::CardResult& card, const cardrun::RaceResult& race) {
+std::vector<HorseRow> HorseRows(const cardrun::Card& card, const cardrun::RaceResult& race) {
   std::vector<HorseRow> rows;
   for (const cardrun::HorseResult& horse : race.horses) {
     const int lines = static_cast<int>(horse.written_lines.size());
@@ -57,7 +57,7 @@ std::string HorseStatus(const HorseRow& row) {
   return row.lines == 0 ? "no lines" : "starter";
 }
 
-std::string FullName(const cardrun::CardResult& card, const cardrun::HorseResult& horse) {
+std::string FullName(const cardrun::Card& card, const cardrun::HorseResult& horse) {
   if (horse.record < 0) return CleanText(horse.horse.horse_name);
   return CleanText(card.records[static_cast<size_t>(horse.record)].name);
 }
@@ -80,7 +80,7 @@ Cell VendorNumber(const HorseRow& row, std::string readcdf::VendorRecord::*field
 }
 
 // The horse's program number as the DRF file gives it; nothing when its record is unknown.
-Cell ProgramNumber(const cardrun::CardResult& card, const cardrun::HorseResult& horse) {
+Cell ProgramNumber(const cardrun::Card& card, const cardrun::HorseResult& horse) {
   if (horse.record < 0) return Cell::Nothing();
   return Cell::Text(CleanText(card.records[static_cast<size_t>(horse.record)].program));
 }

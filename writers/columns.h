@@ -32,27 +32,27 @@ struct Cell {
 
 // What a row is made from.
 struct LineRow {
-  const cardrun::CardResult* card;
+  const cardrun::Card* card;
   const cardrun::RaceResult* race;
   const cardrun::HorseResult* horse;
   int line_number;  // 1 = the horse's most recent past performance
   const pace::Line* line;
 };
 struct HorseRow {
-  const cardrun::CardResult* card;
+  const cardrun::Card* card;
   const cardrun::RaceResult* race;
   const cardrun::HorseResult* horse;
   int lines;                            // that reached the analysis
   const pace::HorseAverages* averages;  // null for a horse without lines
 };
 
-std::vector<LineRow> LineRows(const cardrun::CardResult& card, const cardrun::RaceResult& race);
-std::vector<HorseRow> HorseRows(const cardrun::CardResult& card, const cardrun::RaceResult& race);
+std::vector<LineRow> LineRows(const cardrun::Card& card, const cardrun::RaceResult& race);
+std::vector<HorseRow> HorseRows(const cardrun::Card& card, const cardrun::RaceResult& race);
 
 // "starter", "scratched" or "no lines".
 std::string HorseStatus(const HorseRow& row);
 // The horse's full name from the DRF file, or the card's 10 characters when its record is unknown.
-std::string FullName(const cardrun::CardResult& card, const cardrun::HorseResult& horse);
+std::string FullName(const cardrun::Card& card, const cardrun::HorseResult& horse);
 
 template <typename Row>
 struct Column {

@@ -77,14 +77,14 @@ std::string CsvText(std::string_view text) {
 
 std::string LinesCsvHeader() { return Header(LineColumns()); }
 
-std::string LinesCsvRows(const std::string& card_name, const cardrun::CardResult& card,
+std::string LinesCsvRows(const std::string& card_name, const cardrun::Card& card,
                          const cardrun::RaceResult& race) {
   return Rows(card_name, LineColumns(), LineRows(card, race));
 }
 
 std::string HorsesCsvHeader() { return Header(HorseColumns()); }
 
-std::string HorsesCsvRows(const std::string& card_name, const cardrun::CardResult& card,
+std::string HorsesCsvRows(const std::string& card_name, const cardrun::Card& card,
                           const cardrun::RaceResult& race) {
   return Rows(card_name, HorseColumns(), HorseRows(card, race));
 }

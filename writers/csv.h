@@ -17,10 +17,10 @@ namespace writers {
 std::string CsvText(std::string_view text);
 
 std::string LinesCsvHeader();
-std::string LinesCsvRows(const std::string& card_name, const cardrun::CardResult& card,
+std::string LinesCsvRows(const std::string& card_name, const cardrun::Card& card,
                          const cardrun::RaceResult& race);
 std::string HorsesCsvHeader();
-std::string HorsesCsvRows(const std::string& card_name, const cardrun::CardResult& card,
+std::string HorsesCsvRows(const std::string& card_name, const cardrun::Card& card,
                           const cardrun::RaceResult& race);
 
 }  // namespace writers

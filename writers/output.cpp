@@ -33,23 +33,31 @@ std::string In(const std::string& folder, const std::string& name) {
 // A file of the pieces, one after the other, written into `folder` as `name`; a failure names
 // it as it would stand in `shown` (the card's folder) and says why, as the system says it.
 void WriteFile(const std::string& folder, const std::string& shown, const std::string& name,
-               const std::vector<std::string>& pieces, std::vector<std::string>& failures) {
+               const std::vector<std::string>& pieces, std::vector<platform::Failure>& failures) {
   try {
     platform::RawFileWriter file(In(folder, name));
     for (const std::string& piece : pieces) file.Write(piece);
     file.Close();
   } catch (const platform::RunFailure&) {
     const int error = errno;
-    failures.push_back(In(shown, name) + ": cannot be written" +
-                       (error != 0 ? ": " + std::generic_category().message(error) : ""));
+    failures.push_back(platform::Failure::CannotWrite(
+        In(shown, name), error != 0 ? std::generic_category().message(error) : ""));
   }
 }
 
 void WriteFile(const std::string& folder, const std::string& shown, const std::string& name,
-               std::string bytes, std::vector<std::string>& failures) {
+               std::string bytes, std::vector<platform::Failure>& failures) {
   std::vector<std::string> pieces;
   pieces.push_back(std::move(bytes));
   WriteFile(folder, shown, name, pieces, failures);
+}
+
+// A folder's failure as a failure of the folder it names first.
+platform::Failure FolderFailureOf(const platform::FolderFailure& failure) {
+  const std::string message = failure.what();
+  const size_t colon = message.find(": ");
+  if (colon == std::string::npos) return platform::Failure::Folder("", message);
+  return platform::Failure::Folder(message.substr(0, colon), message.substr(colon + 2));
 }
 
 // The summary of the card folder `folder` of DIR, when pacecard wrote it.
@@ -65,7 +73,7 @@ std::optional<CardSummary> SummaryOf(const fs::path& folder) {
 
 }  // namespace
 
-std::vector<std::string> WriteCardsPage(const std::string& dir, bool pages_written) {
+platform::Status WriteCardsPage(const std::string& dir, bool pages_written) {
   std::error_code there;
   if (!pages_written &&
       !fs::exists(fs::symlink_status(platform::PathOf(In(dir, kCardPageName)), there))) {
@@ -91,7 +99,7 @@ std::vector<std::string> WriteCardsPage(const std::string& dir, bool pages_writt
       return CardsPage(cards);
     });
   } catch (const platform::FolderFailure& failure) {
-    return {failure.what()};
+    return FolderFailureOf(failure);
   }
   return {};
 }
@@ -116,16 +124,16 @@ CardFiles::CardFiles(CardOutput output, cardrun::Workers& workers)
 
 CardFiles::~CardFiles() = default;
 
-bool CardFiles::FolderMade() {
-  std::call_once(folder_made_, [this] {
-    try {
-      staged_ =
-          std::make_unique<platform::StagedFolder>(output_.dir, output_.name, "the card's folder");
-    } catch (const platform::FolderFailure& failure) {
-      folder_failure_ = failure.what();
-    }
-  });
-  return folder_failure_.empty();
+platform::Result<std::unique_ptr<CardFiles>> CardFiles::Begin(CardOutput output,
+                                                              cardrun::Workers& workers) {
+  std::unique_ptr<CardFiles> files(new CardFiles(std::move(output), workers));
+  try {
+    files->staged_ = std::make_unique<platform::StagedFolder>(
+        files->output_.dir, files->output_.name, "the card's folder");
+  } catch (const platform::FolderFailure& failure) {
+    return FolderFailureOf(failure);
+  }
+  return files;
 }
 
 CardFiles::RaceParts& CardFiles::PartsOf(size_t place) {
@@ -133,9 +141,8 @@ CardFiles::RaceParts& CardFiles::PartsOf(size_t place) {
   return parts_[place];
 }
 
-void CardFiles::WriteRace(const cardrun::CardResult& card, const cardrun::RaceResult& race,
+void CardFiles::WriteRace(const cardrun::Card& card, const cardrun::RaceResult& race,
                           size_t place) {
-  if (!FolderMade()) return;
   RaceParts& part = PartsOf(place);
   const std::string& folder = staged_->path();
   // The report with the spreadsheet rows, the JSON and the page: pieces of their own, so that
@@ -158,7 +165,7 @@ void CardFiles::WriteRace(const cardrun::CardResult& card, const cardrun::RaceRe
         }
         break;
       case Piece::kJson:
-        part.json = RaceJson(output_.name, output_.data_file_name, card, race);
+        part.json = RaceJsonOf(output_.name, output_.data_file_name, card, race);
         break;
       case Piece::kPage:
         WriteFile(folder, final_, RacePageName(race),
@@ -169,12 +176,9 @@ void CardFiles::WriteRace(const cardrun::CardResult& card, const cardrun::RaceRe
   });
 }
 
-std::vector<std::string> CardFiles::Finish(const cardrun::CardResult& card) {
-  std::vector<std::string> failures;
-  if (!FolderMade()) {
-    failures.push_back(folder_failure_);
-    return failures;
-  }
+platform::Result<std::vector<platform::Failure>> CardFiles::Finish(
+    const cardrun::Card& card, const std::vector<cardrun::RaceResult>& races) {
+  std::vector<platform::Failure> failures;
   const std::string& folder = staged_->path();
   auto joined = [this](std::string head, std::string RaceParts::*member) {
     std::vector<std::string> pieces;
@@ -192,17 +196,23 @@ std::vector<std::string> CardFiles::Finish(const cardrun::CardResult& card) {
               failures);
   }
   if (json_) {
-    std::vector<std::string> races;
-    for (auto& [place, part] : parts_) races.push_back(std::move(part.json));
-    WriteFile(folder, final_, "card.json",
-              CardJson(output_.name, output_.file_name, card, std::move(races)), failures);
+    std::vector<RaceJson> made;
+    for (auto& [place, part] : parts_) made.push_back(std::move(part.json));
+    platform::Result<std::string> json =
+        CardJson(output_.name, output_.file_name, card, std::move(made));
+    if (!json.ok()) {
+      platform::Failure failure = std::move(json).failure();
+      failure.file = output_.path;
+      return failure;
+    }
+    WriteFile(folder, final_, "card.json", std::move(*json), failures);
   }
   if (html_) {
     for (const auto& [place, part] : parts_) {
       failures.insert(failures.end(), part.page_failures.begin(), part.page_failures.end());
     }
     WriteFile(folder, final_, kCardPageName,
-              CardPage({output_.name, output_.data_file_name, &card}), failures);
+              CardPage({output_.name, output_.data_file_name, &card, &races}), failures);
   }
   if (failures.empty()) {
     // The summary names every file of the folder, which is what the staging folder holds now.
@@ -211,10 +221,10 @@ std::vector<std::string> CardFiles::Finish(const cardrun::CardResult& card) {
                         .drf_file = output_.file_name,
                         .track = facts.track,
                         .date = facts.date,
-                        .races = static_cast<int>(card.races.size()),
+                        .races = static_cast<int>(races.size()),
                         .horses = 0,
                         .files = {}};
-    for (const cardrun::RaceResult& race : card.races) {
+    for (const cardrun::RaceResult& race : races) {
       summary.horses += static_cast<int>(race.horses.size());
     }
     std::error_code error;
@@ -227,15 +237,16 @@ std::vector<std::string> CardFiles::Finish(const cardrun::CardResult& card) {
   }
   if (!failures.empty()) {
     std::error_code error;
-    failures.push_back(final_ + (fs::exists(fs::symlink_status(platform::PathOf(final_), error))
-                                     ? ": the card's folder is left as it was"
-                                     : ": the card's folder is not made"));
+    failures.push_back(platform::Failure::Folder(
+        final_, fs::exists(fs::symlink_status(platform::PathOf(final_), error))
+                    ? "the card's folder is left as it was"
+                    : "the card's folder is not made"));
     return failures;
   }
   try {
     staged_->Publish();
   } catch (const platform::FolderFailure& failure) {
-    failures.push_back(failure.what());
+    failures.push_back(FolderFailureOf(failure));
   }
   return failures;
 }

@@ -15,6 +15,8 @@
 
 #include "cardrun/run_card.h"
 #include "cardrun/workers.h"
+#include "platform/result.h"
+#include "writers/card_json.h"
 
 namespace platform {
 class StagedFolder;
@@ -25,6 +27,7 @@ namespace writers {
 struct CardOutput {
   std::string dir;             // DIR
   std::string name;            // NAME, of the folder DIR/NAME
+  std::string path;            // the DRF file as given
   std::string file_name;       // the DRF file's name, without its folder
   std::string data_file_name;  // as the report names it, 25 characters
   std::set<std::string> formats;
@@ -32,36 +35,41 @@ struct CardOutput {
 
 // A card's files, written as its races are done: each race's report and page at once, its parts
 // of the spreadsheets and of card.json kept until the card is done, then those files, the card's
-// page and its summary. The staging folder is made before the first file is written, and removed
-// with the object unless it was put in place.
+// page and its summary. The staging folder is removed with the object unless it was put in place.
 class CardFiles {
  public:
-  CardFiles(CardOutput output, cardrun::Workers& workers);
+  // Stages the card's folder; fails (naming it) when it cannot be made.
+  static platform::Result<std::unique_ptr<CardFiles>> Begin(CardOutput output,
+                                                            cardrun::Workers& workers);
   ~CardFiles();
+  CardFiles(const CardFiles&) = delete;
+  CardFiles& operator=(const CardFiles&) = delete;
+
   // A race's files, from any thread, each race once; `place` is its place among the card's races
-  // (the spreadsheets and card.json take the races in that order). `card` needs its records only.
-  void WriteRace(const cardrun::CardResult& card, const cardrun::RaceResult& race, size_t place);
-  // The card's own files, once every race is written, then the folder put in place. Returns a
-  // message for each file that could not be written, "DIR/NAME/FILE: what went wrong", then one
+  // (the spreadsheets and card.json take the races in that order).
+  void WriteRace(const cardrun::Card& card, const cardrun::RaceResult& race, size_t place);
+  // The card's own files, once every race is written, then the folder put in place. Gives a
+  // failure for each file that could not be written, naming it as it stands in DIR/NAME, then one
   // that DIR/NAME is left as it was (or not made); nothing is put in place then. A folder that
-  // cannot be staged or put in place is one message.
-  std::vector<std::string> Finish(const cardrun::CardResult& card);
+  // cannot be put in place is one failure. Fails as a whole, naming the DRF file, when the card's
+  // files cannot be made at all (card.json of a name that is not UTF-8).
+  platform::Result<std::vector<platform::Failure>> Finish(
+      const cardrun::Card& card, const std::vector<cardrun::RaceResult>& races);
 
  private:
   struct RaceParts {
-    std::vector<std::string> report_failures, page_failures;
-    std::string lines_csv, horses_csv, json;
+    std::vector<platform::Failure> report_failures, page_failures;
+    std::string lines_csv, horses_csv;
+    RaceJson json;
   };
-  bool FolderMade();
+  CardFiles(CardOutput output, cardrun::Workers& workers);
   RaceParts& PartsOf(size_t place);
 
   const CardOutput output_;
-  const std::string final_;  // DIR/NAME, as the messages name it
+  const std::string final_;  // DIR/NAME, as the failures name it
   cardrun::Workers& workers_;
   const bool prn_, csv_, json_, html_;
-  std::once_flag folder_made_;
   std::unique_ptr<platform::StagedFolder> staged_;
-  std::string folder_failure_;
   std::mutex mutex_;                   // guards parts_ as races are added
   std::map<size_t, RaceParts> parts_;  // by place
 };
@@ -69,9 +77,9 @@ class CardFiles {
 // DIR/index.html, the page of the cards: every folder of DIR that holds a summary.json, by name,
 // this run's and earlier runs'. Written by a run that writes pages, and by any other once it is
 // there (so that it never links a card page that a run without pages took away). Made whole
-// beside and renamed in place, under a lock that a second run writing it waits for. A message
-// ("FILE: what went wrong") when it cannot be written.
-std::vector<std::string> WriteCardsPage(const std::string& dir, bool pages_written);
+// beside and renamed in place, under a lock that a second run writing it waits for. Fails when it
+// cannot be written.
+platform::Status WriteCardsPage(const std::string& dir, bool pages_written);
 
 // The bytes of a report as the dialogue's DOS-file route stores it: every line, then CR LF.
 std::string ReportFileBytes(const std::vector<std::string>& report);

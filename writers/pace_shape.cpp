@@ -73,7 +73,7 @@ PaceShape PaceShapeOf(const std::vector<Starter>& starters, std::string_view bre
   return shape;
 }
 
-PaceShape PaceShapeOfRace(const cardrun::CardResult& card, const cardrun::RaceResult& race) {
+PaceShape PaceShapeOfRace(const cardrun::Card& card, const cardrun::RaceResult& race) {
   std::vector<Starter> starters;
   for (const HorseRow& row : HorseRows(card, race)) {
     if (row.horse->scratched) continue;

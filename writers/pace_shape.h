@@ -54,7 +54,7 @@ struct PaceShape {
 // `breed` is the vendor's breed code of the race, padding dropped.
 PaceShape PaceShapeOf(const std::vector<Starter>& starters, std::string_view breed = "TB");
 // The shape of a race of `card`: its starters by post, its breed from FactsOf.
-PaceShape PaceShapeOfRace(const cardrun::CardResult& card, const cardrun::RaceResult& race);
+PaceShape PaceShapeOfRace(const cardrun::Card& card, const cardrun::RaceResult& race);
 
 // Whether the vendor's breed code is thoroughbred's: TB in any case, or no code.
 bool IsThoroughbred(std::string_view breed);

@@ -174,7 +174,7 @@ struct Vendor {
   std::string run_style;
   std::optional<int> quirin;
 };
-Vendor VendorOf(const cardrun::CardResult& card, const cardrun::HorseResult& horse) {
+Vendor VendorOf(const cardrun::Card& card, const cardrun::HorseResult& horse) {
   Vendor v;
   if (horse.record < 0) return v;
   const readcdf::VendorRecord& r = card.records[static_cast<size_t>(horse.record)];
@@ -184,13 +184,13 @@ Vendor VendorOf(const cardrun::CardResult& card, const cardrun::HorseResult& hor
 }
 
 // The horse's program number as the DRF file gives it; empty when its record is unknown.
-std::string ProgramNumber(const cardrun::CardResult& card, const cardrun::HorseResult& horse) {
+std::string ProgramNumber(const cardrun::Card& card, const cardrun::HorseResult& horse) {
   if (horse.record < 0) return "";
   return CleanText(card.records[static_cast<size_t>(horse.record)].program);
 }
 
 // A horse as the pages name it: its program number (its post when it has none) and its name.
-std::string HorseLabel(const cardrun::CardResult& card, const cardrun::HorseResult& horse) {
+std::string HorseLabel(const cardrun::Card& card, const cardrun::HorseResult& horse) {
   const std::string program = ProgramNumber(card, horse);
   return (program.empty() ? std::to_string(horse.horse.post_position) : program) + " " +
          FullName(card, horse);
@@ -263,7 +263,7 @@ struct HorsesApart {
   std::string scratched, without_lines;
   double note_lines = 0;
 };
-HorsesApart HorsesApartOf(const cardrun::CardResult& card, const cardrun::RaceResult& race) {
+HorsesApart HorsesApartOf(const cardrun::Card& card, const cardrun::RaceResult& race) {
   HorsesApart apart;
   for (const cardrun::HorseResult& h : race.horses) {
     const std::string entry = HorseLabel(card, h);
@@ -281,7 +281,7 @@ HorsesApart HorsesApartOf(const cardrun::CardResult& card, const cardrun::RaceRe
 }
 
 // Each line's horse by its program number and full name, in the analysis' line order.
-std::vector<std::string> LineHorseNames(const cardrun::CardResult& card,
+std::vector<std::string> LineHorseNames(const cardrun::Card& card,
                                         const cardrun::RaceResult& race) {
   const std::vector<pace::Line>& lines = race.analysis.lines;
   std::vector<std::string> names(lines.size());
@@ -303,7 +303,7 @@ struct ProblemsShown {
 // Every problem of the card, or (`race` given) those that touch that race: each by its line and
 // its message; on a race page, the post of the horse it names where the message gives only its
 // program number.
-ProblemsShown ProblemsOf(const cardrun::CardResult& card, std::optional<int> race = std::nullopt) {
+ProblemsShown ProblemsOf(const cardrun::Card& card, std::optional<int> race = std::nullopt) {
   ProblemsShown shown;
   std::string items;
   for (const readcdf::CardProblem& problem : card.problems) {
@@ -351,8 +351,7 @@ void AppendRaceHeader(std::string& body, const PageCard& page, const CardFacts& 
 }
 
 // The horses of the charts: every horse with lines.
-std::vector<ChartHorse> ChartHorsesOf(const cardrun::CardResult& card,
-                                      const cardrun::RaceResult& race,
+std::vector<ChartHorse> ChartHorsesOf(const cardrun::Card& card, const cardrun::RaceResult& race,
                                       const std::map<int, const cardrun::HorseResult*>& by_post) {
   std::vector<ChartHorse> chart_horses;
   const std::vector<pace::HorseAverages>& horses = race.analysis.horses;
@@ -397,7 +396,7 @@ void OpenTableSection(std::string& body, const char* section_class, const char* 
 
 // The averages table of the horses with lines, in projected-speed order, with the vendor's run
 // style and points after the horse, then the horses listed apart.
-void AppendAveragesSection(std::string& body, const cardrun::CardResult& card,
+void AppendAveragesSection(std::string& body, const cardrun::Card& card,
                            const cardrun::RaceResult& race,
                            const std::map<int, const cardrun::HorseResult*>& by_post,
                            const HorsesApart& apart) {
@@ -464,7 +463,7 @@ std::string RacePageName(const cardrun::RaceResult& race) {
 }
 
 std::string RacePage(const PageCard& page, const cardrun::RaceResult& race) {
-  const cardrun::CardResult& card = *page.card;
+  const cardrun::Card& card = *page.card;
   const CardFacts card_facts = CardFactsOf(card);
   const std::map<int, const cardrun::HorseResult*> by_post = HorsesByPost(race);
   const HorsesApart apart = HorsesApartOf(card, race);
@@ -490,12 +489,13 @@ std::string RacePage(const PageCard& page, const cardrun::RaceResult& race) {
 }
 
 std::string CardPage(const PageCard& page) {
-  const cardrun::CardResult& card = *page.card;
+  const cardrun::Card& card = *page.card;
+  const std::vector<cardrun::RaceResult>& races = *page.races;
   const CardFacts facts = CardFactsOf(card);
   std::string body = "<header>\n<h1>" + Escape(facts.track) + " &middot; " +
                      Escape(MonthDay(facts.date)) + "</h1>\n<p class=\"facts\">" +
-                     std::to_string(card.races.size()) + " races &middot; card " +
-                     Escape(page.name) + "</p>\n</header>\n";
+                     std::to_string(races.size()) + " races &middot; card " + Escape(page.name) +
+                     "</p>\n</header>\n";
   body += ProblemsOf(card).html;
   body += "<div class=\"table-box\"><table class=\"races\">" +
           HeadRow({{"Race", false},
@@ -507,7 +507,7 @@ std::string CardPage(const PageCard& page) {
                    {"Best projected speed", true},
                    {"Pace shape", true}}) +
           "<tbody>";
-  for (const cardrun::RaceResult& race : card.races) {
+  for (const cardrun::RaceResult& race : races) {
     const RaceFacts f = FactsOf(card, race);
     int field = 0;
     for (const cardrun::HorseResult& h : race.horses) field += h.scratched ? 0 : 1;

@@ -26,7 +26,8 @@ inline constexpr char kCardPageName[] = "index.html";
 struct PageCard {
   std::string name;            // NAME
   std::string data_file_name;  // as the report names it
-  const cardrun::CardResult* card;
+  const cardrun::Card* card;
+  const std::vector<cardrun::RaceResult>* races = nullptr;  // the card's, for its page
 };
 
 // The race page's file name: the report's, with .html for .PRN.

@@ -20,7 +20,7 @@ std::optional<long long> WholeNumber(const std::string& text) {
 
 }  // namespace
 
-RaceFacts FactsOf(const cardrun::CardResult& card, const cardrun::RaceResult& race) {
+RaceFacts FactsOf(const cardrun::Card& card, const cardrun::RaceResult& race) {
   RaceFacts facts;
   for (const cardrun::HorseResult& horse : race.horses) {
     if (horse.record < 0) continue;
@@ -51,7 +51,7 @@ std::string IsoDate(const std::string& yyyymmdd) {
   return yyyymmdd.substr(0, 4) + "-" + yyyymmdd.substr(4, 2) + "-" + yyyymmdd.substr(6);
 }
 
-CardFacts CardFactsOf(const cardrun::CardResult& card) {
+CardFacts CardFactsOf(const cardrun::Card& card) {
   CardFacts facts;
   if (card.records.empty()) return facts;
   const readcdf::VendorRecord& first = card.records.front();

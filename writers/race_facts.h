@@ -19,7 +19,7 @@ struct RaceFacts {
   std::string breed;  // the vendor's code (TB, QH, AR, ...), padding dropped
 };
 
-RaceFacts FactsOf(const cardrun::CardResult& card, const cardrun::RaceResult& race);
+RaceFacts FactsOf(const cardrun::Card& card, const cardrun::RaceResult& race);
 
 // A distance in furlongs, to two decimals with trailing zeros and point dropped: "6", "8.5",
 // "8.32".
@@ -33,7 +33,7 @@ struct CardFacts {
   std::string date;   // yyyy-mm-dd when the vendor's yyyymmdd is whole, else as given
 };
 
-CardFacts CardFactsOf(const cardrun::CardResult& card);
+CardFacts CardFactsOf(const cardrun::Card& card);
 
 }  // namespace writers
 
