@@ -64,5 +64,15 @@ TEST(CardWriter, NppOutsideTheLayoutsTakesTheNearestRow) {
   EXPECT_EQ(lines[2].find(' '), std::string::npos);  // NPP 4: record 3 is all data
 }
 
+TEST(CardRecordsAsRead, ARecordIsSplitAtEachLineFeedItHolds) {
+  // As the card file gives them back: each record is stored with CR LF, a line feed ends a line
+  // wherever it stands, and a CR just before a line feed is dropped.
+  const std::vector<std::string> records = {"plain", "a\nb", "c\r\nd", "e\r", "f\n", "\n", "g\r\r"};
+  const std::vector<std::string> want = {"plain", "a", "b", "c", "d",    "e\r",
+                                         "f",     "",  "",  "",  "g\r\r"};
+  EXPECT_EQ(CardRecordsAsRead(records), want);
+  EXPECT_TRUE(CardRecordsAsRead({}).empty());
+}
+
 }  // namespace
 }  // namespace readcdf

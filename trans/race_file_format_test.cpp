@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace trans {
@@ -120,6 +122,95 @@ TEST(RaceLineRecord, AsterisksReadAsNotANumberAndLaterFieldsStayCleared) {
   EXPECT_EQ(read.l2, 0.0f);
   EXPECT_EQ(read.comment, std::string(25, ' '));
   EXPECT_EQ(read.bris, 0);
+}
+
+// Each field of a line as the race file gives it back, to compare in one go.
+std::string Shown(const RaceLine& line) {
+  char reals[160];
+  std::snprintf(reals, sizeof reals, "%.9g|%.9g|%.9g|%.9g|%.9g|%.9g|%.9g", line.rlgth, line.t1,
+                line.t2, line.t3, line.l1, line.l2, line.l3);
+  return std::to_string(line.post) + "|" + line.horse + "|" + reals + "|" + line.comment + "|" +
+         line.trk + "|" + line.s + "|" + line.cd + "|" + std::to_string(line.bris);
+}
+
+TEST(RaceLineAsRead, GivesWhatTheRaceFileGivesBack) {
+  struct Case {
+    const char* what;
+    void (*change)(RaceLine&);
+    std::string want;
+  };
+  const Case cases[] = {
+      {"as written", [](RaceLine&) {},
+       "7|SEA HERO  |8.30000019|23.3999996|47.1199989|72.8499985|1.5|0.5|12.25|"
+       " 1-C - 45-   stalked,wknd|  CD|D|ft|95"},
+      {"rounded half away from zero at the field's decimals",
+       [](RaceLine& l) {
+         l.rlgth = 8.25f;
+         l.t1 = 22.125f;
+         l.l1 = -0.125f;
+       },
+       "7|SEA HERO  |8.30000019|22.1299992|47.1199989|72.8499985|-0.129999995|0.5|12.25|"
+       " 1-C - 45-   stalked,wknd|  CD|D|ft|95"},
+      {"fewer decimals where too wide",
+       [](RaceLine& l) {
+         l.t3 = 1234.5f;
+         l.l3 = 100.25f;
+       },
+       "7|SEA HERO  |8.30000019|23.3999996|47.1199989|1234.5|1.5|0.5|100.300003|"
+       " 1-C - 45-   stalked,wknd|  CD|D|ft|95"},
+      {"-0.001 as +0", [](RaceLine& l) { l.l2 = -0.001f; },
+       "7|SEA HERO  |8.30000019|23.3999996|47.1199989|72.8499985|1.5|0|12.25|"
+       " 1-C - 45-   stalked,wknd|  CD|D|ft|95"},
+      {"asterisks: the field and every later one cleared", [](RaceLine& l) { l.t2 = 1234567.0f; },
+       "7|SEA HERO  |8.30000019|23.3999996|0|0|0|0|0|                         |    | |  |0"},
+      {"not a number: asterisks", [](RaceLine& l) { l.t1 = NAN; },
+       "7|SEA HERO  |8.30000019|0|0|0|0|0|0|                         |    | |  |0"},
+      {"a post of three digits: the whole line cleared", [](RaceLine& l) { l.post = 100; },
+       "0|          |0|0|0|0|0|0|0|                         |    | |  |0"},
+      {"BRIS above 999 as 0", [](RaceLine& l) { l.bris = 1000; },
+       "7|SEA HERO  |8.30000019|23.3999996|47.1199989|72.8499985|1.5|0.5|12.25|"
+       " 1-C - 45-   stalked,wknd|  CD|D|ft|0"},
+      {"BRIS below -99 as 0, -99 itself kept", [](RaceLine& l) { l.bris = -100; },
+       "7|SEA HERO  |8.30000019|23.3999996|47.1199989|72.8499985|1.5|0.5|12.25|"
+       " 1-C - 45-   stalked,wknd|  CD|D|ft|0"},
+      {"texts cut or padded to their widths",
+       [](RaceLine& l) {
+         l.horse = "ABCDEFGHIJKL";
+         l.comment = "short";
+         l.trk = "C";
+       },
+       "7|ABCDEFGHIJ|8.30000019|23.3999996|47.1199989|72.8499985|1.5|0.5|12.25|"
+       "short                    |C   |D|ft|95"},
+  };
+  for (const Case& c : cases) {
+    RaceLine line = SampleLine();
+    c.change(line);
+    EXPECT_EQ(Shown(RaceLineAsRead(line)), c.want) << c.what;
+  }
+  RaceLine minus_99 = SampleLine();
+  minus_99.bris = -99;
+  EXPECT_EQ(RaceLineAsRead(minus_99).bris, -99);
+  RaceLine minus_zero = SampleLine();
+  minus_zero.l2 = -0.001f;
+  EXPECT_FALSE(std::signbit(RaceLineAsRead(minus_zero).l2));
+}
+
+TEST(RaceFileHeaderAsRead, TheLengthAtOneDecimalAndTheClassAtSixteenColumns) {
+  struct Case {
+    float race_length;
+    const char* race_class;
+    float want_length;
+    const char* want_class;
+  };
+  for (const Case& c :
+       {Case{1830 / 220.0f, "ALW 40000", 8.3f, "ALW 40000       "},
+        Case{6.0f, "D C    25000  3U", 6.0f, "D C    25000  3U"},
+        Case{6.0f, "A CLASS OF MORE THAN SIXTEEN", 6.0f, "A CLASS OF MORE "},
+        Case{123456.0f, "", 0.0f, "                "}, Case{NAN, "X", 0.0f, "X               "}}) {
+    const RaceFileHeader header = RaceFileHeaderAsRead(c.race_length, c.race_class);
+    EXPECT_EQ(header.race_length, c.want_length) << c.race_length;
+    EXPECT_EQ(header.race_class, c.want_class) << c.race_class;
+  }
 }
 
 TEST(RaceLengthRecord, IsFiveColumnsWithOneDecimal) {
