@@ -26,30 +26,29 @@ trans::NextRecord RecordsOf(const std::vector<std::string>& records, size_t firs
 }
 
 // The horses of the card's records, read in runs of the card at once (horse k is records 4k - 3
-// to 4k), each with its card index and its DRF record.
-std::vector<CardHorse> HorsesOfRecords(const std::vector<std::string>& card_records, int npp,
-                                       const std::vector<int>& record_of_horse, Workers& workers) {
+// to 4k), each with its card index.
+std::vector<trans::TranslatedHorse> HorsesOfRecords(const std::vector<std::string>& card_records,
+                                                    int npp, Workers& workers) {
   const size_t per_horse = static_cast<size_t>(readcdf::kRecordsPerHorse);
   const size_t horses = card_records.size() / per_horse;
   const size_t runs = std::clamp<size_t>(horses, 1, static_cast<size_t>(workers.threads()));
-  std::vector<std::vector<CardHorse>> read(runs);
+  std::vector<std::vector<trans::TranslatedHorse>> read(runs);
   workers.ForEach(runs, [&](size_t run) {
     const size_t first = run * horses / runs;
     const size_t last = run + 1 == runs ? std::string::npos : (run + 1) * horses / runs * per_horse;
     read[run].reserve((run + 1) * horses / runs - first);
     trans::HorseReader reader(RecordsOf(card_records, first * per_horse, last), npp, std::nullopt);
     for (trans::HorseRecord horse; reader.Next(horse);) {
-      CardHorse& taken = read[run].emplace_back();
+      trans::TranslatedHorse& taken = read[run].emplace_back();
       taken.horse = std::move(horse);
       taken.card_index = static_cast<int>(first) + reader.card_index();
-      const size_t index = static_cast<size_t>(taken.card_index) - 1;
-      if (index < record_of_horse.size()) taken.record = record_of_horse[index];
     }
   });
-  std::vector<CardHorse> all;
+  if (runs == 1) return std::move(read.front());
+  std::vector<trans::TranslatedHorse> all;
   all.reserve(horses);
-  for (std::vector<CardHorse>& part : read) {
-    for (CardHorse& taken : part) all.push_back(std::move(taken));
+  for (std::vector<trans::TranslatedHorse>& part : read) {
+    for (trans::TranslatedHorse& taken : part) all.push_back(std::move(taken));
   }
   return all;
 }
@@ -57,7 +56,7 @@ std::vector<CardHorse> HorsesOfRecords(const std::vector<std::string>& card_reco
 // The horses of a scan's card stream: the stream cut into the card file's records, those read
 // back as TRANS reads the card file, and the horses read from them. The records are kept when
 // races are named.
-CardHorses HorsesOfStream(std::string stream, int npp, const std::vector<int>& record_of_horse,
+CardHorses HorsesOfStream(std::string stream, int npp, std::vector<int> record_of_horse,
                           bool keep_records, Workers& workers) {
   CardHorses horses;
   horses.npp = npp;
@@ -65,8 +64,8 @@ CardHorses HorsesOfStream(std::string stream, int npp, const std::vector<int>& r
   readcdf::StringSource stream_bytes(std::move(stream));
   readcdf::WriteCardRecords(stream_bytes, cut, npp);
   std::vector<std::string> records = readcdf::CardRecordsAsRead(std::move(cut.records()));
-  horses.horses = HorsesOfRecords(records, npp, record_of_horse, workers);
-  horses.record_of_horse = record_of_horse;
+  horses.horses = HorsesOfRecords(records, npp, workers);
+  horses.record_of_horse = std::move(record_of_horse);
   if (keep_records) horses.card_records = std::move(records);
   return horses;
 }
@@ -78,15 +77,10 @@ bool WantsMoreLines(const CardSettings& settings, int npp) {
 
 // TRANS at the horses' lines per horse: the races of the whole card from its horses, or each race
 // named from the card's records.
-std::vector<trans::TranslatedRace> RacesOf(const CardHorses& card, const CardSettings& settings,
+std::vector<trans::TranslatedRace> RacesOf(CardHorses& card, const CardSettings& settings,
                                            const trans::EditOf& edit) {
   if (settings.races.empty()) {
-    std::vector<trans::TranslatedHorse> horses;
-    horses.reserve(card.horses.size());
-    for (const CardHorse& horse : card.horses) {
-      horses.push_back({horse.horse, horse.card_index, {}});
-    }
-    return trans::RacesOfHorses(std::move(horses), card.npp, std::nullopt, edit);
+    return trans::RacesOfHorses(std::exchange(card.horses, {}), card.npp, std::nullopt, edit);
   }
   std::vector<trans::TranslatedRace> races;
   for (int16_t number : settings.races) {
@@ -138,15 +132,16 @@ platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_
     platform::Result<ScannedCard> most =
         ScanCard(path, kMostLinesPerHorse, workers, settings.scan_parts);
     if (!most.ok()) return std::move(most).failure();
-    const readcdf::ScanOfRecords most_scanned = readcdf::MatchScanToRecords(
+    readcdf::ScanOfRecords most_scanned = readcdf::MatchScanToRecords(
         most->horses, most->stream.size(), kMostLinesPerHorse, most->records);
-    card.at_most_lines = HorsesOfStream(std::move(most->stream), kMostLinesPerHorse,
-                                        most_scanned.record_of_horse, races_named, workers);
+    card.at_most_lines =
+        HorsesOfStream(std::move(most->stream), kMostLinesPerHorse,
+                       std::move(most_scanned.record_of_horse), races_named, workers);
   }
   return card;
 }
 
-CardRaces TranslateCard(const Card& card, const CardEdits& edits, const CardSettings& settings) {
+CardRaces TranslateCard(Card& card, const CardEdits& edits, const CardSettings& settings) {
   const trans::EditOf edit = [&edits](const trans::HorseRecord& horse) {
     auto found = edits.find({horse.race_number, horse.post_position});
     return found == edits.end() ? trans::HorseEdit() : found->second;
@@ -157,19 +152,14 @@ CardRaces TranslateCard(const Card& card, const CardEdits& edits, const CardSett
     races.race_file_names.push_back(RaceFileName(card.drf_file_name, race.race_number));
   }
   races.kept = RacesKept(races.race_file_names);
-  races.races_at.resize(settings.orders_at.size());
-  for (size_t k = 0; k < settings.orders_at.size(); ++k) {
-    if (readcdf::LayoutNpp(settings.orders_at[k]) > card.horses.npp && card.at_most_lines) {
-      races.races_at[k] = RacesOf(*card.at_most_lines, settings, edit);
-    }
-  }
+  if (card.at_most_lines) races.at_most_lines = RacesOf(*card.at_most_lines, settings, edit);
   return races;
 }
 
-RaceResult WorkRace(const Card& card, const CardRaces& races, size_t place,
+RaceResult WorkRace(const Card& card, CardRaces& races, size_t place,
                     const CardSettings& settings) {
   const size_t index = races.kept[place];
-  const trans::TranslatedRace& race = races.races[index];
+  trans::TranslatedRace& race = races.races[index];
   RaceResult result;
   result.race_number = race.race_number;
   result.report_file_name = ReportFileName(races.race_file_names[index]);
@@ -182,7 +172,7 @@ RaceResult WorkRace(const Card& card, const CardRaces& races, size_t place,
       continue;
     }
     // A card read again reads the same races; should a damaged one not, the order stays empty.
-    const std::vector<trans::TranslatedRace>& more = races.races_at[k];
+    const std::vector<trans::TranslatedRace>& more = races.at_most_lines;
     if (more.size() != races.races.size() || more[index].race_number != race.race_number) continue;
     order.posts = OrderAt(more[index], layout, settings);
   }
@@ -193,13 +183,12 @@ RaceResult WorkRace(const Card& card, const CardRaces& races, size_t place,
   result.report = pace::ReportLines(result.analysis, {card.drf_file_name, settings.data_file_name});
   result.horses.reserve(race.horses.size());
   for (size_t h = 0; h < race.horses.size(); ++h) {
-    const trans::TranslatedHorse& taken = race.horses[h];
+    trans::TranslatedHorse& taken = race.horses[h];
     HorseResult& horse = result.horses.emplace_back();
-    horse.horse = taken.horse;
+    horse.horse = std::move(taken.horse);  // the race is not worked again
     horse.scratched = taken.edit.scratched;
     horse.written_lines = std::move(written[h]);
-    const size_t at = static_cast<size_t>(taken.card_index) - 1;
-    if (at < card.horses.record_of_horse.size()) horse.record = card.horses.record_of_horse[at];
+    horse.record = card.horses.RecordOf(taken);
   }
   return result;
 }
@@ -210,7 +199,7 @@ platform::Result<WorkedCard> RunCard(const std::string& path, const std::string&
   platform::Result<Card> card = ReadCard(path, drf_file_name, settings, workers);
   if (!card.ok()) return std::move(card).failure();
   WorkedCard worked{std::move(*card), {}};
-  const CardRaces races = TranslateCard(worked.card, edits, settings);
+  CardRaces races = TranslateCard(worked.card, edits, settings);
   worked.races.resize(races.size());
   workers.ForEach(races.size(), [&](size_t place) {
     worked.races[place] = WorkRace(worked.card, races, place, settings);

@@ -61,19 +61,18 @@ struct CardSettings {
   size_t scan_parts = 0;  // the DRF file scanned in this many parts at once; 0: by threads
 };
 
-// A horse of the card as TRANS reads it from the card file, and the DRF record it was read from.
-struct CardHorse {
-  trans::HorseRecord horse;  // race, post, the name's 10 characters, its lines
-  int card_index = 0;        // its place among the card's horses, from 1
-  int record = -1;           // its DRF record, in Card::records; -1 when none is known
-};
-
-// The horses of the card at some number of lines per horse, in card order.
+// The horses of the card at some number of lines per horse, as TRANS reads them from the card
+// file, in card order.
 struct CardHorses {
   int npp = 0;
-  std::vector<CardHorse> horses;
-  // The DRF record of the horse of each card index less one (-1 when none is known).
+  std::vector<trans::TranslatedHorse> horses;  // each with its card index, no edit yet
+  // The DRF record (in Card::records) of the horse of each card index less one; -1 when none is
+  // known.
   std::vector<int> record_of_horse;
+  int RecordOf(const trans::TranslatedHorse& horse) const {
+    const size_t at = static_cast<size_t>(horse.card_index) - 1;
+    return at < record_of_horse.size() ? record_of_horse[at] : -1;
+  }
   // The records of the card file as TRANS reads them back; kept for the races named alone, which
   // the single-race translation reads from the records.
   std::vector<std::string> card_records;
@@ -102,15 +101,16 @@ struct CardRaces {
   std::vector<trans::TranslatedRace> races;  // as TRANS takes them, in card order
   std::vector<std::string> race_file_names;  // of each
   std::vector<size_t> kept;                  // the race of each place worked
-  // At each of CardSettings::orders_at with more lines than the run's, the races of the card read
-  // at the most lines (empty for the others).
-  std::vector<std::vector<trans::TranslatedRace>> races_at;
+  // The races of the card read at the most lines, for the orders wanted at more lines than the
+  // run's (CardSettings::orders_at); empty when none is.
+  std::vector<trans::TranslatedRace> at_most_lines;
 
   size_t size() const { return kept.size(); }
 };
 
-// TRANS, with the edits given beforehand.
-CardRaces TranslateCard(const Card& card, const CardEdits& edits, const CardSettings& settings);
+// TRANS, with the edits given beforehand. The card's horses are moved into the races; the card
+// keeps the rest.
+CardRaces TranslateCard(Card& card, const CardEdits& edits, const CardSettings& settings);
 
 struct HorseResult {
   trans::HorseRecord horse;  // as the card gives it: race, post, the name's 10 characters
@@ -136,9 +136,9 @@ struct RaceResult {
   std::vector<LinesOrder> orders_at;  // at each of CardSettings::orders_at, in its order
 };
 
-// PACE on the race at `place` (below races.size()); places may be worked at once, in any order.
-RaceResult WorkRace(const Card& card, const CardRaces& races, size_t place,
-                    const CardSettings& settings);
+// PACE on the race at `place` (below races.size()), whose horses are moved into the result: each
+// place once. Places may be worked at once, in any order.
+RaceResult WorkRace(const Card& card, CardRaces& races, size_t place, const CardSettings& settings);
 
 // Every step at once, the races shared out among `workers`: for a face that writes the card's
 // files once it is worked.

@@ -7,7 +7,7 @@
 
 namespace pace {
 
-RaceAnalysis AnalyseRace(std::vector<trans::RaceLine> lines, const PaceData& data,
+RaceAnalysis AnalyseRace(const std::vector<trans::RaceLine>& lines, const PaceData& data,
                          float race_length, std::string_view race_class) {
   RaceAnalysis race;
   race.race_length = race_length;
@@ -15,9 +15,9 @@ RaceAnalysis AnalyseRace(std::vector<trans::RaceLine> lines, const PaceData& dat
   race.data = data;
   race.lines.reserve(lines.size());
   int16_t previous_post = 1;
-  for (trans::RaceLine& read : lines) {
+  for (const trans::RaceLine& read : lines) {
     Line& line = race.lines.emplace_back();
-    line.input = std::move(read);
+    line.input = read;
     const trans::RaceLine& in = line.input;
     line.new_horse = in.post != previous_post;
     previous_post = in.post;

@@ -61,7 +61,7 @@ struct RaceAnalysis {
 // trans::RaceLineAsRead for lines never written), in file order; `race_length` and `race_class`
 // are its first two records. A line whose numbers could not be read holds 0 in those fields and
 // is analysed like any other.
-RaceAnalysis AnalyseRace(std::vector<trans::RaceLine> lines, const PaceData& data,
+RaceAnalysis AnalyseRace(const std::vector<trans::RaceLine>& lines, const PaceData& data,
                          float race_length, std::string_view race_class);
 
 }  // namespace pace

@@ -135,13 +135,21 @@ class Pace {
     }
     const PaceData data = platform::ValueOrEndRun(ReadPaceData(header.data_file_name));
 
-    std::vector<trans::RaceLine> lines;
-    for (std::string& record = line_record_; next_record(record);) {
-      lines.push_back(trans::ReadRaceLine(record));
+    // The last race's lines are read into again: a record read whole sets every field, and one
+    // that is not is read again into the cleared values.
+    static const trans::RaceLine kCleared;
+    size_t lines = 0;
+    for (std::string& record = line_record_; next_record(record); ++lines) {
+      if (lines == lines_.size()) lines_.emplace_back();
+      trans::RaceLine& line = lines_[lines];
+      if (!trans::ParseRaceLine(record, line)) {
+        line = kCleared;
+        trans::ParseRaceLine(record, line);
+      }
     }
+    lines_.resize(lines);
     race_file.Close();
-    const RaceAnalysis analysis =
-        AnalyseRace(std::move(lines), data, race.race_length, race.race_class);
+    const RaceAnalysis analysis = AnalyseRace(lines_, data, race.race_length, race.race_class);
     const std::vector<std::string> detail_records = DetailRecords(analysis);
     for (const std::string& record : detail_records) scratch.WriteLine(record);
     scratch.Close();
@@ -199,6 +207,7 @@ class Pace {
   int16_t race_number_ = 1;
   bool number_asked_ = false;
   std::string line_record_;  // read into again, race after race
+  std::vector<trans::RaceLine> lines_;
 };
 
 }  // namespace

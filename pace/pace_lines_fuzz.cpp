@@ -55,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (text.Next(record)) records.push_back(trans::ReadRaceLine(record));
   const size_t line_count = records.size();
 
-  const pace::RaceAnalysis race =
-      pace::AnalyseRace(std::move(records), pace_data, race_length, race_class);
+  const pace::RaceAnalysis race = pace::AnalyseRace(records, pace_data, race_length, race_class);
   const std::vector<pace::Line>& lines = race.lines;
   Check(lines.size() == line_count);
   const std::vector<std::string> details = pace::DetailRecords(race);

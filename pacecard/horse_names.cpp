@@ -91,10 +91,10 @@ platform::Result<cardrun::CardEdits> EditsByPost(
     const std::map<std::pair<int16_t, std::string>, cardrun::HorseEdit>& edits,
     const cardrun::Card& card) {
   std::map<int16_t, std::vector<RaceHorse>> races;
-  for (const cardrun::CardHorse& horse : card.horses.horses) {
+  for (const trans::TranslatedHorse& horse : card.horses.horses) {
     std::string program;
-    if (horse.record >= 0) {
-      program = WithoutBlanks(card.records[static_cast<size_t>(horse.record)].program);
+    if (const int record = card.horses.RecordOf(horse); record >= 0) {
+      program = WithoutBlanks(card.records[static_cast<size_t>(record)].program);
     }
     races[horse.horse.race_number].push_back({horse.horse.post_position, std::move(program)});
   }

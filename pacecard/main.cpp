@@ -94,7 +94,7 @@ struct Run {
   std::unique_ptr<backtest::Backtest> backtest;  // with --backtest
   std::mutex print_mutex;  // guards the jobs' `done` and `reports`, and what follows
   size_t next_to_print = 0;
-  std::string print_failure;  // the printer's message, once it failed
+  platform::Status printed;  // the printer's failure, once it failed
 };
 
 // How every card is run, in place of the dialogue's answers; the data file, read once: every
@@ -160,7 +160,9 @@ platform::Result<cardrun::Card> ReadCard(const Run& run, const CardJob& job) {
 // The races named that the card does not have.
 platform::Status RacesOnTheCard(const pacecard::Options& options, const cardrun::Card& card) {
   std::set<int16_t> races;
-  for (const cardrun::CardHorse& horse : card.horses.horses) races.insert(horse.horse.race_number);
+  for (const trans::TranslatedHorse& horse : card.horses.horses) {
+    races.insert(horse.horse.race_number);
+  }
   for (int16_t race : options.races) {
     if (!races.count(race)) {
       return platform::Failure::NotOnTheCard(
@@ -217,7 +219,7 @@ void WorkCard(Run& run, size_t index) {
     return;
   }
   std::vector<std::string> messages = readcdf::ProblemLines(job.path, card->problems);
-  const cardrun::CardRaces races = cardrun::TranslateCard(*card, run.edits, run.settings);
+  cardrun::CardRaces races = cardrun::TranslateCard(*card, run.edits, run.settings);
   // The card's output is begun only once its file is known to be a card: a file that is not
   // leaves no folder, and the folder of an earlier run stays as it was.
   platform::Result<std::unique_ptr<writers::CardFiles>> files =
@@ -264,15 +266,12 @@ void WorkCard(Run& run, size_t index) {
   }
 }
 
-// The printer: each race's report as the dialogue's printer route sends it. The message when the
-// printer fails.
-std::string PrintReports(const CardJob& job) {
+// The printer: each race's report as the dialogue's printer route sends it.
+platform::Status PrintReports(const CardJob& job) {
   for (const std::vector<std::string>& report : job.reports) {
-    if (platform::Status printed = platform::PrintLines(report); !printed.ok()) {
-      return pacecard::FailureMessage(printed.failure());
-    }
+    if (platform::Status printed = platform::PrintLines(report); !printed.ok()) return printed;
   }
-  return "";
+  return {};
 }
 
 // A card is done: with -p its reports are printed card after card, each card once those before
@@ -283,7 +282,7 @@ void CardDone(Run& run, CardJob& job) {
   for (; run.next_to_print < run.jobs.size() && run.jobs[run.next_to_print].done;
        ++run.next_to_print) {
     CardJob& next = run.jobs[run.next_to_print];
-    if (run.print_failure.empty()) run.print_failure = PrintReports(next);
+    if (run.printed.ok()) run.printed = PrintReports(next);
     std::vector<std::vector<std::string>>().swap(next.reports);
   }
 }
@@ -374,8 +373,8 @@ int main(int argc, char** argv) {
   WriteCardsPage(run);
   int status = ShowMessages(run.jobs);
   if (backtested && ShowBacktest(*backtested, options)) status = 1;
-  if (!run.print_failure.empty()) {
-    std::fprintf(stderr, "pacecard: %s\n", run.print_failure.c_str());
+  if (!run.printed.ok()) {
+    std::fprintf(stderr, "pacecard: %s\n", pacecard::FailureMessage(run.printed.failure()).c_str());
     status = 1;
   }
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

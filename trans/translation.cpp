@@ -92,21 +92,16 @@ RaceFileHeader HeaderAsRead(const HorseRecord& horse) {
   return RaceFileHeaderAsRead(horse.race_length, RaceClassText(horse));
 }
 
-std::vector<WrittenLine> WrittenLines(const HorseRecord& horse, int npp, const HorseEdit& edit) {
-  std::vector<WrittenLine> lines;
-  if (edit.scratched) return lines;
-  for (int i = 1; i <= npp && i <= readcdf::kMostLinesPerHorse; ++i) {
-    const PastLine& line = horse.lines[i - 1];
-    if (!Qualifies(line) || edit.deleted[i - 1]) continue;
-    lines.push_back({i, RaceLineOf(horse, line)});
-  }
-  return lines;
+bool WritesLine(const HorseRecord& horse, const HorseEdit& edit, int line) {
+  return !edit.scratched && Qualifies(horse.lines[line - 1]) && !edit.deleted[line - 1];
 }
 
 std::vector<LineRecord> LineRecords(const HorseRecord& horse, int npp, const HorseEdit& edit) {
   std::vector<LineRecord> records;
-  for (const WrittenLine& line : WrittenLines(horse, npp, edit)) {
-    records.push_back({line.line_number, FormatRaceLine(line.line)});
+  for (int i = 1; i <= npp && i <= readcdf::kMostLinesPerHorse; ++i) {
+    if (WritesLine(horse, edit, i)) {
+      records.push_back({i, FormatRaceLine(RaceLineOf(horse, horse.lines[i - 1]))});
+    }
   }
   return records;
 }
@@ -143,13 +138,16 @@ std::vector<TranslatedRace> TranslateCard(const NextRecord& card, int npp,
 
 std::vector<RaceLine> RaceLinesOf(const TranslatedRace& race, int npp,
                                   std::vector<std::vector<int>>* written) {
+  npp = std::min({npp, race.npp, readcdf::kMostLinesPerHorse});
   std::vector<RaceLine> lines;
+  lines.reserve(race.horses.size() * static_cast<size_t>(std::max(npp, 0)));
   if (written != nullptr) written->assign(race.horses.size(), {});
   for (size_t h = 0; h < race.horses.size(); ++h) {
     const TranslatedHorse& taken = race.horses[h];
-    for (const WrittenLine& line : WrittenLines(taken.horse, std::min(npp, race.npp), taken.edit)) {
-      if (written != nullptr) (*written)[h].push_back(line.line_number);
-      lines.push_back(RaceLineAsRead(line.line));
+    for (int i = 1; i <= npp; ++i) {
+      if (!WritesLine(taken.horse, taken.edit, i)) continue;
+      if (written != nullptr) (*written)[h].push_back(i);
+      lines.push_back(RaceLineAsRead(RaceLineOf(taken.horse, taken.horse.lines[i - 1])));
     }
   }
   return lines;

@@ -80,16 +80,13 @@ std::vector<std::string> HeaderRecords(const HorseRecord& horse);
 // Those records as PACE reads them back.
 RaceFileHeader HeaderAsRead(const HorseRecord& horse);
 
-// The horse's qualifying lines among 1 to `npp` that are not deleted, in order; none for a
-// scratched horse. The race file holds a record of each, in this order.
-struct WrittenLine {
-  int line_number;  // 1 to 4, 1 the most recent
-  RaceLine line;
-};
-std::vector<WrittenLine> WrittenLines(const HorseRecord& horse, int npp, const HorseEdit& edit);
-// Their records.
+// Whether line `line` (1 to 4) of the horse goes into the race file: it qualifies and is not
+// deleted, and the horse is not scratched.
+bool WritesLine(const HorseRecord& horse, const HorseEdit& edit, int line);
+
+// The records of the lines among 1 to `npp` that the race file holds of the horse, in order.
 struct LineRecord {
-  int line_number;
+  int line_number;  // 1 to 4, 1 the most recent
   std::string record;
 };
 std::vector<LineRecord> LineRecords(const HorseRecord& horse, int npp, const HorseEdit& edit);
