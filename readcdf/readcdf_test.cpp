@@ -10,6 +10,7 @@
 #include "platform/run_failure.h"
 #include "platform/scratch_directory.h"
 #include "readcdf/drf_format.h"
+#include "readcdf/drf_record.h"
 #include "readcdf/test_drf_record.h"
 
 namespace readcdf {
@@ -17,8 +18,7 @@ namespace {
 
 using platform::ScratchDirectory;
 using test_drf::ExpectedBlock;
-using test_drf::JoinRecord;
-using test_drf::TypicalFields;
+using test_drf::TypicalRecord;
 
 class ReadcdfTest : public ::testing::Test {
  protected:
@@ -53,7 +53,7 @@ class ReadcdfTest : public ::testing::Test {
 const std::string kBanner = "\r\n" + std::string(18, ' ') + " READCDF - Reading the DRF File";
 
 TEST_F(ReadcdfTest, WritesProgressTheCardStreamAndTheCardFile) {
-  std::string record = JoinRecord(TypicalFields());
+  std::string record = TypicalRecord().Line();
   ScratchDirectory::Write("ABC0501.DRF", record + record);
   Run("abc0501.drf", 2);
   EXPECT_EQ(screen_.bytes(), kBanner + "\r\nHorse No.   1\r\nHorse No.   2\r\nHorse No.   3");
@@ -62,11 +62,11 @@ TEST_F(ReadcdfTest, WritesProgressTheCardStreamAndTheCardFile) {
 }
 
 TEST_F(ReadcdfTest, HorseCutOffInsideRecordThreeKeepsRecordsOneAndTwo) {
-  std::vector<std::string> fields = TypicalFields();
-  std::string record = JoinRecord(fields);
+  std::vector<std::string> fields = TypicalRecord().fields();
+  std::string record = DrfRecord::JoinFields(fields);
   // The second record ends inside the run after the beaten lengths L1.
   fields.resize(drf::Field(drf::kLengthsFirstCall, drf::kLinesPerRun) + 5);
-  ScratchDirectory::Write("CUT.DRF", record + JoinRecord(fields, ","));
+  ScratchDirectory::Write("CUT.DRF", record + DrfRecord::JoinFields(fields, ","));
   Run("CUT.DRF", 2);
   // Horse 2 wrote its items up to the beaten lengths L1 of its two lines.
   std::string stream = ExpectedBlock(2) + ExpectedBlock(2).substr(0, 87 + 92 + 6 + 14);
@@ -77,10 +77,10 @@ TEST_F(ReadcdfTest, HorseCutOffInsideRecordThreeKeepsRecordsOneAndTwo) {
 }
 
 TEST_F(ReadcdfTest, ARecordOneFieldShortLosesTheNextHorseAndSaysSo) {
-  std::vector<std::string> fields = TypicalFields();
-  const std::string record = JoinRecord(fields);
+  std::vector<std::string> fields = TypicalRecord().fields();
+  const std::string record = DrfRecord::JoinFields(fields);
   fields.pop_back();
-  ScratchDirectory::Write("SHORT.DRF", JoinRecord(fields) + record + record);
+  ScratchDirectory::Write("SHORT.DRF", DrfRecord::JoinFields(fields) + record + record);
   const std::vector<CardProblem> problems = Run("SHORT.DRF", 2);
   // The first horse's last step takes the first comma of the second record; the next horse is
   // the third record.
@@ -123,7 +123,7 @@ TEST_F(ReadcdfTest, FilesThatCannotBeOpenedOrWrittenEndTheRun) {
     ScratchDirectory dir;
     if (c.directory != nullptr) {
       std::filesystem::create_directory(c.directory);
-      ScratchDirectory::Write("NOFILE.DRF", JoinRecord(TypicalFields()));
+      ScratchDirectory::Write("NOFILE.DRF", TypicalRecord().Line());
     }
     try {
       Run("NOFILE.DRF", 1);
