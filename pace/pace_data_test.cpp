@@ -8,9 +8,12 @@
 #include <string>
 
 #include "platform/run_failure.h"
+#include "tests/expected_messages.h"
 
 namespace pace {
 namespace {
+
+namespace expected = tests::expected;
 
 TEST(PaceDataLine, ReadsTheFirstSixColumnsWithThreeImpliedDecimals) {
   struct Case {
@@ -46,7 +49,7 @@ TEST(ReadPaceData, FewerThanFourLinesEndsTheRun) {
     ReadPaceData(path);
     FAIL() << "no failure";
   } catch (const platform::RunFailure& failure) {
-    EXPECT_EQ(std::string(failure.what()), " File " + path + " Is Too Short");
+    EXPECT_EQ(std::string(failure.what()), expected::FileIsTooShort(path));
   }
 }
 
@@ -56,7 +59,7 @@ TEST(ReadPaceData, AMissingFileEndsTheRun) {
     ReadPaceData(path + "  ");
     FAIL() << "no failure";
   } catch (const platform::RunFailure& failure) {
-    EXPECT_EQ(std::string(failure.what()), " Cannot Open File " + path);
+    EXPECT_EQ(std::string(failure.what()), expected::CannotOpenFile(path));
   }
 }
 

@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/expected_messages.h"
+
 namespace pacecard {
 namespace {
+
+namespace expected = tests::expected;
 
 using What = platform::RunFailure::What;
 
@@ -18,17 +22,19 @@ TEST(Messages, AFailureIsWordedFromWhatFailedAndItsFile) {
     std::string file, subject, message;
   };
   for (const Case& c : std::vector<Case>{
-           {platform::RunFailure(What::kCannotOpen, "X.DRF", " Cannot Open File X.DRF"), "X.DRF",
-            "", "X.DRF: cannot be opened"},
-           {platform::RunFailure(What::kCannotOpen, "NO.DAT", " Cannot Open File NO.DAT"), "NO.DAT",
-            "the data file", "NO.DAT: the data file cannot be opened"},
-           {platform::RunFailure(What::kTooShort, "d/P.DAT", " File d/P.DAT Is Too Short"),
+           {platform::RunFailure(What::kCannotOpen, "X.DRF", expected::CannotOpenFile("X.DRF")),
+            "X.DRF", "", expected::CannotBeOpened("X.DRF")},
+           {platform::RunFailure(What::kCannotOpen, "NO.DAT", expected::CannotOpenFile("NO.DAT")),
+            "NO.DAT", "the data file", expected::CannotBeOpened("NO.DAT", "the data file")},
+           {platform::RunFailure(What::kTooShort, "d/P.DAT", expected::FileIsTooShort("d/P.DAT")),
             "d/P.DAT", "the data file", "d/P.DAT: the data file is too short"},
            {platform::RunFailure(What::kCannotRead, "X.DRF", " Cannot Read File X.DRF"), "X.DRF",
             "", "X.DRF: cannot be read"},
-           {platform::RunFailure(What::kCannotWrite, "o/A.PRN", " Cannot Write File o/A.PRN"),
+           {platform::RunFailure(What::kCannotWrite, "o/A.PRN",
+                                 expected::CannotWriteFile("o/A.PRN")),
             "X.DRF", "", "o/A.PRN: cannot be written"},
-           {platform::RunFailure(What::kCannotOpenPrinter, "|lp", " Cannot Open Printer |lp"),
+           {platform::RunFailure(What::kCannotOpenPrinter, "|lp",
+                                 expected::CannotOpenPrinter("|lp")),
             "X.DRF", "", "|lp: the printer cannot be opened"},
            // A failure that names no file is the file's, its text without the dialogue's blanks.
            {platform::RunFailure(" Something Else "), "X.DRF", "", "X.DRF: something Else"},

@@ -12,6 +12,7 @@
 #include "readcdf/drf_format.h"
 #include "readcdf/drf_record.h"
 #include "readcdf/test_drf_record.h"
+#include "tests/expected_messages.h"
 
 namespace readcdf {
 namespace {
@@ -19,6 +20,7 @@ namespace {
 using platform::ScratchDirectory;
 using test_drf::ExpectedBlock;
 using test_drf::TypicalRecord;
+namespace expected = tests::expected;
 
 class ReadcdfTest : public ::testing::Test {
  protected:
@@ -87,16 +89,16 @@ TEST_F(ReadcdfTest, ARecordOneFieldShortLosesTheNextHorseAndSaysSo) {
   EXPECT_EQ(screen_.bytes(), kBanner + "\r\nHorse No.   1\r\nHorse No.   2\r\nHorse No.   3");
   EXPECT_EQ(ScratchDirectory::Read("PGFILE"), ExpectedBlock(2) + ExpectedBlock(2));
   // The same horse read twice gives its race and post twice.
+  const std::string diva = expected::Horse("MOTOWN DIVA", "1", "3");
   ASSERT_EQ(problems.size(), 3u);
   EXPECT_EQ(ProblemLine("SHORT.DRF", problems[0]),
-            "SHORT.DRF line 1: 1434 fields, not 1435: MOTOWN DIVA, race 1, program 3; read by "
-            "field positions");
+            expected::AtLine("SHORT.DRF", 1, expected::ReadByFieldPositions(1434, diva)));
   EXPECT_EQ(ProblemLine("SHORT.DRF", problems[1]),
-            "SHORT.DRF line 2: MOTOWN DIVA, race 1, program 3 lost: the reading of line 1 ran "
-            "over its record");
-  EXPECT_EQ(ProblemLine("SHORT.DRF", problems[2]),
-            "SHORT.DRF line 3: race 1 post 2 given twice: MOTOWN DIVA, program 3, and at line 1 "
-            "MOTOWN DIVA, program 3");
+            expected::AtLine("SHORT.DRF", 2, expected::LostHorse(diva, 1)));
+  EXPECT_EQ(
+      ProblemLine("SHORT.DRF", problems[2]),
+      expected::AtLine("SHORT.DRF", 3,
+                       expected::GivenTwice("1", "2", "MOTOWN DIVA", "3", 1, "MOTOWN DIVA", "3")));
 }
 
 TEST_F(ReadcdfTest, EmptyDrfFileGivesOneProgressLineAndEmptyFiles) {
@@ -104,7 +106,7 @@ TEST_F(ReadcdfTest, EmptyDrfFileGivesOneProgressLineAndEmptyFiles) {
   const std::vector<CardProblem> problems = Run("EMPTY.DRF", 4);
   EXPECT_EQ(screen_.bytes(), kBanner + "\r\nHorse No.   1");
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(ProblemLine("EMPTY.DRF", problems[0]), "EMPTY.DRF: empty file: no DRF record");
+  EXPECT_EQ(ProblemLine("EMPTY.DRF", problems[0]), "EMPTY.DRF: " + expected::kEmptyFile);
   EXPECT_TRUE(std::filesystem::exists("PGFILE"));
   EXPECT_EQ(ScratchDirectory::Read("PGFILE"), "");
   EXPECT_TRUE(std::filesystem::exists("ABC0501.INP"));
@@ -117,9 +119,10 @@ TEST_F(ReadcdfTest, FilesThatCannotBeOpenedOrWrittenEndTheRun) {
     const char* directory;  // a directory standing where a file must be written
     std::string message;
   };
-  for (const Case& c : {Case{"missing DRF file", nullptr, " Cannot Open File NOFILE.DRF"},
-                        Case{"card stream", "PGFILE", " Cannot Write File PGFILE"},
-                        Case{"card file", "ABC0501.INP", " Cannot Write File ABC0501.INP"}}) {
+  for (const Case& c :
+       {Case{"missing DRF file", nullptr, expected::CannotOpenFile("NOFILE.DRF")},
+        Case{"card stream", "PGFILE", expected::CannotWriteFile("PGFILE")},
+        Case{"card file", "ABC0501.INP", expected::CannotWriteFile("ABC0501.INP")}}) {
     ScratchDirectory dir;
     if (c.directory != nullptr) {
       std::filesystem::create_directory(c.directory);

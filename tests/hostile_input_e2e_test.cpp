@@ -16,6 +16,7 @@
 #include "readcdf/drf_record.h"
 #include "readcdf/test_drf_record.h"
 #include "tests/e2e_fixtures.h"
+#include "tests/expected_messages.h"
 
 namespace tests {
 namespace {
@@ -412,9 +413,9 @@ TEST_F(HostileDrf, EmptyFile) {
   const std::vector<std::string> s = Segments(1);
   // One progress line, no horse, no race: PACE finds no race file.
   EXPECT_EQ(run.screen, ScreenOf(s, 0, 4) + kPaceStart + "\r\n" + kRoute +
-                            FailureRightAfterAnswer(" Cannot Open File ABCR1.TMP"));
+                            FailureRightAfterAnswer(expected::CannotOpenFile("ABCR1.TMP")));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errors, "handicap: ABC0501.DRF: empty file: no DRF record\n");
+  EXPECT_EQ(run.errors, "handicap: ABC0501.DRF: " + expected::kEmptyFile + "\n");
   EXPECT_TRUE(FileExists(Path("PGFILE")));
   EXPECT_EQ(ReadBytes(Path("PGFILE")), "");
   EXPECT_TRUE(FileExists(Path("ABC0501.INP")));
@@ -525,9 +526,7 @@ TEST_F(HostileDrf, BinaryGarbage) {
   // The card file holds exactly the complete records of the card stream.
   EXPECT_EQ(ReadBytes(Path("ABC0501.INP")), CardFromStream(ReadBytes(Path("PGFILE"))));
   // READCDF names the file as no card; the run goes on as before.
-  const std::string not_a_card =
-      "handicap: ABC0501.DRF: not a DRF file: no record of 1435 fields with a race number and a "
-      "post\n";
+  const std::string not_a_card = "handicap: ABC0501.DRF: " + expected::kNotADrfFile + "\n";
   if (run.errors == not_a_card) {
     EXPECT_TRUE(run.screen.ends_with("\r\n\r\n")) << run.screen;
   } else {
@@ -693,29 +692,29 @@ TEST_F(HostileFiles, RaceAndDataFilesMissingOrTooShort) {
       {"race file missing",
        {{"PACE.DAT", kPaceDat}},
        "\n\n",
-       kRoute + FailureRightAfterAnswer(" Cannot Open File ABCR1.TMP"),
+       kRoute + FailureRightAfterAnswer(expected::CannotOpenFile("ABCR1.TMP")),
        heading},
       {"race file empty",
        {{"PACE.DAT", kPaceDat}, {"ABCR1.TMP", ""}},
        "\n\n",
-       kRoute + FailureRightAfterAnswer(" File ABCR1.TMP Is Too Short"),
+       kRoute + FailureRightAfterAnswer(expected::FileIsTooShort("ABCR1.TMP")),
        heading},
       {"data file missing",
        {{"ABCR1.TMP", race}},
        "\n\n\n",
-       kUseStd + FailureRightAfterAnswer(" Cannot Open File PACE.DAT"),
+       kUseStd + FailureRightAfterAnswer(expected::CannotOpenFile("PACE.DAT")),
        with_class},
       {"data file of three lines",
        {{"ABCR1.TMP", race}, {"PACE.DAT", "  .000\r\n  .000\r\n15.500\r\n"}},
        "\n\n\n",
-       kUseStd + FailureRightAfterAnswer(" File PACE.DAT Is Too Short"),
+       kUseStd + FailureRightAfterAnswer(expected::FileIsTooShort("PACE.DAT")),
        with_class},
       // The name is read after a completed line: the read sends CR LF first.
       {"alternate data file missing",
        {{"ABCR1.TMP", race}, {"PACE.DAT", kPaceDat}},
        "\n\nN\nNOPE.DAT\n",
        kUseStd + At20(" Enter Alternate Data File Name?") + "\r\n" +
-           FailureRightAfterAnswer(" Cannot Open File NOPE.DAT"),
+           FailureRightAfterAnswer(expected::CannotOpenFile("NOPE.DAT")),
        with_class},
   };
   for (const PaceFailure& c : cases) {
@@ -744,14 +743,16 @@ TEST(HostileInput, AFileNameTakenByADirectoryEndsTheRun) {
   const std::vector<std::string> s = Segments();
   const std::vector<Blocked> cases = {
       {"PGFILE", 3,
-       At20(" READCDF - Reading the DRF File") + FailureWithLineOpen(" Cannot Write File PGFILE")},
-      {"ABC0501.INP", 3, Readcdf(4) + FailureWithLineOpen(" Cannot Write File ABC0501.INP")},
+       At20(" READCDF - Reading the DRF File") +
+           FailureWithLineOpen(expected::CannotWriteFile("PGFILE"))},
+      {"ABC0501.INP", 3,
+       Readcdf(4) + FailureWithLineOpen(expected::CannotWriteFile("ABC0501.INP"))},
       // The empty line after the file-name answer is open when the race file is created.
-      {"ABCR1.TMP", 6, FailureWithLineOpen(" Cannot Write File ABCR1.TMP")},
-      {"ABCR2.TMP", 7, FailureWithLineOpen(" Cannot Write File ABCR2.TMP")},
-      {"TMPFILE", 9, FailureRightAfterAnswer(" Cannot Write File TMPFILE")},
-      {"ABCR1.PRN", 10, FailureRightAfterAnswer(" Cannot Write File ABCR1.PRN")},
-      {"ABCR2.PRN", 14, FailureRightAfterAnswer(" Cannot Write File ABCR2.PRN")},
+      {"ABCR1.TMP", 6, FailureWithLineOpen(expected::CannotWriteFile("ABCR1.TMP"))},
+      {"ABCR2.TMP", 7, FailureWithLineOpen(expected::CannotWriteFile("ABCR2.TMP"))},
+      {"TMPFILE", 9, FailureRightAfterAnswer(expected::CannotWriteFile("TMPFILE"))},
+      {"ABCR1.PRN", 10, FailureRightAfterAnswer(expected::CannotWriteFile("ABCR1.PRN"))},
+      {"ABCR2.PRN", 14, FailureRightAfterAnswer(expected::CannotWriteFile("ABCR2.PRN"))},
   };
   for (const Blocked& c : cases) {
     SCOPED_TRACE(c.name);
