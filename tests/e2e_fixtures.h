@@ -1,7 +1,8 @@
 // The shared fixtures of the end-to-end tests: running a built program in a scratch directory
 // (program_run.h), splitting a DRF record into its fields (readcdf/test_drf_record.h, where the
 // tests' DRF records come from too), and the texts the programs show and write, worked out from
-// the screen conventions and the report's column tables. Every end-to-end test includes it.
+// the screen conventions and the report's column tables. The end-to-end tests of the dialogue
+// and most of pacecard's include it; the expected messages are tests/expected_messages.h.
 #ifndef TESTS_E2E_FIXTURES_H_
 #define TESTS_E2E_FIXTURES_H_
 

@@ -38,6 +38,9 @@ ARTIFACTS.
 Without Chromium or poppler-utils the test is skipped (exit status 77), unless the environment
 variable CI is set: there it fails.
 
+Its browser, its checks and its cards' records (records and write_card, through
+tests/drf_records.py) serve tests/backtest_page_browser_test.py too.
+
 Usage: pages_browser_test.py PACECARD SOURCE_DIR ARTIFACTS TEST_CARDS
 """
 

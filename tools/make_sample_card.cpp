@@ -7,6 +7,9 @@
 // Usage: make_sample_card [OUTPUT]   (default: SMP1231.DRF in the current directory)
 //        make_sample_card --card NAME OUTPUT | --test-cards DIR
 // Same bytes on every machine: its own PRNG and integer arithmetic only (sample/SMP1231.DRF).
+// The build writes the test cards into build/test_cards (tools/CMakeLists.txt), where the
+// end-to-end tests and the Python tests read them; sample_card_is_current checks the committed
+// sample card against it.
 //
 // The file has the vendor's present form: one record per horse, 1435 comma-separated fields,
 // texts in double quotes, numbers bare, empty fields as nothing between commas, CR LF line ends.
