@@ -638,8 +638,8 @@ struct CardPlan {
 };
 
 // Stops the generator when a plan does not hold what the records need: as many names as the race
-// has horses, none longer than the vendor's names, their first 10 characters (what the card
-// keeps) another's of the card nowhere; as many program numbers and run styles as horses, if any.
+// has horses, none longer than the vendor's names and no two of the card alike in their first 10
+// characters (what the card keeps); as many program numbers and run styles as horses, if any.
 void CheckPlan(const CardPlan& plan) {
   std::vector<std::string> kept;
   auto fail = [&](const std::string& what) {
