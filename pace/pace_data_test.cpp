@@ -8,9 +8,12 @@
 #include <string>
 
 #include "platform/run_failure.h"
+#include "tests/expected_messages.h"
 
 namespace pace {
 namespace {
+
+namespace expected = tests::expected;
 
 TEST(PaceDataLine, ReadsTheFirstSixColumnsWithThreeImpliedDecimals) {
   struct Case {
@@ -46,14 +49,14 @@ TEST(ReadPaceData, FewerThanFourLinesIsTooShort) {
   std::string path = WriteFile("pace_data_three", "1\r\n2\r\n3");
   const platform::Result<PaceData> data = ReadPaceData(path);
   ASSERT_FALSE(data.ok());
-  EXPECT_EQ(platform::DialogueText(data.failure()), " File " + path + " Is Too Short");
+  EXPECT_EQ(platform::DialogueText(data.failure()), expected::FileIsTooShort(path));
 }
 
 TEST(ReadPaceData, AMissingFileCannotBeOpened) {
   std::string path = testing::TempDir() + "no_such_pace_data";
   const platform::Result<PaceData> data = ReadPaceData(path + "  ");
   ASSERT_FALSE(data.ok());
-  EXPECT_EQ(platform::DialogueText(data.failure()), " Cannot Open File " + path);
+  EXPECT_EQ(platform::DialogueText(data.failure()), expected::CannotOpenFile(path));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
-// For tests: lines of a race with their pace figures, as PACE reads them from a race file.
+// For tests: lines of a race with their pace figures, as PACE reads them from a race file, and
+// the two worked examples of the pace figures. Race-file lines, not DRF records: those come from
+// readcdf/test_drf_record.h. Used by PACE's unit tests (averages, segment table, report format).
 #ifndef PACE_TEST_LINES_H_
 #define PACE_TEST_LINES_H_
 

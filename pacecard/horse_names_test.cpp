@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/expected_messages.h"
+
 namespace pacecard {
 namespace {
+
+namespace expected = tests::expected;
 
 // Posts 1 to 8 with the program numbers of a race of two coupled entries.
 const std::vector<RaceHorse> kCoupled = {{1, "2"},  {2, "1"}, {3, "3"}, {4, "4"},
@@ -28,19 +32,12 @@ TEST(HorseNames, AHorseIsFoundByItsProgramNumberOrElseRefused) {
            {&kCoupled, "2", 1, ""},
            {&kCoupled, "1A", 5, ""},
            {&kCoupled, "1a", 5, ""},
-           {&kCoupled, "8", 0,
-            "race 7 has no horse with program number 8 (its program numbers: 1, 1A, 2, 3, 4, 5, "
-            "6, 7)"},
-           {&kCoupled, "1B", 0,
-            "race 7 has no horse with program number 1B (its program numbers: 1, 1A, 2, 3, 4, "
-            "5, 6, 7)"},
+           {&kCoupled, "8", 0, expected::NoHorseWithProgram(7, "8", "1, 1A, 2, 3, 4, 5, 6, 7")},
+           {&kCoupled, "1B", 0, expected::NoHorseWithProgram(7, "1B", "1, 1A, 2, 3, 4, 5, 6, 7")},
            {&kWithout, "6", 6, ""},
-           {&kWithout, "3", 0,
-            "race 7: 3 names more than one horse: post 3 (no program number) and post 4 "
-            "(program number 3)"},
+           {&kWithout, "3", 0, expected::NamesMoreThanOneHorse(7, "3", {{3, ""}, {4, "3"}})},
            {&kWithout, "5", 0,
-            "race 7 has no horse with program number 5 (its program numbers: 1, 2, 3, 4; posts 3 "
-            "and 6 have none)"},
+            expected::NoHorseWithProgram(7, "5", "1, 2, 3, 4; posts 3 and 6 have none")},
        }) {
     const platform::Result<int16_t> found = FindHorse(7, *c.horses, c.name);
     EXPECT_EQ(found.ok() ? *found : 0, c.post) << c.name;
@@ -51,11 +48,9 @@ TEST(HorseNames, AHorseIsFoundByItsProgramNumberOrElseRefused) {
   }
   const std::vector<RaceHorse> twice = {{1, "1"}, {2, "1"}};
   EXPECT_EQ(FindHorse(3, twice, "1").failure().what,
-            "race 3: 1 names more than one horse: post 1 (program number 1) and post 2 (program "
-            "number 1)");
+            expected::NamesMoreThanOneHorse(3, "1", {{1, "1"}, {2, "1"}}));
   EXPECT_EQ(FindHorse(3, {{1, ""}}, "2").failure().what,
-            "race 3 has no horse with program number 2 (its program numbers: none; post 1 has "
-            "none)");
+            expected::NoHorseWithProgram(3, "2", "none; post 1 has none"));
 }
 
 }  // namespace

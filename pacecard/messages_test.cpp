@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/expected_messages.h"
+
 namespace pacecard {
 namespace {
+
+namespace expected = tests::expected;
 
 using platform::Failure;
 
@@ -18,9 +22,9 @@ TEST(Messages, AFailureIsWordedFromItsFileAndItsAccount) {
     std::string subject, message;
   };
   for (const Case& c : std::vector<Case>{
-           {Failure::CannotOpen("X.DRF"), "", "X.DRF: cannot be opened"},
+           {Failure::CannotOpen("X.DRF"), "", expected::CannotBeOpened("X.DRF")},
            {Failure::CannotOpen("NO.DAT"), "the data file",
-            "NO.DAT: the data file cannot be opened"},
+            expected::CannotBeOpened("NO.DAT", "the data file")},
            {Failure::TooShort("d/P.DAT"), "the data file", "d/P.DAT: the data file is too short"},
            {Failure::CannotRead("X.DRF"), "", "X.DRF: cannot be read"},
            {Failure::CannotWrite("o/A.PRN"), "", "o/A.PRN: cannot be written"},

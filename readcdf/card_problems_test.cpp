@@ -13,9 +13,12 @@
 #include "readcdf/drf_record.h"
 #include "readcdf/drf_scanner.h"
 #include "readcdf/test_drf_record.h"
+#include "tests/expected_messages.h"
 
 namespace readcdf {
 namespace {
+
+namespace expected = tests::expected;
 
 struct Horse {
   std::string race, post, program, name;
@@ -122,12 +125,10 @@ struct Case {
 };
 
 TEST(CardProblems, NamesEachKindOfDamage) {
-  const std::string not_a_card =
-      "not a card 0/0/0 races [||] not a DRF file: no record of 1435 fields with a race number "
-      "and a post";
+  const std::string not_a_card = "not a card 0/0/0 races [||] " + expected::kNotADrfFile;
   const std::vector<Case> cases = {
       {"a whole card", WholeCard(), {}, {0, 1, 2, 3}},
-      {"an empty file", "", {"not a card 0/0/0 races [||] empty file: no DRF record"}, {}},
+      {"an empty file", "", {"not a card 0/0/0 races [||] " + expected::kEmptyFile}, {}},
       {"a text file", "race,post,name\r\n1,2,ALPHA\r\n", {not_a_card}, {}},
       {"bytes of every value", std::string("\0\x01\xff\"\r\n,,\x80\n", 10), {not_a_card}, {}},
       {"whole records without a race number", Line({"X1", " 1", "1", "ALPHA"}), {not_a_card}, {0}},
@@ -135,24 +136,24 @@ TEST(CardProblems, NamesEachKindOfDamage) {
       // line end.
       {"a record one field short",
        Short(kAlpha) + Line(kBravo) + Line(kCharlie) + Line(kDelta),
-       {"field count 1/0/0 races 1 [1|1|ALPHA] 1434 fields, not 1435: ALPHA, race 1, program 1; "
-        "read by field positions",
-        "lost horse 2/1/0 races 1 [2|1A|BRAVO] BRAVO, race 1, program 1A lost: the reading of "
-        "line 1 ran over its record"},
+       {"field count 1/0/0 races 1 [1|1|ALPHA] " +
+            expected::ReadByFieldPositions(1434, expected::Horse("ALPHA", "1", "1")),
+        "lost horse 2/1/0 races 1 [2|1A|BRAVO] " +
+            expected::LostHorse(expected::Horse("BRAVO", "1", "1A"), 1)},
        {0, 2, 3}},
       {"a short record without a name or a program number, control bytes in the next name",
        Short({" 1", " 1", "", ""}) + Line({" 1", " 2", "1A", "BR\x01VO "}) + Line(kCharlie),
-       {"field count 1/0/0 races 1 [1||] 1434 fields, not 1435: no name, race 1, program none; "
-        "read by field positions",
-        "lost horse 2/1/0 races 1 [2|1A|BR?VO] BR?VO, race 1, program 1A lost: the reading of "
-        "line 1 ran over its record"},
+       {"field count 1/0/0 races 1 [1||] " +
+            expected::ReadByFieldPositions(1434, expected::Horse("", "1", "")),
+        "lost horse 2/1/0 races 1 [2|1A|BR?VO] " +
+            expected::LostHorse(expected::Horse("BR?VO", "1", "1A"), 1)},
        {0, 2}},
       // DELTA's steps meet the end of the file looking for their last comma, which is read by no
       // step: its horse is whole.
       {"the last record one field short",
        Line(kAlpha) + Line(kBravo) + Line(kCharlie) + Short(kDelta),
-       {"field count 4/0/0 races 2 [1|1|DELTA] 1434 fields, not 1435: DELTA, race 2, program 1; "
-        "read by field positions"},
+       {"field count 4/0/0 races 2 [1|1|DELTA] " +
+        expected::ReadByFieldPositions(1434, expected::Horse("DELTA", "2", "1"))},
        {0, 1, 2, 3}},
       {"a file cut off after a horse's name",
        Line(kAlpha) + Line(kBravo) +
@@ -161,8 +162,8 @@ TEST(CardProblems, NamesEachKindOfDamage) {
              fields.resize(drf::kHorseName);
              return DrfRecord::JoinFields(fields, "");
            }(),
-       {"field count 3/0/0 races 1 [3|2|CHARLIE] 45 fields, not 1435: CHARLIE, race 1, program "
-        "2; lost: the file ends before the horse is read whole"},
+       {"field count 3/0/0 races 1 [3|2|CHARLIE] " +
+        expected::CutOffByTheFileEnd(45, expected::Horse("CHARLIE", "1", "2"))},
        {0, 1}},
       {"a record with extra fields",
        Line(kAlpha) +
@@ -172,35 +173,32 @@ TEST(CardProblems, NamesEachKindOfDamage) {
              return DrfRecord::JoinFields(fields);
            }() +
            Line(kCharlie),
-       {"field count 2/0/0 races 1 [2|1A|BRAVO] 1437 fields, not 1435: BRAVO, race 1, program "
-        "1A; read by field positions"},
+       {"field count 2/0/0 races 1 [2|1A|BRAVO] " +
+        expected::ReadByFieldPositions(1437, expected::Horse("BRAVO", "1", "1A"))},
        {0, 1, 2}},
       // The same race and post at another track is no repeat.
       {"two cards joined, and a third",
        Line(kAlpha) + Line(kBravo) + Line({" 1", " 1", "1", "CHARLIE", "SA ", "20251227"}) +
            Line({" 2", " 1", "1", "DELTA", "SA", "20251227"}) +
            Line({" 3", " 1", "1", "ECHO", "GP", "20251228"}) + Line(kCharlie),
-       {"second card 3/0/2 races 1 2 [||] another card starts here: 2 records of SA 20251227, "
-        "not GP 20251227",
-        "second card 5/0/1 races 3 [||] another card starts here: 1 record of GP 20251228, not "
-        "GP 20251227"},
+       {"second card 3/0/2 races 1 2 [||] " +
+            expected::AnotherCard(2, "SA 20251227", "GP 20251227"),
+        "second card 5/0/1 races 3 [||] " + expected::AnotherCard(1, "GP 20251228", "GP 20251227")},
        {0, 1, 2, 3, 4, 5}},
       {"a race and post given twice",
        Line(kAlpha) + Line(kBravo) + Line({" 1", "02", "2", "CHARLIE"}) + Line(kDelta),
-       {"repeated 3/2/0 races 1 [02|2|CHARLIE] race 1 post 02 given twice: CHARLIE, program 2, "
-        "and at line 2 BRAVO, program 1A"},
+       {"repeated 3/2/0 races 1 [02|2|CHARLIE] " +
+        expected::GivenTwice("1", "02", "CHARLIE", "2", 2, "BRAVO", "1A")},
        {0, 1, 2, 3}},
       {"race numbers outside 1 to 99",
        Line({" 0", " 1", "1", "ALPHA"}) + Line({"-1", " 2", "1A", "BRAVO"}) +
            Line({"X1", " 3", "2", "CHARLIE"}) + Line({"  ", " 4", "3", "DELTA"}) + Line(kDelta),
-       {"race number 1/0/0 races 0 [1|1|ALPHA] race number 0, not from 1 to 99: ALPHA, post 1, "
-        "program 1",
-        "race number 2/0/0 races -1 [2|1A|BRAVO] race number -1, not from 1 to 99: BRAVO, post "
-        "2, program 1A",
-        "race number 3/0/0 races [3|2|CHARLIE] race number X1, not from 1 to 99: CHARLIE, post "
-        "3, program 2",
-        "race number 4/0/0 races [4|3|DELTA] no race number, not from 1 to 99: DELTA, post 4, "
-        "program 3"},
+       {"race number 1/0/0 races 0 [1|1|ALPHA] " + expected::RaceOutOfRange("0", "ALPHA", "1", "1"),
+        "race number 2/0/0 races -1 [2|1A|BRAVO] " +
+            expected::RaceOutOfRange("-1", "BRAVO", "2", "1A"),
+        "race number 3/0/0 races [3|2|CHARLIE] " +
+            expected::RaceOutOfRange("X1", "CHARLIE", "3", "2"),
+        "race number 4/0/0 races [4|3|DELTA] " + expected::RaceOutOfRange("", "DELTA", "4", "3")},
        {0, 1, 2, 3, 4}},
       // A horse that begins at an empty line reads the record after it.
       {"empty lines between records and at the end",
@@ -260,12 +258,12 @@ TEST(CardProblems, ProblemLinesNameTheFileAndTheLineAndStopAtTen) {
   ASSERT_EQ(scan.problems.size(), 12u);
   const std::vector<std::string> lines = ProblemLines("ABC0501.DRF", scan.problems);
   ASSERT_EQ(lines.size(), kMostProblemLines + 1);
+  const std::string alpha = expected::Horse("ALPHA", "1", "1");
   EXPECT_EQ(lines[0],
-            "ABC0501.DRF line 2: 1434 fields, not 1435: ALPHA, race 1, program 1; read by field "
-            "positions");
+            expected::AtLine("ABC0501.DRF", 2, expected::ReadByFieldPositions(1434, alpha)));
   EXPECT_EQ(lines[1],
-            "ABC0501.DRF line 4: ALPHA, race 1, program 1 lost: the reading of line 2 ran over its "
-            "record; 1434 fields, not 1435");
+            expected::AtLine("ABC0501.DRF", 4,
+                             expected::LostHorse(alpha, 2) + "; " + expected::FieldCount(1434)));
   EXPECT_EQ(lines[9].substr(0, 21), "ABC0501.DRF line 20: ");
   EXPECT_EQ(lines[10], "ABC0501.DRF: 2 more problems");
   // A file that is not a card has no problem lines: it fails.
@@ -273,7 +271,7 @@ TEST(CardProblems, ProblemLinesNameTheFileAndTheLineAndStopAtTen) {
   EXPECT_TRUE(empty.problems.empty());
   ASSERT_TRUE(empty.not_a_card.has_value());
   EXPECT_EQ(*empty.not_a_card,
-            platform::Failure::NotACard("CARD.DRF", "empty file: no DRF record"));
+            platform::Failure::NotACard("CARD.DRF", expected::kEmptyFile));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // DrfRecord builds one DRF record as the vendor writes it (drf_format.h): fields 1 to 1435, each
 // held as it stands in the file, a text with its double quotes and a number bare, joined by
-// commas into one line. The sample-card generator and the tests make their cards with it.
+// commas into one line. It is the one builder of DRF records in C++: the sample-card generator
+// (tools/make_sample_card.cpp) and every test make their records with it, the tests mostly
+// starting from the records of readcdf/test_drf_record.h. The Python tests and tools read and
+// build theirs with tests/drf_records.py.
 #ifndef READCDF_DRF_RECORD_H_
 #define READCDF_DRF_RECORD_H_
 

@@ -7,14 +7,14 @@
 
 #include "readcdf/byte_stream.h"
 #include "readcdf/drf_format.h"
+#include "readcdf/drf_record.h"
 #include "readcdf/test_drf_record.h"
 
 namespace readcdf {
 namespace {
 
 using test_drf::ExpectedBlock;
-using test_drf::JoinRecord;
-using test_drf::TypicalFields;
+using test_drf::TypicalRecord;
 
 struct Scan {
   std::string stream;
@@ -42,7 +42,7 @@ TEST(DrfScanner, ExpectedBlockHasTheLayoutLength) {
 }
 
 TEST(DrfScanner, EveryHorseGivesItsBlockForEachNpp) {
-  std::string record = JoinRecord(TypicalFields());
+  std::string record = TypicalRecord().Line();
   for (int npp = 1; npp <= 4; ++npp) {
     Scan scan = RunScan(Repeat(record, 3), npp);
     EXPECT_EQ(scan.stream, Repeat(ExpectedBlock(npp), 3)) << "NPP " << npp;
@@ -72,10 +72,10 @@ TEST(DrfScanner, RecordVariantsGiveTheSameCardItems) {
                    drf::Field(drf::kFinalTime, drf::kLinesPerRun) + 1, long_text},
            Variant{"line end of LF only", 0, "", 0, "\n"},
        }) {
-    std::vector<std::string> fields = TypicalFields();
+    std::vector<std::string> fields = TypicalRecord().fields();
     if (v.field > 0) fields[v.field - 1] = v.value;
     for (int i = 0; i < v.extra_fields; ++i) fields.push_back("\"x,y\"");
-    std::string drf = JoinRecord(fields, v.line_end) + JoinRecord(TypicalFields(), v.line_end);
+    std::string drf = DrfRecord::JoinFields(fields, v.line_end) + TypicalRecord().Line(v.line_end);
     for (int npp : {1, 4}) {
       Scan scan = RunScan(drf, npp);
       EXPECT_EQ(scan.stream, Repeat(ExpectedBlock(npp), 2)) << v.name << ", NPP " << npp;
@@ -90,14 +90,14 @@ TEST(DrfScanner, EmptyFileGivesOneProgressCallAndNoBytes) {
 }
 
 TEST(DrfScanner, LastRecordWithoutLineEndStillCountsOnce) {
-  std::string record = JoinRecord(TypicalFields(), "");
-  Scan scan = RunScan(JoinRecord(TypicalFields()) + record, 3);
+  std::string record = TypicalRecord().Line("");
+  Scan scan = RunScan(TypicalRecord().Line() + record, 3);
   EXPECT_EQ(scan.stream, Repeat(ExpectedBlock(3), 2));
   EXPECT_EQ(scan.progress, (std::vector<int>{1, 2, 3}));
 }
 
 TEST(DrfScanner, EndOfFileInsideAStepKeepsTheBytesWritten) {
-  std::string record = JoinRecord(TypicalFields());
+  std::string record = TypicalRecord().Line();
   struct Cut {
     const char* name;
     size_t length;     // bytes of the second record kept
@@ -117,7 +117,7 @@ TEST(DrfScanner, EndOfFileInsideAStepKeepsTheBytesWritten) {
 }
 
 TEST(DrfScanner, ReadsEveryRecordPastTwoHundred) {
-  std::string record = JoinRecord(TypicalFields());
+  std::string record = TypicalRecord().Line();
   Scan scan = RunScan(Repeat(record, 201), 1);
   EXPECT_EQ(scan.stream, Repeat(ExpectedBlock(1), 201));
   ASSERT_EQ(scan.progress.size(), 202u);
@@ -125,11 +125,11 @@ TEST(DrfScanner, ReadsEveryRecordPastTwoHundred) {
 }
 
 TEST(DrfScanner, HorseNameWithACommaKeepsItsFirstTenAndTheLaterItems) {
-  std::vector<std::string> fields = TypicalFields();
+  std::vector<std::string> fields = TypicalRecord().fields();
   fields[drf::kHorseName - 1] = "\"Some, Name, Inc\"";
   std::string block = ExpectedBlock(2);
   block.replace(38, 10, "Some, Name");
-  Scan scan = RunScan(JoinRecord(fields), 2);
+  Scan scan = RunScan(DrfRecord::JoinFields(fields), 2);
   EXPECT_EQ(scan.stream, block);
 }
 

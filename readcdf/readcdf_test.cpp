@@ -10,15 +10,17 @@
 #include "platform/run_failure.h"
 #include "platform/scratch_directory.h"
 #include "readcdf/drf_format.h"
+#include "readcdf/drf_record.h"
 #include "readcdf/test_drf_record.h"
+#include "tests/expected_messages.h"
 
 namespace readcdf {
 namespace {
 
 using platform::ScratchDirectory;
 using test_drf::ExpectedBlock;
-using test_drf::JoinRecord;
-using test_drf::TypicalFields;
+using test_drf::TypicalRecord;
+namespace expected = tests::expected;
 
 class ReadcdfTest : public ::testing::Test {
  protected:
@@ -59,7 +61,7 @@ class ReadcdfTest : public ::testing::Test {
 const std::string kBanner = "\r\n" + std::string(18, ' ') + " READCDF - Reading the DRF File";
 
 TEST_F(ReadcdfTest, WritesProgressTheCardStreamAndTheCardFile) {
-  std::string record = JoinRecord(TypicalFields());
+  std::string record = TypicalRecord().Line();
   ScratchDirectory::Write("ABC0501.DRF", record + record);
   Run("abc0501.drf", 2);
   EXPECT_EQ(screen_.bytes(), kBanner + "\r\nHorse No.   1\r\nHorse No.   2\r\nHorse No.   3");
@@ -68,11 +70,11 @@ TEST_F(ReadcdfTest, WritesProgressTheCardStreamAndTheCardFile) {
 }
 
 TEST_F(ReadcdfTest, HorseCutOffInsideRecordThreeKeepsRecordsOneAndTwo) {
-  std::vector<std::string> fields = TypicalFields();
-  std::string record = JoinRecord(fields);
+  std::vector<std::string> fields = TypicalRecord().fields();
+  std::string record = DrfRecord::JoinFields(fields);
   // The second record ends inside the run after the beaten lengths L1.
   fields.resize(drf::Field(drf::kLengthsFirstCall, drf::kLinesPerRun) + 5);
-  ScratchDirectory::Write("CUT.DRF", record + JoinRecord(fields, ","));
+  ScratchDirectory::Write("CUT.DRF", record + DrfRecord::JoinFields(fields, ","));
   Run("CUT.DRF", 2);
   // Horse 2 wrote its items up to the beaten lengths L1 of its two lines.
   std::string stream = ExpectedBlock(2) + ExpectedBlock(2).substr(0, 87 + 92 + 6 + 14);
@@ -83,26 +85,26 @@ TEST_F(ReadcdfTest, HorseCutOffInsideRecordThreeKeepsRecordsOneAndTwo) {
 }
 
 TEST_F(ReadcdfTest, ARecordOneFieldShortLosesTheNextHorseAndSaysSo) {
-  std::vector<std::string> fields = TypicalFields();
-  const std::string record = JoinRecord(fields);
+  std::vector<std::string> fields = TypicalRecord().fields();
+  const std::string record = DrfRecord::JoinFields(fields);
   fields.pop_back();
-  ScratchDirectory::Write("SHORT.DRF", JoinRecord(fields) + record + record);
+  ScratchDirectory::Write("SHORT.DRF", DrfRecord::JoinFields(fields) + record + record);
   const std::vector<CardProblem> problems = Run("SHORT.DRF", 2);
   // The first horse's last step takes the first comma of the second record; the next horse is
   // the third record.
   EXPECT_EQ(screen_.bytes(), kBanner + "\r\nHorse No.   1\r\nHorse No.   2\r\nHorse No.   3");
   EXPECT_EQ(ScratchDirectory::Read("PGFILE"), ExpectedBlock(2) + ExpectedBlock(2));
   // The same horse read twice gives its race and post twice.
+  const std::string diva = expected::Horse("MOTOWN DIVA", "1", "3");
   ASSERT_EQ(problems.size(), 3u);
   EXPECT_EQ(ProblemLine("SHORT.DRF", problems[0]),
-            "SHORT.DRF line 1: 1434 fields, not 1435: MOTOWN DIVA, race 1, program 3; read by "
-            "field positions");
+            expected::AtLine("SHORT.DRF", 1, expected::ReadByFieldPositions(1434, diva)));
   EXPECT_EQ(ProblemLine("SHORT.DRF", problems[1]),
-            "SHORT.DRF line 2: MOTOWN DIVA, race 1, program 3 lost: the reading of line 1 ran "
-            "over its record");
-  EXPECT_EQ(ProblemLine("SHORT.DRF", problems[2]),
-            "SHORT.DRF line 3: race 1 post 2 given twice: MOTOWN DIVA, program 3, and at line 1 "
-            "MOTOWN DIVA, program 3");
+            expected::AtLine("SHORT.DRF", 2, expected::LostHorse(diva, 1)));
+  EXPECT_EQ(
+      ProblemLine("SHORT.DRF", problems[2]),
+      expected::AtLine("SHORT.DRF", 3,
+                       expected::GivenTwice("1", "2", "MOTOWN DIVA", "3", 1, "MOTOWN DIVA", "3")));
 }
 
 TEST_F(ReadcdfTest, EmptyDrfFileGivesOneProgressLineAndEmptyFiles) {
@@ -111,7 +113,7 @@ TEST_F(ReadcdfTest, EmptyDrfFileGivesOneProgressLineAndEmptyFiles) {
   EXPECT_EQ(screen_.bytes(), kBanner + "\r\nHorse No.   1");
   ASSERT_FALSE(problems.ok());
   EXPECT_EQ(problems.failure(),
-            platform::Failure::NotACard("EMPTY.DRF", "empty file: no DRF record"));
+            platform::Failure::NotACard("EMPTY.DRF", expected::kEmptyFile));
   EXPECT_TRUE(std::filesystem::exists("PGFILE"));
   EXPECT_EQ(ScratchDirectory::Read("PGFILE"), "");
   EXPECT_TRUE(std::filesystem::exists("ABC0501.INP"));
@@ -124,13 +126,14 @@ TEST_F(ReadcdfTest, FilesThatCannotBeOpenedOrWrittenEndTheRun) {
     const char* directory;  // a directory standing where a file must be written
     std::string message;
   };
-  for (const Case& c : {Case{"missing DRF file", nullptr, " Cannot Open File NOFILE.DRF"},
-                        Case{"card stream", "PGFILE", " Cannot Write File PGFILE"},
-                        Case{"card file", "ABC0501.INP", " Cannot Write File ABC0501.INP"}}) {
+  for (const Case& c :
+       {Case{"missing DRF file", nullptr, expected::CannotOpenFile("NOFILE.DRF")},
+        Case{"card stream", "PGFILE", expected::CannotWriteFile("PGFILE")},
+        Case{"card file", "ABC0501.INP", expected::CannotWriteFile("ABC0501.INP")}}) {
     ScratchDirectory dir;
     if (c.directory != nullptr) {
       std::filesystem::create_directory(c.directory);
-      ScratchDirectory::Write("NOFILE.DRF", JoinRecord(TypicalFields()));
+      ScratchDirectory::Write("NOFILE.DRF", TypicalRecord().Line());
     }
     try {
       (void)Read("NOFILE.DRF", 1);

@@ -1,6 +1,11 @@
-// For tests: a DRF record of the expected form, with the fields the card uses set to known values
-// (four past performance lines, each kind of value different), and the horse data block it gives,
-// worked out item by item from the scanner's rules.
+// The tests' shared helper for DRF records, which they build with DrfRecord (drf_record.h), the
+// one builder of DRF records: the typical record, with the fields the card uses set to known
+// values (four past performance lines, each kind of value different), and the horse data block
+// the scanner makes of it, worked out item by item from the scanner's rules; a record without
+// past performance lines and the card reader's fields of a line set by name, for a test that
+// gives a horse its own lines; and a line of the vendor's file split back into its fields.
+// Used by readcdf's tests (scanner, READCDF, card problems, real cards) and by the end-to-end
+// tests (tests/e2e_fixtures.h, the hostile input and READCDF runs among them).
 #ifndef READCDF_TEST_DRF_RECORD_H_
 #define READCDF_TEST_DRF_RECORD_H_
 
@@ -61,14 +66,6 @@ inline DrfRecord TypicalRecord() {
   return r;
 }
 
-// Fields 1 to 1435 of TypicalRecord() as they stand in the file; index 0 is field 1.
-inline std::vector<std::string> TypicalFields() { return TypicalRecord().fields(); }
-
-inline std::string JoinRecord(const std::vector<std::string>& fields,
-                              const std::string& line_end = "\r\n") {
-  return DrfRecord::JoinFields(fields, line_end);
-}
-
 // The horse data block of TypicalFields() for `npp` lines.
 inline std::string ExpectedBlock(int npp) {
   std::string b = std::string(" 1") + " 2" + "  1320" + " D " + "C  " + "3U  " + "    25000" +
@@ -100,6 +97,84 @@ inline std::string ExpectedBlock(int npp) {
     for (int line = 1; line <= npp; ++line) b += group[line - 1];
   }
   return b;
+}
+
+// The card reader's fields of one past performance line, as the vendor writes their values
+// (texts without their quotes; an empty text gives an empty field), each named by its run in
+// drf_format.h; a field a test leaves out is empty.
+struct PastLine {
+  std::string distance = {};             // kPastDistance
+  std::string surface = {};              // kPastSurface
+  std::string track = {};                // kPastTrack
+  std::string condition = {};            // kPastCondition
+  std::string time_2f = {};              // kTime2f
+  std::string time_4f = {};              // kTime4f
+  std::string time_6f = {};              // kTime6f
+  std::string time_8f = {};              // kTime8f
+  std::string time_10f = {};             // kTime10f
+  std::string final_time = {};           // kFinalTime
+  std::string lengths_first_call = {};   // kLengthsFirstCall
+  std::string lengths_second_call = {};  // kLengthsSecondCall
+  std::string lengths_finish = {};       // kLengthsFinish
+  std::string speed_rating = {};         // kSpeedRating
+  // The days from this race to the horse's next one (to today's for line 1):
+  // kDaysSinceLastRace for line 1, kDaysBetweenRaces for the others.
+  std::string days_to_next_race = {};
+  std::string classification = {};   // kPastClassification
+  std::string finish_position = {};  // kFinishPosition
+  std::string trip_comment = {};     // kTripComment
+};
+
+// The runs of per-line fields the card reader takes.
+inline constexpr int kCardReaderRuns[] = {
+    drf::kPastTrack,      drf::kPastCondition,    drf::kPastDistance,
+    drf::kPastSurface,    drf::kTripComment,      drf::kPastClassification,
+    drf::kFinishPosition, drf::kLengthsFirstCall, drf::kLengthsSecondCall,
+    drf::kLengthsFinish,  drf::kSpeedRating,      drf::kTime2f,
+    drf::kTime4f,         drf::kTime6f,           drf::kTime8f,
+    drf::kTime10f,        drf::kFinalTime};
+
+// A horse at track TST on 2025-01-01 without past performance lines, over filler: every field
+// of a line that the card reader takes is empty, so a record's fields are known exactly when a
+// test gives the horse its lines (SetPastLine) and shifts or cuts them. No entry letter, and the
+// field after the surface empty, as in today's files; its race, post and name are the test's.
+inline DrfRecord RecordWithoutLines() {
+  DrfRecord r = DrfRecord::WithFiller();
+  for (int run : kCardReaderRuns) {
+    for (int line = 1; line <= drf::kLinesPerRun; ++line) r.Set(drf::Field(run, line), "");
+  }
+  r.Set(drf::kDaysSinceLastRace, "");
+  for (int line = 2; line <= drf::kLinesPerRun; ++line) {
+    r.Set(drf::Field(drf::kDaysBetweenRaces, line - 1), "");
+  }
+  r.Text(drf::kTrack, "TST");
+  r.Text(drf::kRaceDate, "20250101");
+  r.Set(drf::kEntry, "");
+  r.Set(drf::kUnusedAfterSurface, "");
+  return r;
+}
+
+// Gives the record past performance line `line` (1 = the most recent, to 10).
+inline void SetPastLine(DrfRecord& r, int line, const PastLine& l) {
+  r.Set(line == 1 ? drf::kDaysSinceLastRace : drf::Field(drf::kDaysBetweenRaces, line - 1),
+        l.days_to_next_race);
+  r.TextOrEmpty(drf::Field(drf::kPastTrack, line), l.track);
+  r.TextOrEmpty(drf::Field(drf::kPastCondition, line), l.condition);
+  r.Set(drf::Field(drf::kPastDistance, line), l.distance);
+  r.TextOrEmpty(drf::Field(drf::kPastSurface, line), l.surface);
+  r.TextOrEmpty(drf::Field(drf::kTripComment, line), l.trip_comment);
+  r.TextOrEmpty(drf::Field(drf::kPastClassification, line), l.classification);
+  r.TextOrEmpty(drf::Field(drf::kFinishPosition, line), l.finish_position);
+  r.Set(drf::Field(drf::kLengthsFirstCall, line), l.lengths_first_call);
+  r.Set(drf::Field(drf::kLengthsSecondCall, line), l.lengths_second_call);
+  r.Set(drf::Field(drf::kLengthsFinish, line), l.lengths_finish);
+  r.Set(drf::Field(drf::kSpeedRating, line), l.speed_rating);
+  r.Set(drf::Field(drf::kTime2f, line), l.time_2f);
+  r.Set(drf::Field(drf::kTime4f, line), l.time_4f);
+  r.Set(drf::Field(drf::kTime6f, line), l.time_6f);
+  r.Set(drf::Field(drf::kTime8f, line), l.time_8f);
+  r.Set(drf::Field(drf::kTime10f, line), l.time_10f);
+  r.Set(drf::Field(drf::kFinalTime, line), l.final_time);
 }
 
 }  // namespace readcdf::test_drf

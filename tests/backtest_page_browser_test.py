@@ -51,6 +51,7 @@ import subprocess
 import sys
 import tempfile
 
+import drf_records as drf
 import pages_browser_test as pages
 from pages_browser_test import check, failures, parse, squeeze
 
@@ -65,6 +66,12 @@ SCREENSHOT = (1280, 1600)
 # --- The archive ---------------------------------------------------------------------------------
 
 STRANGER = "A STRANGER (IRE)"
+# Line 1's fields that name a race: its date, track and number, its first three, the finish.
+PAST_DATE = drf.field(drf.kPastRaceDate, 1)
+PAST_TRACK = drf.field(drf.kPastTrack, 1)
+PAST_RACE = drf.field(drf.kPastRaceNumber, 1)
+FINISHERS = tuple(drf.field(drf.kFinisherNames + place * drf.kLinesPerRun, 1) for place in range(3))
+FINISH = drf.field(drf.kFinishPosition, 1)
 
 
 def unquoted(field):
@@ -84,42 +91,46 @@ def archive(source, out, copies, scratched=(), distances=None, stranger=(), spli
     give its winner as STRANGER, a horse that is not in it; of those that name a race of `split`,
     every other one, in the file's order, gives its second and third the other way round. The
     paths, in copy order."""
-    records = [pages.split_fields(r) for r in pages.records(source)]
-    first = datetime.datetime.strptime(unquoted(records[0][1]), "%Y%m%d").date()
+    records = pages.records(source)
+    first = datetime.datetime.strptime(unquoted(records[0][drf.kRaceDate]), "%Y%m%d").date()
     day = lambda c: (first + datetime.timedelta(days=c)).strftime("%Y%m%d")
-    race_of = lambda f: int(unquoted(f[2]))
-    ran = lambda c, f: (c, race_of(f), int(unquoted(f[3]))) not in scratched
+    race_of = lambda f: int(unquoted(f[drf.kRaceNumber]))
+    ran = lambda c, f: (c, race_of(f), int(unquoted(f[drf.kPostPosition]))) not in scratched
     finish = {}  # (copy, race) -> the records of the horses that ran, in finishing order
     for c in range(copies):
         for f in records:
             finish.setdefault((c, race_of(f)), []).extend([f] if ran(c, f) else [])
         for (copy, race), horses in finish.items():
             if copy == c:
-                horses.sort(key=lambda f: hashlib.sha256(f"{c}|{race}|{f[44]}".encode()).digest())
+                horses.sort(key=lambda f: hashlib.sha256(
+                    f"{c}|{race}|{f[drf.kHorseName]}".encode()).digest())
     stem = os.path.splitext(os.path.basename(source))[0]
     paths = []
     for c in range(copies):
         lines, voters = [], {}
         for f in records:
-            race, f = race_of(f), list(f)
-            f[1] = f'"{day(c)}"'
+            race, f = race_of(f), f.copy()
+            f[drf.kRaceDate] = f'"{day(c)}"'
             if (c, race) in (distances or {}):
-                f[5] = str(distances[(c, race)])
+                f[drf.kDistance] = str(distances[(c, race)])
             last = [b for b in range(c) if ran(b, f)]
-            if last and unquoted(f[255]):
+            if last and unquoted(f[PAST_DATE]):
                 order = finish[(last[-1], race)]
-                names = [g[44] for g in order[:3]] + ['""'] * (3 - min(3, len(order)))
+                names = [g[drf.kHorseName] for g in order[:3]] + ['""'] * (3 - min(3, len(order)))
                 named = (last[-1], race)
                 voters[named] = voters.get(named, 0) + 1
                 if named in stranger:
                     names[0] = f'"{STRANGER}"'
                 if named in split and voters[named] % 2 == 0:
                     names[1], names[2] = names[2], names[1]
-                f[255], f[285], f[295] = f'"{day(last[-1])}"', f'"{unquoted(f[0])}"', str(race)
-                f[405], f[415], f[425] = names
-                place = next(i for i, g in enumerate(order, 1) if g[3] == f[3])
-                f[615] = f'"{place}"'
-            lines.append(",".join(f))
+                f[PAST_DATE], f[PAST_TRACK] = f'"{day(last[-1])}"', f'"{unquoted(f[drf.kTrack])}"'
+                f[PAST_RACE] = str(race)
+                for number, name in zip(FINISHERS, names):
+                    f[number] = name
+                place = next(i for i, g in enumerate(order, 1)
+                             if g[drf.kPostPosition] == f[drf.kPostPosition])
+                f[FINISH] = f'"{place}"'
+            lines.append(f)
         paths.append(os.path.join(out, f"{stem}C{c}.DRF"))
         pages.write_card(paths[-1], lines)
     return paths

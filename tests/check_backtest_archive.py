@@ -9,14 +9,23 @@ Usage: check_backtest_archive.py MAKE_BACKTEST_ARCHIVE.py SAMPLE.DRF
 
 import datetime
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
 
-FIELD = re.compile(rb'"[^"]*"|[^,]*')  # a quoted text (commas and all) or a bare value
-REWRITTEN = {2, 256, 286, 296, 406, 416, 426, 616}
+import drf_records as drf
+
+RACE_DATE = drf.kRaceDate
+RACE_NUMBER = drf.kRaceNumber
+HORSE_NAME = drf.kHorseName
+# Line 1's fields that name the race of the copy before, its first three and the horse's finish.
+PAST_DATE = drf.field(drf.kPastRaceDate, 1)
+PAST_TRACK = drf.field(drf.kPastTrack, 1)
+PAST_RACE = drf.field(drf.kPastRaceNumber, 1)
+FINISHERS = tuple(drf.field(drf.kFinisherNames + place * drf.kLinesPerRun, 1) for place in range(3))
+FINISH = drf.field(drf.kFinishPosition, 1)
+REWRITTEN = {RACE_DATE, PAST_DATE, PAST_TRACK, PAST_RACE, *FINISHERS, FINISH}
 
 failures = []
 
@@ -25,18 +34,6 @@ def check(condition, message):
     if not condition:
         failures.append(message)
     return condition
-
-
-def fields(line):
-    """The raw fields of a record, counted from 1 (index 0 unused)."""
-    out, at = [None], 0
-    while True:
-        match = FIELD.match(line, at)
-        out.append(match.group())
-        at = match.end()
-        if at == len(line) or line[at:at + 1] != b",":
-            return out
-        at += 1
 
 
 def text(raw):
@@ -48,7 +45,7 @@ def records(path):
         data = f.read()
     check(data.endswith(b"\r\n") and b"\n" not in data.replace(b"\r\n", b""),
           f"{path}: not CR LF lines")
-    return [fields(line) for line in data.split(b"\r\n")[:-1]]
+    return [drf.Record.parse(line) for line in data.split(b"\r\n")[:-1]]
 
 
 def main():
@@ -75,19 +72,23 @@ def main():
             races = {}  # race number -> [(name, finish, (winner, second, third))]
             for n, (old, new) in enumerate(zip(source, card), 1):
                 where = f"copy {copy} record {n}"
-                if not check(len(new) == len(old), f"{where}: {len(new) - 1} fields"):
+                if not check(len(new) == len(old), f"{where}: {len(new)} fields"):
                     continue
-                check(old[2] == b'"20261231"' and new[2] == date, f"{where}: date {new[2]}")
-                lined = old[256] != b""
-                changed = [i for i in range(1, len(old)) if new[i] != old[i] and
-                           (i not in REWRITTEN or (i != 2 and not lined))]
+                check(old[RACE_DATE] == b'"20261231"' and new[RACE_DATE] == date,
+                      f"{where}: date {new[RACE_DATE]}")
+                lined = old[PAST_DATE] != b""
+                changed = [i for i in range(1, len(old) + 1) if new[i] != old[i] and
+                           (i not in REWRITTEN or (i != RACE_DATE and not lined))]
                 check(not changed, f"{where}: fields {changed} changed")
                 if not lined:
                     continue
-                check((new[256], new[286], new[296]) == (before, b'"SMP"', old[3].strip()),
-                      f"{where}: line 1 names {new[256]}, {new[286]}, race {new[296]}")
-                races.setdefault(int(text(old[3])), []).append(
-                    (text(old[45]), text(new[616]), tuple(text(new[f]) for f in (406, 416, 426))))
+                check((new[PAST_DATE], new[PAST_TRACK], new[PAST_RACE]) ==
+                      (before, b'"SMP"', old[RACE_NUMBER].strip()),
+                      f"{where}: line 1 names {new[PAST_DATE]}, {new[PAST_TRACK]}, "
+                      f"race {new[PAST_RACE]}")
+                races.setdefault(int(text(old[RACE_NUMBER])), []).append(
+                    (text(old[HORSE_NAME]), text(new[FINISH]),
+                     tuple(text(new[f]) for f in FINISHERS)))
             check(sorted(races) == [1, 2, 3, 4, 5, 6], f"copy {copy}: races {sorted(races)}")
             for race, horses in sorted(races.items()):
                 where = f"copy {copy} race {race}"
@@ -95,7 +96,7 @@ def main():
                 if not check(len(triples) == 1, f"{where}: finishers {triples}"):
                     continue
                 triple = triples.pop()
-                field = {text(r[45]) for r in source if int(text(r[3])) == race}
+                field = {text(r[HORSE_NAME]) for r in source if int(text(r[RACE_NUMBER])) == race}
                 check(len(set(triple)) == 3 and set(triple) <= field, f"{where}: {triple}")
                 finishes = sorted(int(finish) for _, finish, _ in horses)
                 check(len(set(finishes)) == len(finishes) and finishes[-1] <= len(field),

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/expected_messages.h"
 #include "tests/program_run.h"
 
 namespace tests {
@@ -55,6 +56,20 @@ struct CardRun {
   std::map<std::string, std::string> files;
 };
 
+// A problem of a file as handicap says it on standard error: of the file as a whole, or each
+// problem of a line.
+std::string Said(const std::string& file, const std::string& problem) {
+  return "handicap: " + file + ": " + problem;
+}
+std::vector<std::string> Said(const std::string& file,
+                              const std::vector<expected::LineProblem>& problems) {
+  std::vector<std::string> said;
+  for (const expected::LineProblem& p : problems) {
+    said.push_back("handicap: " + expected::AtLine(file, p.line, p.problem));
+  }
+  return said;
+}
+
 // `card_bytes` under the name of `card`, with PACE.DAT, in a new directory.
 CardRun RunOn(const DamagedCard& card, const std::string& card_bytes, const std::string& name,
               bool errors_read) {
@@ -69,52 +84,20 @@ CardRun RunOn(const DamagedCard& card, const std::string& card_bytes, const std:
 }
 
 TEST(DamagedCards, HandicapNamesTheDamageOnStandardErrorAndChangesNothingElse) {
-  // The coupled card's lines, as make_sample_card writes them: lines 1 to 8 race 1 (line 5 post 5,
-  // program 1A, LANTERN SILVER; line 6 post 6, program 5, SILVER BRAMBLE), 9 to 15 race 2 (line
-  // 10 post 2, program 2, DYNAMO DYNAMO), 16 to 24 race 3 (line 20 post 5, program 4, THISTLE
-  // SAFFRON; line 21 post 6, program 2B, PRAIRIE TANGO), 25 to 30 race 4 (line 30 post 6, program
-  // 6, ZEPHYR CANYON); the joined card has the sample card's 47 records after them.
+  // The damaged cards' problems, line by line, and the coupled card's lines they name:
+  // expected_messages.h.
   const std::vector<DamagedCard> cards = {
       {"CPL0102.DRF", 4, 4, {}, false, "SILVER BRA"},
-      {"EMPTY.DRF", 0, 0, {"handicap: EMPTY.DRF: empty file: no DRF record"}},
-      {"BINARY.DRF",
-       2,
-       0,
-       {"handicap: BINARY.DRF: not a DRF file: no record of 1435 fields with a race number and a "
-        "post"}},
-      {"SHORT.DRF",
-       4,
-       4,
-       {"handicap: SHORT.DRF line 5: 1434 fields, not 1435: LANTERN SILVER, race 1, program 1A; "
-        "read by field positions",
-        "handicap: SHORT.DRF line 6: SILVER BRAMBLE, race 1, program 5 lost: the reading of line 5 "
-        "ran over its record"},
-       false,
-       "LANTERN SI",
+      {"EMPTY.DRF", 0, 0, {Said("EMPTY.DRF", expected::kEmptyFile)}},
+      {"BINARY.DRF", 2, 0, {Said("BINARY.DRF", expected::kNotADrfFile)}},
+      {"SHORT.DRF", 4, 4, Said("SHORT.DRF", expected::kShortRecordProblems), false, "LANTERN SI",
        "SILVER BRA"},
-      {"EXTRA.DRF",
-       4,
-       4,
-       {"handicap: EXTRA.DRF line 10: 1437 fields, not 1435: DYNAMO DYNAMO, race 2, program 2; "
-        "read by field positions"},
-       true},
+      {"EXTRA.DRF", 4, 4, Said("EXTRA.DRF", expected::kExtraFieldsProblems), true},
       // Races 1 to 4 of CPL, then 1 to 6 of SMP, whose race files replace CPL's.
-      {"JOINED.DRF",
-       10,
-       6,
-       {"handicap: JOINED.DRF line 31: another card starts here: 47 records of SMP 20261231, not "
-        "CPL 20270102"}},
-      {"TWICE.DRF",
-       4,
-       4,
-       {"handicap: TWICE.DRF line 21: race 3 post 5 given twice: PRAIRIE TANGO, program 2B, and at "
-        "line 20 THISTLE SAFFRON, program 4"}},
+      {"JOINED.DRF", 10, 6, Said("JOINED.DRF", expected::kJoinedProblems)},
+      {"TWICE.DRF", 4, 4, Said("TWICE.DRF", expected::kRepeatedPostProblems)},
       // Race 0 after race 4: a race file of its own, which PACE does not reach.
-      {"RACE0.DRF",
-       5,
-       4,
-       {"handicap: RACE0.DRF line 30: race number 0, not from 1 to 99: ZEPHYR CANYON, post 6, "
-        "program 6"}},
+      {"RACE0.DRF", 5, 4, Said("RACE0.DRF", expected::kRaceOutOfRangeProblems)},
   };
   const std::string whole_card = ReadBytes(kCards + "/CPL0102.DRF");
   ASSERT_FALSE(whole_card.empty()) << "no cards in " << kCards;

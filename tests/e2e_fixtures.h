@@ -1,6 +1,8 @@
 // The shared fixtures of the end-to-end tests: running a built program in a scratch directory
-// (program_run.h), DRF records of the vendor's form (drf_fixture.h), and the texts the programs
-// show and write, worked out from the screen conventions and the report's column tables.
+// (program_run.h), splitting a DRF record into its fields (readcdf/test_drf_record.h, where the
+// tests' DRF records come from too), and the texts the programs show and write, worked out from
+// the screen conventions and the report's column tables. The end-to-end tests of the dialogue
+// and most of pacecard's include it; the expected messages are tests/expected_messages.h.
 #ifndef TESTS_E2E_FIXTURES_H_
 #define TESTS_E2E_FIXTURES_H_
 
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "readcdf/test_drf_record.h"
-#include "tests/drf_fixture.h"
 #include "tests/program_run.h"
 
 namespace tests {
@@ -39,7 +40,7 @@ std::string Announcement(const std::string& number_and_length, const std::string
 std::vector<std::string> CrLfLines(const std::string& bytes);
 // Lines as a text file stores them: each followed by CR LF.
 std::string AsDosFile(const std::vector<std::string>& lines);
-// The fields of a line of the vendor's file (the DRF fixtures' SplitDrfFields).
+// The fields of a line of the vendor's file (test_drf_record.h's SplitDrfFields).
 using readcdf::test_drf::SplitDrfFields;
 // A race file: today's race length (5 columns), the class (16), the line records.
 std::string RaceFile(const std::string& length, const std::string& race_class,

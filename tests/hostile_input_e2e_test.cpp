@@ -13,80 +13,97 @@
 #include <vector>
 
 #include "readcdf/drf_format.h"
+#include "readcdf/drf_record.h"
+#include "readcdf/test_drf_record.h"
 #include "tests/e2e_fixtures.h"
+#include "tests/expected_messages.h"
 
 namespace tests {
 namespace {
 
 namespace drf = readcdf::drf;
+namespace test_drf = readcdf::test_drf;
+using readcdf::DrfRecord;
 
 // A field between the beaten lengths at the second call and at the finish that no step keeps.
 constexpr int kAfterSecondCallLengths = drf::kRaceShapeFirstCall + 4;
 
 // --- The small card: race 1 of two horses, race 2 of one, two past performance lines each. ---
 
-DrfLine PastLine(const std::string& distance, const std::string& track,
-                 const std::string& condition, const std::string& time_2f,
-                 const std::string& time_4f, const std::string& time_6f,
-                 const std::string& final_time, const std::string& l1, const std::string& l2,
-                 const std::string& l3, const std::string& bris, const std::string& number,
-                 const std::string& words, const std::string& code, const std::string& remark) {
-  return {distance,   "D", track, condition, time_2f, time_4f, time_6f, "",   "",
-          final_time, l1,  l2,    l3,        bris,    number,  words,   code, remark};
+// A past performance line on the dirt (the card reader's fields of it; no time at 8 or 10
+// furlongs).
+test_drf::PastLine PastLine(const std::string& distance, const std::string& track,
+                            const std::string& condition, const std::string& time_2f,
+                            const std::string& time_4f, const std::string& time_6f,
+                            const std::string& final_time, const std::string& l1,
+                            const std::string& l2, const std::string& l3, const std::string& bris,
+                            const std::string& days, const std::string& classification,
+                            const std::string& finish, const std::string& trip_comment) {
+  return {.distance = distance,
+          .surface = "D",
+          .track = track,
+          .condition = condition,
+          .time_2f = time_2f,
+          .time_4f = time_4f,
+          .time_6f = time_6f,
+          .final_time = final_time,
+          .lengths_first_call = l1,
+          .lengths_second_call = l2,
+          .lengths_finish = l3,
+          .speed_rating = bris,
+          .days_to_next_race = days,
+          .classification = classification,
+          .finish_position = finish,
+          .trip_comment = trip_comment};
 }
 
-std::vector<DrfHorse> SmallCard() {
+// A horse of a race of the small card on the dirt, for three-year-olds and up, with its lines.
+DrfRecord Horse(const std::string& race, const std::string& post, const std::string& distance,
+                const std::string& race_type, const std::string& classification,
+                const std::string& purse, const std::string& claiming, const std::string& name,
+                const std::vector<test_drf::PastLine>& lines) {
+  DrfRecord r = test_drf::RecordWithoutLines();
+  r.Set(drf::kRaceNumber, race);
+  r.Set(drf::kPostPosition, post);
+  r.Set(drf::kDistance, distance);
+  r.Text(drf::kSurface, "D");
+  r.Text(drf::kRaceType, race_type);
+  r.Text(drf::kAgeSex, "3U");
+  r.Text(drf::kClassification, classification);
+  r.Set(drf::kPurse, purse);
+  r.Set(drf::kClaimingPrice, claiming);
+  r.Text(drf::kHorseName, name);
+  for (size_t i = 0; i < lines.size(); ++i)
+    test_drf::SetPastLine(r, static_cast<int>(i) + 1, lines[i]);
+  return r;
+}
+
+std::vector<DrfRecord> SmallCard() {
   return {
-      {" 1",
-       " 1",
-       "1320",
-       "D",
-       "A",
-       "3U",
-       "Alw 40000",
-       "40000",
-       "",
-       "ALPHA",
-       {PastLine("1320", "AQU", "ft", "22.40", "45.60", "", "70.80", "2.00", "1.50", "0.50", "85",
-                 "45", "drew clear", "WO", "4w1/4, drew clear"),
-        PastLine("1100", "BEL", "gd", "21.90", "45.10", "", "57.80", "3.00", "2.50", "1.00", "80",
-                 "7", "faded", "E", "pressed, faded")}},
-      {" 1",
-       " 2",
-       "1320",
-       "D",
-       "A",
-       "3U",
-       "Alw 40000",
-       "40000",
-       "",
-       "BRAVO",
-       {PastLine("1320", "SAR", "ft", "22.60", "46.00", "", "71.20", "1.00", "1.00", "2.00", "82",
-                 "12", "rallied", "C", "rallied 4 wide"),
-        // 4 furlongs: below the shortest distance that qualifies.
-        PastLine("880", "SAR", "ft", "22.00", "46.00", "", "46.00", "", "", "", "60", "5", "", "",
-                 "")}},
-      {" 2",
-       " 1",
-       "1760",
-       "D",
-       "C",
-       "3U",
-       "Clm 16000",
-       "20000",
-       "16000",
-       "CHARLIE",
-       {// 8 furlongs: the calls at 4 and 6 furlongs.
-        PastLine("1760", "AQU", "ft", "23.00", "46.80", "71.40", "97.00", "4.00", "3.00", "1.25",
-                 "78", "3", "stalked", "S", "stalked, no rally"),
-        // No 2-furlong time: no first call, the line is dropped.
-        PastLine("1320", "AQU", "sy", "", "45.80", "", "71.00", "", "", "", "70", "", "", "", "")}},
+      Horse(" 1", " 1", "1320", "A", "Alw 40000", "40000", "", "ALPHA",
+            {PastLine("1320", "AQU", "ft", "22.40", "45.60", "", "70.80", "2.00", "1.50", "0.50",
+                      "85", "45", "drew clear", "WO", "4w1/4, drew clear"),
+             PastLine("1100", "BEL", "gd", "21.90", "45.10", "", "57.80", "3.00", "2.50", "1.00",
+                      "80", "7", "faded", "E", "pressed, faded")}),
+      Horse(" 1", " 2", "1320", "A", "Alw 40000", "40000", "", "BRAVO",
+            {PastLine("1320", "SAR", "ft", "22.60", "46.00", "", "71.20", "1.00", "1.00", "2.00",
+                      "82", "12", "rallied", "C", "rallied 4 wide"),
+             // 4 furlongs: below the shortest distance that qualifies.
+             PastLine("880", "SAR", "ft", "22.00", "46.00", "", "46.00", "", "", "", "60", "5", "",
+                      "", "")}),
+      Horse(" 2", " 1", "1760", "C", "Clm 16000", "20000", "16000", "CHARLIE",
+            {// 8 furlongs: the calls at 4 and 6 furlongs.
+             PastLine("1760", "AQU", "ft", "23.00", "46.80", "71.40", "97.00", "4.00", "3.00",
+                      "1.25", "78", "3", "stalked", "S", "stalked, no rally"),
+             // No 2-furlong time: no first call, the line is dropped.
+             PastLine("1320", "AQU", "sy", "", "45.80", "", "71.00", "", "", "", "70", "", "", "",
+                      "")}),
   };
 }
 
 std::string SmallCardDrf(const std::string& line_end = "\r\n") {
   std::string bytes;
-  for (const DrfHorse& horse : SmallCard()) bytes += DrfRecord(horse, line_end);
+  for (const DrfRecord& horse : SmallCard()) bytes += horse.Line(line_end);
   return bytes;
 }
 
@@ -396,9 +413,9 @@ TEST_F(HostileDrf, EmptyFile) {
   const std::vector<std::string> s = Segments(1);
   // One progress line, no horse, no race: PACE finds no race file.
   EXPECT_EQ(run.screen, ScreenOf(s, 0, 4) + kPaceStart + "\r\n" + kRoute +
-                            FailureRightAfterAnswer(" Cannot Open File ABCR1.TMP"));
+                            FailureRightAfterAnswer(expected::CannotOpenFile("ABCR1.TMP")));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errors, "handicap: ABC0501.DRF: empty file: no DRF record\n");
+  EXPECT_EQ(run.errors, "handicap: ABC0501.DRF: " + expected::kEmptyFile + "\n");
   EXPECT_TRUE(FileExists(Path("PGFILE")));
   EXPECT_EQ(ReadBytes(Path("PGFILE")), "");
   EXPECT_TRUE(FileExists(Path("ABC0501.INP")));
@@ -409,13 +426,14 @@ TEST_F(HostileDrf, EmptyFile) {
 TEST_F(HostileDrf, CutOffInsideTheSecondRecord) {
   // BRAVO's record ends inside a field between the beaten lengths L2 and L3: its card stream
   // stops after the beaten lengths L2, inside card record 3.
-  std::vector<DrfHorse> card = SmallCard();
-  std::vector<std::string> bravo = DrfFields(card[1]);
-  std::string drf = DrfRecord(card[0]) +
-                    JoinDrfFields(std::vector<std::string>(
-                                      bravo.begin(), bravo.begin() + kAfterSecondCallLengths - 1),
-                                  ",") +
-                    bravo[kAfterSecondCallLengths - 1].substr(0, 1);
+  std::vector<DrfRecord> card = SmallCard();
+  const std::vector<std::string>& bravo = card[1].fields();
+  std::string drf =
+      card[0].Line() +
+      DrfRecord::JoinFields(
+          std::vector<std::string>(bravo.begin(), bravo.begin() + kAfterSecondCallLengths - 1),
+          ",") +
+      bravo[kAfterSecondCallLengths - 1].substr(0, 1);
   ProgramRun run = Run(drf, "ABC0501.DRF\n2\nR\n\nN\n\n\n\n\nN\n");
   const std::vector<std::string> s = Segments(2);
   // The scan ends inside horse 2: no third progress line. TRANS drops the incomplete horse.
@@ -443,9 +461,9 @@ TEST_F(HostileDrf, LineFeedLineEndsReadAsCarriageReturnLineFeed) {
 TEST_F(HostileDrf, FieldsOf2000Bytes) {
   // A 2000-byte last field (a quoted text with commas inside), a horse name padded to 2000
   // bytes, and a 2000-digit number among the fields no step keeps: no horse is shifted.
-  std::vector<DrfHorse> card = SmallCard();
-  std::vector<std::string> alpha = DrfFields(card[0]), bravo = DrfFields(card[1]),
-                           charlie = DrfFields(card[2]);
+  std::vector<DrfRecord> card = SmallCard();
+  std::vector<std::string> alpha = card[0].fields(), bravo = card[1].fields(),
+                           charlie = card[2].fields();
   std::string long_text;
   while (long_text.size() < 1998) long_text += "long, ";
   std::string& last = alpha[drf::kFieldCount - 1];
@@ -455,8 +473,9 @@ TEST_F(HostileDrf, FieldsOf2000Bytes) {
   charlie[drf::kLifetimeRecords - 1] = std::string(2000, '7');
   ASSERT_EQ(last.size(), 2000u);
   ASSERT_EQ(name.size(), 2000u);
-  ProgramRun run = Run(JoinDrfFields(alpha) + JoinDrfFields(bravo) + JoinDrfFields(charlie),
-                       Answers(kAnswers.size()));
+  ProgramRun run = Run(
+      DrfRecord::JoinFields(alpha) + DrfRecord::JoinFields(bravo) + DrfRecord::JoinFields(charlie),
+      Answers(kAnswers.size()));
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.screen, Full().run.screen);
   ExpectFilesAfter(dir_, kAnswers.size());
@@ -467,12 +486,12 @@ TEST_F(HostileDrf, MissingCommaShiftsTheRestOfTheRecordAndTakesTheNextRecord) {
   // is read one field late (line 2's value for line 1, line 3's empty field for line 2), and the
   // last skip of the horse ends after the first comma of BRAVO's record, so the scan goes on after
   // the line end of that record: BRAVO is not read, CHARLIE is horse 2.
-  std::vector<DrfHorse> card = SmallCard();
-  std::vector<std::string> alpha = DrfFields(card[0]);
+  std::vector<DrfRecord> card = SmallCard();
+  std::vector<std::string> alpha = card[0].fields();
   alpha[kAfterSecondCallLengths - 1] += alpha[kAfterSecondCallLengths];
   alpha.erase(alpha.begin() + kAfterSecondCallLengths);
   ProgramRun run =
-      Run(JoinDrfFields(alpha) + DrfRecord(card[1]) + DrfRecord(card[2]), Answers(kAnswers.size()));
+      Run(DrfRecord::JoinFields(alpha) + card[1].Line() + card[2].Line(), Answers(kAnswers.size()));
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.screen, ScreenOf(Segments(3), 0, 14) + "\r\n");
   std::string stream = ReadBytes(Path("PGFILE"));
@@ -507,9 +526,7 @@ TEST_F(HostileDrf, BinaryGarbage) {
   // The card file holds exactly the complete records of the card stream.
   EXPECT_EQ(ReadBytes(Path("ABC0501.INP")), CardFromStream(ReadBytes(Path("PGFILE"))));
   // READCDF names the file as no card; the run goes on as before.
-  const std::string not_a_card =
-      "handicap: ABC0501.DRF: not a DRF file: no record of 1435 fields with a race number and a "
-      "post\n";
+  const std::string not_a_card = "handicap: ABC0501.DRF: " + expected::kNotADrfFile + "\n";
   if (run.errors == not_a_card) {
     EXPECT_TRUE(run.screen.ends_with("\r\n\r\n")) << run.screen;
   } else {
@@ -675,29 +692,29 @@ TEST_F(HostileFiles, RaceAndDataFilesMissingOrTooShort) {
       {"race file missing",
        {{"PACE.DAT", kPaceDat}},
        "\n\n",
-       kRoute + FailureRightAfterAnswer(" Cannot Open File ABCR1.TMP"),
+       kRoute + FailureRightAfterAnswer(expected::CannotOpenFile("ABCR1.TMP")),
        heading},
       {"race file empty",
        {{"PACE.DAT", kPaceDat}, {"ABCR1.TMP", ""}},
        "\n\n",
-       kRoute + FailureRightAfterAnswer(" File ABCR1.TMP Is Too Short"),
+       kRoute + FailureRightAfterAnswer(expected::FileIsTooShort("ABCR1.TMP")),
        heading},
       {"data file missing",
        {{"ABCR1.TMP", race}},
        "\n\n\n",
-       kUseStd + FailureRightAfterAnswer(" Cannot Open File PACE.DAT"),
+       kUseStd + FailureRightAfterAnswer(expected::CannotOpenFile("PACE.DAT")),
        with_class},
       {"data file of three lines",
        {{"ABCR1.TMP", race}, {"PACE.DAT", "  .000\r\n  .000\r\n15.500\r\n"}},
        "\n\n\n",
-       kUseStd + FailureRightAfterAnswer(" File PACE.DAT Is Too Short"),
+       kUseStd + FailureRightAfterAnswer(expected::FileIsTooShort("PACE.DAT")),
        with_class},
       // The name is read after a completed line: the read sends CR LF first.
       {"alternate data file missing",
        {{"ABCR1.TMP", race}, {"PACE.DAT", kPaceDat}},
        "\n\nN\nNOPE.DAT\n",
        kUseStd + At20(" Enter Alternate Data File Name?") + "\r\n" +
-           FailureRightAfterAnswer(" Cannot Open File NOPE.DAT"),
+           FailureRightAfterAnswer(expected::CannotOpenFile("NOPE.DAT")),
        with_class},
   };
   for (const PaceFailure& c : cases) {
@@ -726,14 +743,16 @@ TEST(HostileInput, AFileNameTakenByADirectoryEndsTheRun) {
   const std::vector<std::string> s = Segments();
   const std::vector<Blocked> cases = {
       {"PGFILE", 3,
-       At20(" READCDF - Reading the DRF File") + FailureWithLineOpen(" Cannot Write File PGFILE")},
-      {"ABC0501.INP", 3, Readcdf(4) + FailureWithLineOpen(" Cannot Write File ABC0501.INP")},
+       At20(" READCDF - Reading the DRF File") +
+           FailureWithLineOpen(expected::CannotWriteFile("PGFILE"))},
+      {"ABC0501.INP", 3,
+       Readcdf(4) + FailureWithLineOpen(expected::CannotWriteFile("ABC0501.INP"))},
       // The empty line after the file-name answer is open when the race file is created.
-      {"ABCR1.TMP", 6, FailureWithLineOpen(" Cannot Write File ABCR1.TMP")},
-      {"ABCR2.TMP", 7, FailureWithLineOpen(" Cannot Write File ABCR2.TMP")},
-      {"TMPFILE", 9, FailureRightAfterAnswer(" Cannot Write File TMPFILE")},
-      {"ABCR1.PRN", 10, FailureRightAfterAnswer(" Cannot Write File ABCR1.PRN")},
-      {"ABCR2.PRN", 14, FailureRightAfterAnswer(" Cannot Write File ABCR2.PRN")},
+      {"ABCR1.TMP", 6, FailureWithLineOpen(expected::CannotWriteFile("ABCR1.TMP"))},
+      {"ABCR2.TMP", 7, FailureWithLineOpen(expected::CannotWriteFile("ABCR2.TMP"))},
+      {"TMPFILE", 9, FailureRightAfterAnswer(expected::CannotWriteFile("TMPFILE"))},
+      {"ABCR1.PRN", 10, FailureRightAfterAnswer(expected::CannotWriteFile("ABCR1.PRN"))},
+      {"ABCR2.PRN", 14, FailureRightAfterAnswer(expected::CannotWriteFile("ABCR2.PRN"))},
   };
   for (const Blocked& c : cases) {
     SCOPED_TRACE(c.name);

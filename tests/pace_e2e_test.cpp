@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/e2e_fixtures.h"
+#include "tests/expected_messages.h"
 
 namespace tests {
 namespace {
@@ -219,7 +220,7 @@ TEST_F(PaceRun, RaceFileOfOneRecordIsTooShort) {
   ProgramRun run = Run("\n\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.screen.ends_with(Col20(" Route Printer Output to a DOS File (Y/N)? Y") +
-                                   Col20(" File ABCR1.TMP Is Too Short") + "\r\n\r\n"))
+                                   Col20(expected::FileIsTooShort("ABCR1.TMP")) + "\r\n\r\n"))
       << run.screen;
 }
 

@@ -8,6 +8,8 @@ Quirin points and breed and the horses' average early pace, for the tests that r
 - the horses that make a lone speed or a duel, by program number (post without one) and name;
 - for a rated race, the best average early pace of the starters with lines (ties to the lower
   post), its horse, and its lead over the next best and that horse.
+
+Used by tests/check_pace_shapes.py and tests/pages_browser_test.py.
 """
 
 import struct

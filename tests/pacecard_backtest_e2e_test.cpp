@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/expected_messages.h"
 #include "tests/program_run.h"
 
 namespace tests {
@@ -261,10 +262,9 @@ TEST(PacecardBacktest, AFolderThatCannotBeMadeIsNamedAndTheCardsAreStillWritten)
       RunProgram(PACECARD_EXE, dir, "", {}, Arguments({"-q", "--backtest", "-o", "out"}));
   EXPECT_EQ(run.status, 1);
   const std::string folder = (fs::path("out") / "backtest").string();
-  EXPECT_NE(
-      run.errors.find("pacecard: backtest: " + folder +
-                      ": the backtest's folder cannot be made: a file of that name is there\n"),
-      std::string::npos)
+  EXPECT_NE(run.errors.find("pacecard: backtest: " +
+                            expected::FileInPlaceOfFolder(folder, "the backtest's folder") + "\n"),
+            std::string::npos)
       << run.errors;
   EXPECT_EQ(ReadBytes(dir + "/out/backtest"), "a file of the user's");
   for (const std::string& card : kArchive) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/expected_messages.h"
 #include "tests/program_run.h"
 
 namespace tests {
@@ -21,14 +22,14 @@ using Json = nlohmann::json;
 const std::string kCards = TEST_CARDS_DIR;
 const std::string kPaceDat = std::string(SOURCE_DIR) + "/pace/PACE.DAT";
 
-// A problem as card.json lists it, and the pages that show it.
+// A problem as card.json lists it (its line and message: `at`), and the pages that show it.
 struct Problem {
   std::string kind;
-  int line;
+  expected::LineProblem at;
   int other_line;  // 0: null
   int records;     // 0: null
   std::vector<int> races;
-  std::string post, program, name, message;
+  std::string post, program, name;
   std::string on_race_pages;  // what a race page it touches adds after the message
 };
 
@@ -41,7 +42,7 @@ struct DamagedCard {
 };
 
 std::string LineText(const Problem& problem) {
-  return "line " + std::to_string(problem.line) + ": " + problem.message;
+  return "line " + std::to_string(problem.at.line) + ": " + problem.at.problem;
 }
 
 std::string Messages(const DamagedCard& card) {
@@ -57,14 +58,14 @@ Json ProblemsJson(const std::vector<Problem>& problems) {
   Json out = Json::array();
   for (const Problem& p : problems) {
     out.push_back({{"kind", p.kind},
-                   {"line", p.line},
+                   {"line", p.at.line},
                    {"other_line", p.other_line ? Json(p.other_line) : Json(nullptr)},
                    {"records", p.records ? Json(p.records) : Json(nullptr)},
                    {"races", p.races},
                    {"post", p.post},
                    {"program", p.program},
                    {"name", p.name},
-                   {"message", p.message}});
+                   {"message", p.at.problem}});
   }
   return out;
 }
@@ -84,7 +85,7 @@ void ExpectProblemsShown(const DamagedCard& card, const std::map<std::string, st
   EXPECT_EQ(card_page.find(kProblemsSection) != std::string::npos, !card.problems.empty());
   for (const Problem& problem : card.problems) {
     EXPECT_NE(card_page.find("<li>" + LineText(problem) + "</li>"), std::string::npos)
-        << "the card page: " << problem.message;
+        << "the card page: " << problem.at.problem;
   }
   for (const std::string& page : card.race_pages) {
     ASSERT_TRUE(files.count(page)) << page;
@@ -95,7 +96,8 @@ void ExpectProblemsShown(const DamagedCard& card, const std::map<std::string, st
       for (int race : problem.races) touches |= RacePage(card, race) == page;
       touched |= touches;
       const std::string item = "<li>" + LineText(problem) + problem.on_race_pages + "</li>";
-      EXPECT_EQ(html.find(item) != std::string::npos, touches) << page << ": " << problem.message;
+      EXPECT_EQ(html.find(item) != std::string::npos, touches)
+          << page << ": " << problem.at.problem;
     }
     EXPECT_EQ(html.find(kProblemsSection) != std::string::npos, touched) << page;
   }
@@ -105,13 +107,9 @@ void ExpectProblemsShown(const DamagedCard& card, const std::map<std::string, st
 }
 
 TEST(PacecardDamagedCards, EachProblemIsNamedShownOnItsPagesAndListedInCardJson) {
-  // The coupled card's lines, as make_sample_card writes them: 1 to 8 race 1 (line 5 post 5,
-  // program 1A, LANTERN SILVER; line 6 post 6, program 5, SILVER BRAMBLE), 9 to 15 race 2 (line
-  // 10 post 2, program 2, DYNAMO DYNAMO), 16 to 24 race 3 (line 20 post 5, program 4, THISTLE
-  // SAFFRON; line 21 post 6 made post 5, program 2B, PRAIRIE TANGO), 25 to 30 race 4 (line 30
-  // post 6, program 6, ZEPHYR CANYON, its race made 0); the joined card has the sample card's 47
-  // records, races 1 to 6, after them (pacecard keeps the last race of each number, as the
-  // dialogue's race files do).
+  // The damaged cards' problems, line by line, and the coupled card's lines they name:
+  // expected_messages.h. pacecard keeps the last race of each number, as the dialogue's race
+  // files do.
   auto pages = [](const std::string& prefix, int first, int last) {
     std::vector<std::string> names;
     for (int race = first; race <= last; ++race) {
@@ -121,83 +119,64 @@ TEST(PacecardDamagedCards, EachProblemIsNamedShownOnItsPagesAndListedInCardJson)
   };
   const std::vector<DamagedCard> cards = {
       {"CPL0102.DRF", pages("CPL", 1, 4), {}},
-      {"EMPTY.DRF", {}, {}, false, "empty file: no DRF record"},
-      {"BINARY.DRF",
-       {},
-       {},
-       false,
-       "not a DRF file: no record of 1435 fields with a race number and a post"},
+      {"EMPTY.DRF", {}, {}, false, expected::kEmptyFile},
+      {"BINARY.DRF", {}, {}, false, expected::kNotADrfFile},
       {"SHORT.DRF",
        pages("SHO", 1, 4),
        {{"field_count",
-         5,
+         expected::kShortRecordProblems[0],
          0,
          0,
          {1},
          "5",
          "1A",
          "LANTERN SILVER",
-         "1434 fields, not 1435: LANTERN SILVER, race 1, program 1A; read by field positions",
          " (post 5)"},
         {"lost_horse",
-         6,
+         expected::kShortRecordProblems[1],
          5,
          0,
          {1},
          "6",
          "5",
          "SILVER BRAMBLE",
-         "SILVER BRAMBLE, race 1, program 5 lost: the reading of line 5 ran over its record",
          " (post 6)"}}},
       {"EXTRA.DRF",
        pages("EXT", 1, 4),
        {{"field_count",
-         10,
+         expected::kExtraFieldsProblems[0],
          0,
          0,
          {2},
          "2",
          "2",
          "DYNAMO DYNAMO",
-         "1437 fields, not 1435: DYNAMO DYNAMO, race 2, program 2; read by field positions",
          " (post 2)"}}},
       {"JOINED.DRF",
        pages("JOI", 1, 6),
-       {{"second_card",
-         31,
-         0,
-         47,
-         {1, 2, 3, 4, 5, 6},
-         "",
-         "",
-         "",
-         "another card starts here: 47 records of SMP 20261231, not CPL 20270102",
-         ""}}},
+       {{"second_card", expected::kJoinedProblems[0], 0, 47, {1, 2, 3, 4, 5, 6}, "", "", "", ""}}},
       {"TWICE.DRF",
        pages("TWI", 1, 4),
        {{"repeated_horse",
-         21,
+         expected::kRepeatedPostProblems[0],
          20,
          0,
          {3},
          "5",
          "2B",
          "PRAIRIE TANGO",
-         "race 3 post 5 given twice: PRAIRIE TANGO, program 2B, and at line 20 THISTLE SAFFRON, "
-         "program 4",
          ""}}},
       // Race 0 is a race of its own, with its page.
       {"RACE0.DRF",
        pages("RAC", 0, 4),
        {{"race_out_of_range",
-         30,
+         expected::kRaceOutOfRangeProblems[0],
          0,
          0,
          {0},
          "6",
          "6",
          "ZEPHYR CANYON",
-         "race number 0, not from 1 to 99: ZEPHYR CANYON, post 6, program 6",
          ""}}},
   };
   ASSERT_TRUE(FileExists(kCards + "/CPL0102.DRF")) << "no cards in " << kCards;

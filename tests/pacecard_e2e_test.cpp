@@ -11,6 +11,7 @@
 
 #include "readcdf/drf_format.h"
 #include "tests/e2e_fixtures.h"
+#include "tests/expected_messages.h"
 #include "tests/system_cases.h"
 
 namespace tests {
@@ -295,15 +296,14 @@ TEST(Pacecard, ABadOptionOrValueIsAUsageErrorBeforeAnyWork) {
            "--delete 2:3:7: expected RACE:PROGRAM:LINE[,LINE...], lines 1 to 4"},
           {{"--race", "9", card}, "SMP1231.DRF: --race 9: no such race on the card"},
           {{"--scratch", "1:15", card},
-           "SMP1231.DRF: race 1 has no horse with program number 15 (its program numbers: 1, 2, "
-           "3, 4, 5, 6, 7, 8)"},
+           "SMP1231.DRF: " + expected::NoHorseWithProgram(1, "15", "1, 2, 3, 4, 5, 6, 7, 8")},
           {{"--delete", "8:1:1", card}, "SMP1231.DRF: race 8 is not on the card"},
           {{"--race", "1", card, card + "X"},
            "--race, --scratch and --delete name races of one card: give exactly one"},
           {{"-f", "prn,pdf", card}, "--format: unknown format 'pdf' (prn, csv, json or html)"},
           {{card, "other/SMP1231.DRF"},
-           "other/SMP1231.DRF and SMP1231.DRF both write into SMP1231/"},
-          {{"-d", "NO.DAT", card}, "NO.DAT: the data file cannot be opened"},
+           expected::BothWriteInto("other/SMP1231.DRF", "SMP1231.DRF", "SMP1231")},
+          {{"-d", "NO.DAT", card}, expected::CannotBeOpened("NO.DAT", "the data file")},
           {{"--jobs", "0", card}, "--jobs: Value 0 not in range 1 to 1024"},
           {{}, "cards is required"},
       });
@@ -350,15 +350,17 @@ TEST(Pacecard, BadInputGetsAMessageAndTheOtherCardsAreStillDone) {
   EXPECT_TRUE(FileExists(dir + "/out/GOOD/GOOR1.PRN"));
   EXPECT_TRUE(FileExists(dir + "/out/SHORT/SHOR1.PRN"));
   EXPECT_TRUE(fs::is_regular_file(dir + "/out/REPORT/REPR1.PRN"));
-  EXPECT_EQ(run.errors,
-            "pacecard: MISSING.DRF: cannot be opened\n"
-            "pacecard: SHORT.DRF line 2: 1434 fields, not 1435: FOXGLOVE MEADOW, race 1, "
-            "program 2; read by field positions\n"
-            "pacecard: SHORT.DRF line 3: CIDER CHARM, race 1, program 3 lost: the reading of line "
-            "2 ran over its record\n"
-            "pacecard: " +
-                Joined({"out", "FOLDER"}) +
-                ": the card's folder cannot be made: a file of that name is there\n");
+  EXPECT_EQ(
+      run.errors,
+      "pacecard: " + expected::CannotBeOpened("MISSING.DRF") + "\n" + "pacecard: " +
+          expected::AtLine(
+              "SHORT.DRF", 2,
+              expected::ReadByFieldPositions(1434, expected::Horse("FOXGLOVE MEADOW", "1", "2"))) +
+          "\n" + "pacecard: " +
+          expected::AtLine("SHORT.DRF", 3,
+                           expected::LostHorse(expected::Horse("CIDER CHARM", "1", "3"), 2)) +
+          "\n" + "pacecard: " +
+          expected::FileInPlaceOfFolder(Joined({"out", "FOLDER"}), "the card's folder") + "\n");
   EXPECT_EQ(ReadBytes(dir + "/out/FOLDER"), "a file");
 }
 
@@ -400,25 +402,21 @@ TEST(Pacecard, AHorseThatIsNotInTheRaceOrNamesTwoIsRefused) {
   WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
   const std::string card = "CPL0102.DRF";
   const std::string twice =
-      "CPL0102.DRF: race 2: 3 names more than one horse: post 3 (no program number) and post 4 "
-      "(program number 3)";
-  ExpectRefusals(dir, {
-                          {{"-s", "2:3", card}, twice},
-                          {{"-x", "2:3:1", card}, twice},
-                          {{"-s", "1:8", card},
-                           "CPL0102.DRF: race 1 has no horse with program number 8 (its program "
-                           "numbers: 1, 1A, 2, 3, "
-                           "4, 5, 6, 7)"},
-                          {{"-s", "1:1A", "-x", "3:1b:1", card},
-                           "CPL0102.DRF: race 3 has no horse with program number 1B (its program "
-                           "numbers: 1, 1A, 2, "
-                           "2B, 3, 4, 5, 6, 7)"},
-                          {{"-x", "2:7:1", card},
-                           "CPL0102.DRF: race 2 has no horse with program number 7 (its program "
-                           "numbers: 1, 2, 3, 4, 5, "
-                           "6; post 3 has none)"},
-                          {{"-s", "5:1", card}, "CPL0102.DRF: race 5 is not on the card"},
-                      });
+      "CPL0102.DRF: " + expected::NamesMoreThanOneHorse(2, "3", {{3, ""}, {4, "3"}});
+  ExpectRefusals(
+      dir,
+      {
+          {{"-s", "2:3", card}, twice},
+          {{"-x", "2:3:1", card}, twice},
+          {{"-s", "1:8", card},
+           "CPL0102.DRF: " + expected::NoHorseWithProgram(1, "8", "1, 1A, 2, 3, 4, 5, 6, 7")},
+          {{"-s", "1:1A", "-x", "3:1b:1", card},
+           "CPL0102.DRF: " + expected::NoHorseWithProgram(3, "1B", "1, 1A, 2, 2B, 3, 4, 5, 6, 7")},
+          {{"-x", "2:7:1", card},
+           "CPL0102.DRF: " +
+               expected::NoHorseWithProgram(2, "7", "1, 2, 3, 4, 5, 6; post 3 has none")},
+          {{"-s", "5:1", card}, "CPL0102.DRF: race 5 is not on the card"},
+      });
 }
 
 // The texts of the cells of each row of the table of class `table_class` on `page`, markup left

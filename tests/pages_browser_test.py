@@ -38,6 +38,9 @@ ARTIFACTS.
 Without Chromium or poppler-utils the test is skipped (exit status 77), unless the environment
 variable CI is set: there it fails.
 
+Its browser, its checks and its cards' records (records and write_card, through
+tests/drf_records.py) serve tests/backtest_page_browser_test.py too.
+
 Usage: pages_browser_test.py PACECARD SOURCE_DIR ARTIFACTS TEST_CARDS
 """
 
@@ -52,6 +55,7 @@ import subprocess
 import sys
 import tempfile
 
+import drf_records as drf
 from pace_shape_rules import shape_text
 
 SKIP = 77
@@ -518,29 +522,16 @@ def check_charts(browser, folders, work, tally):
 
 # --- The cards -----------------------------------------------------------------------------------
 
-def split_fields(record):
-    """The comma-separated fields of a DRF record, quotes kept, commas inside quotes kept."""
-    fields, current, quoted = [], [], False
-    for ch in record:
-        if ch == '"':
-            quoted = not quoted
-        if ch == "," and not quoted:
-            fields.append("".join(current))
-            current = []
-        else:
-            current.append(ch)
-    fields.append("".join(current))
-    return fields
-
-
 def records(path):
+    """The DRF records of a card (tests/drf_records.py)."""
     with open(path, encoding="latin-1", newline="") as f:
-        return [r for r in f.read().replace("\r\n", "\n").split("\n") if r.strip()]
+        return [drf.Record.parse(r)
+                for r in f.read().replace("\r\n", "\n").split("\n") if r.strip()]
 
 
-def write_card(path, lines):
+def write_card(path, card):
     with open(path, "w", encoding="latin-1", newline="") as f:
-        f.write("".join(line + "\r\n" for line in lines))
+        f.write("".join(record.joined() + "\r\n" for record in card))
 
 
 def big_race_card(sample, card_json, path):
@@ -550,10 +541,10 @@ def big_race_card(sample, card_json, path):
     full = {(h["race"], h["post"]) for r in card["races"] for h in r["horses"] if h["lines"] >= 4}
     chosen = []
     for record in records(sample):
-        fields = split_fields(record)
-        if (int(fields[2]), int(fields[3])) in full and len(chosen) < 20:
-            fields[2], fields[3] = " 1", f"{len(chosen) + 1:2d}"
-            chosen.append(",".join(fields))
+        if (int(record[drf.kRaceNumber]), int(record[drf.kPostPosition])) in full and \
+                len(chosen) < 20:
+            record[drf.kRaceNumber], record[drf.kPostPosition] = " 1", f"{len(chosen) + 1:2d}"
+            chosen.append(record)
     if len(chosen) != 20:
         raise SystemExit(f"the sample card has {len(chosen)} horses with 4 lines, not 20")
     write_card(path, chosen)
@@ -567,13 +558,12 @@ def hostile_card(sample, card_json, path):
     best = min((h for h in race["horses"] if h["proj_rank"]), key=lambda h: h["proj_rank"])
     out = []
     for record in records(sample):
-        fields = split_fields(record)
-        if int(fields[2]) != race["race"]:
+        if int(record[drf.kRaceNumber]) != race["race"]:
             continue
-        fields[10] = f'"{HOSTILE_CLASS}"'
-        if int(fields[3]) == best["post"]:
-            fields[44] = f'"{HOSTILE_NAME}"'
-        out.append(",".join(fields))
+        record.set_text(drf.kClassification, HOSTILE_CLASS)
+        if int(record[drf.kPostPosition]) == best["post"]:
+            record.set_text(drf.kHorseName, HOSTILE_NAME)
+        out.append(record)
     write_card(path, out)
     return best["post"]
 
@@ -595,24 +585,25 @@ def clustered_card(sample, card_json, path):
     with open(card_json) as f:
         card = json.load(f)
     full = {(h["race"], h["post"]) for r in card["races"] for h in r["horses"] if h["lines"] >= 4}
-    pool = [split_fields(r) for r in records(sample)]
-    pool = [f for f in pool if (int(f[2]), int(f[3])) in full]
+    pool = [r for r in records(sample)
+            if (int(r[drf.kRaceNumber]), int(r[drf.kPostPosition])) in full]
     deletions = ["4", "3", "2", "1", "3,4", "2,4", "1,4", "2,3"]
     out, delete = [], []
     for race in range(1, 21):
         distinct = max(1, (race + 2) // 4)
         for post in range(1, race + 1):
             base, copy = (post - 1) % distinct, (post - 1) // distinct
-            fields = list(pool[(race * 3 + base) % len(pool)])
-            fields[2], fields[3] = f"{race:2d}", f"{post:2d}"
-            fields[44] = f'"{CLUSTER_NAMES[(race + post) % len(CLUSTER_NAMES)]}"'
+            record = pool[(race * 3 + base) % len(pool)].copy()
+            record[drf.kRaceNumber], record[drf.kPostPosition] = f"{race:2d}", f"{post:2d}"
+            record.set_text(drf.kHorseName, CLUSTER_NAMES[(race + post) % len(CLUSTER_NAMES)])
             if race % 2 == 0:
-                fields[42] = f'"{base + 1}{chr(ord("A") + copy - 1) if copy else ""}"'
+                record.set_text(drf.kProgramNumber,
+                                f"{base + 1}{chr(ord('A') + copy - 1) if copy else ''}")
             else:
-                fields[42] = f'"{post}"'
+                record.set_text(drf.kProgramNumber, f"{post}")
                 if copy:
                     delete += ["-x", f"{race}:{post}:{deletions[(copy - 1) % len(deletions)]}"]
-            out.append(",".join(fields))
+            out.append(record)
     write_card(path, out)
     return delete
 

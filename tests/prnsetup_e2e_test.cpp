@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/e2e_fixtures.h"
+#include "tests/expected_messages.h"
 #include "tests/system_cases.h"
 
 namespace tests {
@@ -50,8 +51,7 @@ TEST(Prnsetup, APrinterThatCannotBeOpenedOrWrittenIsReported) {
     std::string dir = NewScratchDirectory("prnsetup_no_printer");
     ProgramRun run = RunProgram(PRNSETUP_EXE, dir, "y\n", {{"LPT1", target}});
     EXPECT_EQ(run.status, 1) << target;
-    EXPECT_EQ(run.screen,
-              kPrompt + Col20(" Cannot Open Printer " + std::string(target)) + "\r\n\r\n")
+    EXPECT_EQ(run.screen, kPrompt + Col20(expected::CannotOpenPrinter(target)) + "\r\n\r\n")
         << target;
   }
 }

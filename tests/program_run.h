@@ -1,5 +1,6 @@
 // Runs a built program the way a user does: in a directory of its own, with the answers piped to
-// its standard input, and hands back the exact bytes of its screen and its exit status.
+// its standard input, and hands back the exact bytes of its screen and its exit status. Every
+// end-to-end test runs the programs with it, most through tests/e2e_fixtures.h.
 #ifndef TESTS_PROGRAM_RUN_H_
 #define TESTS_PROGRAM_RUN_H_
 

@@ -4,37 +4,41 @@
 
 #include <string>
 
-#include "tests/drf_fixture.h"
+#include "readcdf/drf_format.h"
+#include "readcdf/drf_record.h"
+#include "readcdf/test_drf_record.h"
 #include "tests/program_run.h"
 
 namespace tests {
 namespace {
 
-DrfHorse Horse(const std::string& post, const std::string& name) {
-  DrfHorse horse;
-  horse.race = " 1";
-  horse.post = post;
-  horse.distance = "1320";
-  horse.surface = "D";
-  horse.race_type = "S";
-  horse.age_sex = "BUM";
-  horse.classification = "Md Sp Wt";
-  horse.purse = "42000";
-  horse.name = name;
-  DrfLine line;
-  line.distance = "1320";
-  line.surface = "D";
-  line.track = "SMP";
-  line.condition = "FT";
-  line.comment_number = "14";
-  horse.lines.push_back(line);
-  return horse;
+namespace drf = readcdf::drf;
+
+// A maiden of race 1 at 6 furlongs on the dirt with one past performance line, 14 days ago.
+std::string Horse(const std::string& post, const std::string& name) {
+  readcdf::DrfRecord r = readcdf::test_drf::RecordWithoutLines();
+  r.Set(drf::kRaceNumber, " 1");
+  r.Set(drf::kPostPosition, post);
+  r.Set(drf::kDistance, "1320");
+  r.Text(drf::kSurface, "D");
+  r.Text(drf::kRaceType, "S");
+  r.Text(drf::kAgeSex, "BUM");
+  r.Text(drf::kClassification, "Md Sp Wt");
+  r.Set(drf::kPurse, "42000");
+  r.Set(drf::kClaimingPrice, "");
+  r.Text(drf::kHorseName, name);
+  readcdf::test_drf::SetPastLine(r, 1,
+                                 {.distance = "1320",
+                                  .surface = "D",
+                                  .track = "SMP",
+                                  .condition = "FT",
+                                  .days_to_next_race = "14"});
+  return r.Line();
 }
 
 TEST(ReadcdfRun, ShowsEachHorseAndWritesFourCardRecordsPerHorse) {
   std::string dir = NewScratchDirectory("readcdf_run");
-  WriteBytes(dir + "/SMP0101.DRF",
-             DrfRecord(Horse(" 2", "SAMPLE ONE")) + DrfRecord(Horse(" 3", "SAMPLE TWO HORSE")));
+  WriteBytes(dir + "/SMP0101.DRF", Horse(" 2", "SAMPLE ONE") + Horse(" 3", "SAMPLE TWO HORSE"));
   ProgramRun run = RunProgram(HANDICAP_EXE, dir, "smp0101.drf\n1\nR\n");
   const std::string indent(19, ' ');
   std::string after_menu = run.screen.substr(run.screen.find("(R,T or P)?") + 11);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/e2e_fixtures.h"
+#include "tests/expected_messages.h"
 
 namespace tests {
 namespace {
@@ -19,8 +20,8 @@ const std::string kMenu = ShellMenu();
 const std::string kMenuRefused = At20(" Valid Responses are R T or P") + "\r\n" +
                                  At20(" ********* Try Again ********") + "\r\n" + kMenu;
 // Entry R on a DRF file that is not there: READCDF's banner, the message, the closing empty line.
-const std::string kReadcdfCannotOpen =
-    At20(" READCDF - Reading the DRF File") + At20(" Cannot Open File NONE.DRF") + "\r\n" + "\r\n";
+const std::string kReadcdfCannotOpen = At20(" READCDF - Reading the DRF File") +
+                                       At20(expected::CannotOpenFile("NONE.DRF")) + "\r\n" + "\r\n";
 
 ProgramRun RunHandicap(const std::string& name, const std::string& answers) {
   return RunProgram(HANDICAP_EXE, NewScratchDirectory(name), answers);
@@ -119,7 +120,7 @@ TEST(ShellDialogue, ScratchFilesThatCannotBeWrittenEndTheRun) {
   std::filesystem::create_directory(dir + "/FNTEMP");
   ProgramRun run = RunProgram(HANDICAP_EXE, dir, "ABC0501.DRF\n");
   // After an answer no line is open: the message follows the prompt directly.
-  EXPECT_EQ(run.screen, kStart + Col20(" Cannot Write File FNTEMP") + "\r\n\r\n");
+  EXPECT_EQ(run.screen, kStart + Col20(expected::CannotWriteFile("FNTEMP")) + "\r\n\r\n");
   EXPECT_EQ(run.status, 1);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e_fixtures.h"
+#include "tests/expected_messages.h"
 
 namespace tests {
 namespace {
@@ -327,7 +328,7 @@ TEST_F(TransRun, MissingCardFileEndsTheRun) {
   EXPECT_EQ(run.errors, "");
   // The Shell's empty line ends the message line, and the end of the program ends the empty one.
   EXPECT_EQ(run.screen, ShellThroughMenu() + TransOpening() +
-                            At20(" Cannot Open File ABC0501.INP") + "\r\n" + "\r\n");
+                            At20(expected::CannotOpenFile("ABC0501.INP")) + "\r\n" + "\r\n");
 }
 
 // --- Editing: one race, two horses of three lines. ---

@@ -10,6 +10,7 @@
 
 #include "platform/system_files.h"
 #include "tests/e2e_fixtures.h"
+#include "tests/expected_messages.h"
 
 namespace tests {
 namespace {
@@ -48,7 +49,7 @@ TEST(Windows, ACardNamedWithADriveLetterAndBackslashes) {
   const std::string missing = "C:\\no\\such\\folder\\ABC0501.DRF";
   ProgramRun bad = Pacecard(dir, {"-q", "-o", "out", missing});
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.errors, "pacecard: " + missing + ": cannot be opened\n");
+  EXPECT_EQ(bad.errors, "pacecard: " + expected::CannotBeOpened(missing) + "\n");
 }
 
 TEST(Windows, WithLpt1UnsetThePrinterIsTheDeviceLpt1) {
@@ -73,7 +74,7 @@ TEST(Windows, CardsWhoseNamesDifferOnlyInCaseAreOneFolderAndRefused) {
   WriteBytes(dir + "/b/smp1231.drf", ReadBytes(kSampleCard));
   ProgramRun run = Pacecard(dir, {"-q", "-o", "out", "a\\SMP1231.DRF", "b\\smp1231.drf"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.errors.find("b\\smp1231.drf and a\\SMP1231.DRF both write into smp1231/"),
+  EXPECT_NE(run.errors.find(expected::BothWriteInto("b\\smp1231.drf", "a\\SMP1231.DRF", "smp1231")),
             std::string::npos)
       << run.errors;
   EXPECT_FALSE(FileExists(dir + "/out"));

@@ -19,26 +19,21 @@ summary goes to standard error.
 import argparse
 import csv
 import decimal
-import pathlib
-import re
+import os
 import sys
 
+# The DRF field numbers, from their one definition in readcdf/drf_format.h: tests/drf_records.py.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "tests"))
+import drf_records as drf  # noqa: E402
 
-def drf_fields():
-    """The DRF field numbers, from their one definition in readcdf/drf_format.h."""
-    header = pathlib.Path(__file__).resolve().parent.parent / "readcdf" / "drf_format.h"
-    return {name: int(value)
-            for name, value in re.findall(r"constexpr int (k\w+) = (\d+);", header.read_text())}
-
-
-FIELDS = drf_fields()
-LINES_PER_RECORD = FIELDS["kLinesPerRun"]
-DISTANCE_FIELD = FIELDS["kPastDistance"]  # yards; a leading minus marks an about distance
-TWO_FURLONG_FIELD = FIELDS["kTime2f"]
-FOUR_FURLONG_FIELD = FIELDS["kTime4f"]
-SIX_FURLONG_FIELD = FIELDS["kTime6f"]
-EIGHT_FURLONG_FIELD = FIELDS["kTime8f"]
-TEN_FURLONG_FIELD = FIELDS["kTime10f"]
+LINES_PER_RECORD = drf.kLinesPerRun
+DISTANCE_FIELD = drf.kPastDistance  # yards; a leading minus marks an about distance
+TWO_FURLONG_FIELD = drf.kTime2f
+FOUR_FURLONG_FIELD = drf.kTime4f
+SIX_FURLONG_FIELD = drf.kTime6f
+EIGHT_FURLONG_FIELD = drf.kTime8f
+TEN_FURLONG_FIELD = drf.kTime10f
 
 
 def field(record, number, line):

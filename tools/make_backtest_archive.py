@@ -25,47 +25,29 @@ import hashlib
 import os
 import sys
 
-# The fields rewritten, counted from 1 (readcdf/drf_format.h): race date, then the most recent
-# past line's date, track code, race number, first three finishers and the horse's finish.
-RACE_DATE = 2
-PAST_DATE = 256
-PAST_TRACK = 286
-PAST_RACE = 296
-WINNER = 406
-SECOND = 416
-THIRD = 426
-FINISH = 616
+# The field numbers of readcdf/drf_format.h and the splitting of records: tests/drf_records.py.
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(TOP, "tests"))
+import drf_records as drf  # noqa: E402
+
+# The fields rewritten, counted from 1: race date, then the most recent past line's date, track
+# code, race number, first three finishers and the horse's finish.
+RACE_DATE = drf.kRaceDate
+PAST_DATE = drf.field(drf.kPastRaceDate, 1)
+PAST_TRACK = drf.field(drf.kPastTrack, 1)
+PAST_RACE = drf.field(drf.kPastRaceNumber, 1)
+WINNER = drf.field(drf.kFinisherNames, 1)
+SECOND = drf.field(drf.kFinisherNames + drf.kLinesPerRun, 1)
+THIRD = drf.field(drf.kFinisherNames + 2 * drf.kLinesPerRun, 1)
+FINISH = drf.field(drf.kFinishPosition, 1)
 REWRITTEN = (RACE_DATE, PAST_DATE, PAST_TRACK, PAST_RACE, WINNER, SECOND, THIRD, FINISH)
-TRACK = 1
-RACE_NUMBER = 3
-HORSE_NAME = 45
+TRACK = drf.kTrack
+RACE_NUMBER = drf.kRaceNumber
+HORSE_NAME = drf.kHorseName
 
 
 class ArchiveError(Exception):
     pass
-
-
-def field_spans(record):
-    """The (start, end) of each field of a record (bytes, without its line end); a quoted text
-    may hold commas."""
-    spans = []
-    start = 0
-    size = len(record)
-    while True:
-        end = start
-        if record.startswith(b'"', start):
-            close = record.find(b'"', start + 1)
-            end = size if close < 0 else close + 1
-        comma = record.find(b",", end)
-        if comma < 0:
-            spans.append((start, size))
-            return spans
-        spans.append((start, comma))
-        start = comma + 1
-
-
-def unquoted(text):
-    return text[1:-1] if len(text) >= 2 and text.startswith(b'"') and text.endswith(b'"') else text
 
 
 class Record:
@@ -73,7 +55,7 @@ class Record:
 
     def __init__(self, line, where):
         body = line.rstrip(b"\r\n")
-        spans = field_spans(body)
+        spans = drf.spans(body)
         if len(spans) < FINISH:
             raise ArchiveError(f"{where}: {len(spans)} fields, fewer than {FINISH}")
         field = lambda n: body[spans[n - 1][0]:spans[n - 1][1]]
@@ -86,16 +68,16 @@ class Record:
         self.pieces.append(body[at:] + line[len(body):])
         self.fields = [field(n) for n in REWRITTEN]
         try:
-            self.date = datetime.datetime.strptime(unquoted(field(RACE_DATE)).decode("ascii"),
+            self.date = datetime.datetime.strptime(drf.unquoted(field(RACE_DATE)).decode("ascii"),
                                                    "%Y%m%d").date()
         except (UnicodeDecodeError, ValueError):
             raise ArchiveError(f"{where}: field {RACE_DATE} is not a date yyyymmdd") from None
-        self.track = unquoted(field(TRACK)).strip()
-        race = unquoted(field(RACE_NUMBER)).strip()
+        self.track = drf.unquoted(field(TRACK)).strip()
+        race = drf.unquoted(field(RACE_NUMBER)).strip()
         self.race = int(race) if race.isdigit() else None
-        self.name = unquoted(field(HORSE_NAME))
+        self.name = drf.unquoted(field(HORSE_NAME))
         # A horse without a past line, or a race without a number, keeps its lines.
-        self.has_line = bool(unquoted(field(PAST_DATE)).strip()) and self.race is not None
+        self.has_line = bool(drf.unquoted(field(PAST_DATE)).strip()) and self.race is not None
 
 
 class Source:
@@ -131,10 +113,6 @@ def finish_order(copy, track, race, horses):
     return [record for _, record in sorted(enumerate(horses), key=key)]
 
 
-def quoted(text):
-    return b'"' + text + b'"'
-
-
 def ymd(day):
     return day.strftime("%Y%m%d").encode("ascii")
 
@@ -146,7 +124,7 @@ def copy_bytes(source, copy, stride):
     places = {}  # id of a record -> (its finish, [winner, second, third])
     for (_, track, race), horses in source.races.items():
         order = finish_order(copy - 1, track, race, horses)
-        names = [quoted(r.name) for r in order[:3]] + [b""] * (3 - min(3, len(order)))
+        names = [drf.quoted(r.name) for r in order[:3]] + [b""] * (3 - min(3, len(order)))
         for finish, record in enumerate(order, 1):
             places[id(record)] = (finish, names)
     out = [None] * source.line_count
@@ -154,14 +132,14 @@ def copy_bytes(source, copy, stride):
         out[i] = line
     for i, record in source.records:
         fields = list(record.fields)
-        fields[0] = quoted(ymd(record.date + shift))
+        fields[0] = drf.quoted(ymd(record.date + shift))
         if record.has_line:
             finish, names = places[id(record)]
-            fields[1] = quoted(ymd(record.date + before))
-            fields[2] = quoted(record.track)
+            fields[1] = drf.quoted(ymd(record.date + before))
+            fields[2] = drf.quoted(record.track)
             fields[3] = b"%d" % record.race
             fields[4:7] = names
-            fields[7] = quoted(b"%d" % finish)
+            fields[7] = drf.quoted(b"%d" % finish)
         pieces = record.pieces
         out[i] = b"".join(
             (pieces[0], fields[0], pieces[1], fields[1], pieces[2], fields[2], pieces[3],
@@ -244,7 +222,6 @@ def write_archive(out, cards, paths):
 
 
 def main():
-    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(
         description="Writes an archive of CARDS cards into OUT: copies of the sources with new "
                     "dates whose past lines name the earlier copies' races and their finishers.")
@@ -254,7 +231,7 @@ def main():
                         help="DRF cards (default: ../shared/drf/*.DRF, else the sample card)")
     args = parser.parse_args()
     try:
-        total, count = write_archive(args.out, args.cards, args.sources or default_sources(top))
+        total, count = write_archive(args.out, args.cards, args.sources or default_sources(TOP))
     except ArchiveError as e:
         sys.exit(f"make_backtest_archive: {e}")
     print(f"{args.cards} cards ({total:,} bytes) from {count} source(s) written in {args.out}")

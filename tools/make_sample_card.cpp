@@ -7,6 +7,9 @@
 // Usage: make_sample_card [OUTPUT]   (default: SMP1231.DRF in the current directory)
 //        make_sample_card --card NAME OUTPUT | --test-cards DIR
 // Same bytes on every machine: its own PRNG and integer arithmetic only (sample/SMP1231.DRF).
+// The build writes the test cards into build/test_cards (tools/CMakeLists.txt), where the
+// end-to-end tests and the Python tests read them; sample_card_is_current checks the committed
+// sample card against it.
 //
 // The file has the vendor's present form: one record per horse, 1435 comma-separated fields,
 // texts in double quotes, numbers bare, empty fields as nothing between commas, CR LF line ends.
@@ -16,11 +19,18 @@
 // are physically consistent: the leader's fractions come from a velocity profile that slows
 // furlong by furlong, and the speed rating follows from the final time and the lengths beaten.
 // The other fields hold filler of the kind the vendor puts there.
+//
+// What a test relies on is declared in the card's plan (CardPlan, and for the archive its races
+// and horses, for the damaged cards their Damage): the races, every horse's name, the program
+// numbers, run styles and points where they matter, the archive's speeds, results, morning lines
+// and power ratings. The rest is drawn from the plan's own stream, from which no name comes, so
+// no draw more or less renames a horse.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -188,6 +198,9 @@ const Race kRaces[] = {
 
 // ---- Invented words for names ----
 
+constexpr size_t kNameLength = 18;  // the vendor's longest horse name
+constexpr size_t kNameKept = 10;    // the characters of a name the card keeps
+
 const char* const kNameWords[] = {
     "COPPER",   "LANTERN",  "QUIET",    "HARBOR",  "VELVET",  "THISTLE", "JUNIPER", "BRASS",
     "FALCON",   "MARIGOLD", "TIN",      "CIDER",   "WILLOW",  "RUSTY",   "ORCHARD", "PEPPER",
@@ -204,24 +217,31 @@ const char* const kGivenNames[] = {"ANNA", "BEN",   "CARLOS", "DEV",   "ELENA", 
                                    "OLGA", "PETE",  "ROSA",   "SAMIR", "TESS",  "VICTOR"};
 const char* const kOtherTracks[] = {"NVL", "BRK", "OKH", "WH", "QLT"};
 
-struct NameBook {
-  std::vector<std::string> used;
-  // A horse name unique on the card, also in its first 10 characters (the card keeps 10).
-  std::string Horse(Prng& rng) {
+// The draws the horses' names were once drawn with, each taken again in its old place in the
+// card's stream and thrown away: the stream still takes the draws the names once took, so that
+// every card keeps its bytes. A name took more draws when it came out too long or its first 10
+// characters were another's, so the old drawing is repeated in full; the plan's names play no
+// part in it and cannot change the filler, nor the filler them.
+class NameDraws {
+ public:
+  void Take(Prng& rng) {
     for (;;) {
       std::string name = rng.Pick(kNameWords);
       if (rng.Chance(85)) name += std::string(" ") + rng.Pick(kNameWords);
-      if (name.size() > 18) continue;
+      if (name.size() > kNameLength) continue;
       bool clash = false;
-      for (const std::string& other : used) {
-        clash = clash || other.substr(0, 10) == name.substr(0, 10);
+      for (const std::string& other : drawn_) {
+        clash = clash || other.substr(0, kNameKept) == name.substr(0, kNameKept);
       }
       if (!clash) {
-        used.push_back(name);
-        return name;
+        drawn_.push_back(name);
+        return;
       }
     }
   }
+
+ private:
+  std::vector<std::string> drawn_;
 };
 
 std::string Person(Prng& rng) {
@@ -598,21 +618,53 @@ struct VendorStyle {
   int quirin;
 };
 
-// A race of a card: its conditions and horses, the program number of each post (none: the post's
-// own number), its breed, and the run style and points of each post (none: drawn).
+// A race of a card as its plan declares it: its conditions, the name of the horse at each post
+// (as many as the race has horses), the program number of each post (none: the post's own
+// number), its breed, and the run style and points of each post (none: drawn).
 struct RaceOfCard {
   const Race* race;
-  std::vector<std::string> programs;
+  std::vector<std::string> names;
+  std::vector<std::string> programs = {};
   const char* breed = "TB";
   std::vector<VendorStyle> styles = {};
 };
 
+// A card's plan: what it declares, and the seed of the stream its filler is drawn from.
 struct CardPlan {
   std::string track;
   int today;  // days since 1970-01-01
-  uint64_t seed;
+  uint64_t filler_seed;
   std::vector<RaceOfCard> races;  // race 1 first
 };
+
+// Stops the generator when a plan does not hold what the records need: as many names as the race
+// has horses, none longer than the vendor's names and no two of the card alike in their first 10
+// characters (what the card keeps); as many program numbers and run styles as horses, if any.
+void CheckPlan(const CardPlan& plan) {
+  std::vector<std::string> kept;
+  auto fail = [&](const std::string& what) {
+    std::fprintf(stderr, "make_sample_card: the plan of %s: %s\n", plan.track.c_str(),
+                 what.c_str());
+    std::exit(3);
+  };
+  for (size_t i = 0; i < plan.races.size(); ++i) {
+    const RaceOfCard& race = plan.races[i];
+    const size_t horses = static_cast<size_t>(race.race->horses);
+    const std::string where = "race " + std::to_string(i + 1);
+    if (race.names.size() != horses) fail(where + ": not one name per horse");
+    if (!race.programs.empty() && race.programs.size() != horses)
+      fail(where + ": not one program number per horse");
+    if (!race.styles.empty() && race.styles.size() != horses)
+      fail(where + ": not one run style per horse");
+    for (const std::string& name : race.names) {
+      if (name.empty() || name.size() > kNameLength) fail(where + ": the name \"" + name + "\"");
+      for (const std::string& other : kept) {
+        if (other == name.substr(0, kNameKept)) fail(where + ": two names begin " + other);
+      }
+      kept.push_back(name.substr(0, kNameKept));
+    }
+  }
+}
 
 const char* const kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
                                "MAY",       "JUNE",     "JULY",     "AUGUST",
@@ -632,8 +684,9 @@ std::string RaceHeader(const Race& race, int number, const CardPlan& plan) {
 
 // The records of the card, one per horse, in race and post order.
 std::vector<DrfRecord> CardRecords(const CardPlan& plan) {
-  Prng rng(plan.seed);
-  NameBook names;
+  CheckPlan(plan);
+  Prng rng(plan.filler_seed);
+  NameDraws name_draws;
   std::vector<DrfRecord> records;
   const int races = static_cast<int>(plan.races.size());
   for (int number = 1; number <= races; ++number) {
@@ -645,7 +698,8 @@ std::vector<DrfRecord> CardRecords(const CardPlan& plan) {
     std::string entries;
     for (int post = 1; post <= race.horses; ++post) {
       Horse h;
-      h.name = names.Horse(rng);
+      h.name = plan.races[number - 1].names[post - 1];
+      name_draws.Take(rng);
       h.trainer = Person(rng);
       h.style = static_cast<Style>(rng.Range(0, 3));
       if (!styles.empty()) h.style = StyleOf(styles[post - 1].style, h.style);
@@ -831,9 +885,27 @@ std::vector<DrfRecord> CardRecords(const CardPlan& plan) {
 
 // The sample card: six races at SMP on December 31, 2026, every program number its post.
 CardPlan SampleCard() {
-  CardPlan plan{"SMP", DaysFromCivil(2026, 12, 31), 20261231, {}};
-  for (const Race& race : kRaces) plan.races.push_back({&race, {}});
-  return plan;
+  return {"SMP",
+          DaysFromCivil(2026, 12, 31),
+          20261231,
+          {{&kRaces[0],
+            {"QUIET WILLOW", "FOXGLOVE MEADOW", "CIDER CHARM", "SILVER ORCHARD", "GINGER SUMMIT",
+             "RIVER LANTERN", "PRAIRIE FOXGLOVE", "EMBER COPPER"}},
+           {&kRaces[1],
+            {"BISCUIT THISTLE", "GRANITE DUSTY", "COPPER", "ORCHARD WILLOW", "PARADE RIVER",
+             "BRAMBLE", "SILVER GINGER", "MARIGOLD PRAIRIE", "CHARM COPPER"}},
+           {&kRaces[2],
+            {"FOXGLOVE ORCHARD", "KESTREL DYNAMO", "SAFFRON CIDER", "SILVER MARIGOLD", "VELVET",
+             "CLOVER ZEPHYR", "WILLOW GRANITE"}},
+           {&kRaces[3],
+            {"LANTERN", "TIN CIDER", "ROCKET LUCKY", "HARBOR GINGER", "EMBER TOPAZ",
+             "FOXGLOVE HOLLOW"}},
+           {&kRaces[4],
+            {"GRANITE", "HARBOR", "FALCON", "MEADOW", "SAFFRON", "JUNIPER ORCHARD", "NUTMEG MAPLE",
+             "RUSTY"}},
+           {&kRaces[5],
+            {"HOLLOW MEADOW", "DYNAMO QUIET", "SPARROW SUMMIT", "VELVET HARBOR", "LANTERN SPARROW",
+             "PARADE WHISPER", "KESTREL MEADOW", "THISTLE PRAIRIE", "THISTLE FALCON"}}}};
 }
 
 // A card of coupled entries, four races at CPL on January 2, 2027, for the tests: the program
@@ -843,10 +915,21 @@ CardPlan CoupledCard() {
   return {"CPL",
           DaysFromCivil(2027, 1, 2),
           20270102,
-          {{&kRaces[0], {"2", "1", "3", "4", "1A", "5", "6", "7"}},
-           {&kRaces[2], {"1", "2", "", "3", "4", "5", "6"}},
-           {&kRaces[1], {"1A", "2", "1", "3", "4", "2B", "5", "6", "7"}},
-           {&kRaces[3], {}}}};
+          {{&kRaces[0],
+            {"TANGO", "PRAIRIE HARBOR", "TANGO SILVER", "SPARROW", "LANTERN SILVER",
+             "SILVER BRAMBLE", "PARADE CLOVER", "HOLLOW LANTERN"},
+            {"2", "1", "3", "4", "1A", "5", "6", "7"}},
+           {&kRaces[2],
+            {"ECHO COPPER", "DYNAMO DYNAMO", "THISTLE ZEPHYR", "COPPER", "SILVER KESTREL",
+             "HOLLOW CLOVER", "KESTREL SPARROW"},
+            {"1", "2", "", "3", "4", "5", "6"}},
+           {&kRaces[1],
+            {"GINGER", "TOPAZ MEADOW", "COBALT LUCKY", "EMBER TANGO", "THISTLE SAFFRON",
+             "PRAIRIE TANGO", "QUIET", "WHISPER BISCUIT", "NUTMEG TANGO"},
+            {"1A", "2", "1", "3", "4", "2B", "5", "6", "7"}},
+           {&kRaces[3],
+            {"ORCHARD THISTLE", "ZEPHYR DUSTY", "JUNIPER THISTLE", "DUSTY SUMMIT", "CIDER TOPAZ",
+             "ZEPHYR CANYON"}}}};
 }
 
 // Races of other breeds than thoroughbred, as the vendor gives them at a mixed meet.
@@ -883,6 +966,8 @@ CardPlan ShapesCard() {
           DaysFromCivil(2027, 1, 3),
           20270103,
           {{&kRaces[0],
+            {"ROCKET DYNAMO", "CIDER LANTERN", "HARBOR CIDER", "GRANITE BRAMBLE", "DYNAMO CLOVER",
+             "GINGER", "JUNIPER CHARM", "SAFFRON"},
             {"1", "1A", "2", "3", "4", "5", "6", "7"},
             "TB",
             {{"P  ", 3},
@@ -894,6 +979,8 @@ CardPlan ShapesCard() {
              {"E  ", 3},
              {"P  ", 2}}},
            {&kRaces[1],
+            {"ZEPHYR FALCON", "TANGO MARIGOLD", "BRASS CLOVER", "NUTMEG CHARM", "LANTERN",
+             "VELVET FOXGLOVE", "ECHO CHARM", "SILVER PEPPER", "THISTLE PRAIRIE"},
             {"1", "2", "2B", "3", "4", "5", "6", "7", "8"},
             "TB",
             {{"P  ", 4},
@@ -906,15 +993,26 @@ CardPlan ShapesCard() {
              {"S  ", 1},
              {"NA ", 0}}},
            {&kQuarterHorseRace,
+            {"SPARROW PRAIRIE", "SUMMIT RIVER", "MIDNIGHT GRANITE", "ECHO", "DUSTY DUSTY",
+             "PRAIRIE SPARROW", "ZEPHYR CLOVER", "COBALT SILVER"},
             {},
             "QH",
             {{"", -1}, {"", -1}, {"", -1}, {"", -1}, {"", -1}, {"", -1}, {"", -1}, {"", -1}}},
-           {&kArabianRace, {}, "AR"},
+           {&kArabianRace,
+            {"LUCKY VELVET", "TIN WILLOW", "DYNAMO HARBOR", "MARIGOLD", "JUNIPER TIN",
+             "NUTMEG FALCON", "MEADOW SPARROW"},
+            {},
+            "AR"},
            {&kRaces[3],
+            {"WILLOW SILVER", "TOPAZ BRAMBLE", "QUIET LANTERN", "VELVET SPARROW", "MARIGOLD ZEPHYR",
+             "THISTLE BRAMBLE"},
             {},
             "TB",
             {{"E  ", 3}, {"P  ", 2}, {"S  ", 0}, {"E/P", 3}, {"P  ", 1}, {"S  ", 2}}},
-           {&kRaces[4], {}}}};
+           {&kRaces[4],
+            {"EMBER", "ECHO CANYON", "FALCON FALCON", "VELVET THISTLE", "BISCUIT CHARM",
+             "FALCON SUMMIT", "BRAMBLE FALCON", "ROCKET"},
+            {}}}};
 }
 
 // A card of two races at FML on January 3, 2027, for the tests: names that a spreadsheet would
@@ -924,11 +1022,18 @@ CardPlan FormulaCard() {
   return {"FML",
           DaysFromCivil(2027, 1, 3),
           20270103,
-          {{&kRaces[1], {"1", "2", "", "4", "5", "6", "7", "8", "9"}}, {&kRaces[4], {}}}};
+          {{&kRaces[1],
+            {"ROCKET DYNAMO", "CIDER LANTERN", "HARBOR CIDER", "ORCHARD CIDER", "BRASS", "GINGER",
+             "JUNIPER CHARM", "THISTLE SUMMIT", "WHISPER TOPAZ"},
+            {"1", "2", "", "4", "5", "6", "7", "8", "9"}},
+           {&kRaces[4],
+            {"WILLOW NUTMEG", "HARBOR THISTLE", "PEPPER", "MEADOW HOLLOW", "SPARROW PARADE",
+             "BRAMBLE", "THISTLE CANYON", "LANTERN MEADOW"}}}};
 }
 
-// The formula card's records, the horses of race 1's first posts renamed: each name begins with
-// a character that makes a spreadsheet's cell a formula.
+// The formula card's records, the name fields of race 1's first four horses rewritten: each name
+// begins with a character that makes a spreadsheet's cell a formula. The plan's names of those
+// horses stay in the race's list of entries and among the finishers of their past lines.
 std::vector<DrfRecord> FormulaNames(std::vector<DrfRecord> records) {
   const char* const kNames[] = {"=1+2 FORMULA", "+PLUS SIGN", "-MINUS SIGN", "@AT SIGN"};
   for (size_t i = 0; i < std::size(kNames); ++i) records[i].Text(drf::kHorseName, kNames[i]);
@@ -941,9 +1046,10 @@ std::vector<DrfRecord> FormulaNames(std::vector<DrfRecord> records) {
 // 10, 2027), whose results none of its own fields give, and two later cards, RVB0124 (RVB,
 // January 24) and LKS0207 (LKS, February 7), on which some of its horses run again, their most
 // recent past performance line naming the earlier card's race (date, track, race number) with its
-// first three finishers as that line writes them. The later cards' other horses are drawn as on
-// any card: their lines name races at their own track or at kOtherTracks, never ARC, and before
-// the card's own date, so no line but those planned here names a race of the archive.
+// first three finishers as that line writes them. The later cards' other horses are as on any
+// card, their names the plan's and their lines drawn: these name races at their own track or at
+// kOtherTracks, never ARC, and before the card's own date, so no line but those planned here
+// names a race of the archive.
 //
 // The earlier card's horses are planned so that the averages order is plain: every one of their
 // lines is a win on the lead (no lengths behind at any call) in a race at today's distance and
@@ -1096,19 +1202,23 @@ const std::vector<ArchiveRace>& EarlierRaces() {
 const CardPlan& EarlierPlan() {
   static const CardPlan plan = [] {
     CardPlan p{"ARC", DaysFromCivil(2027, 1, 10), 20270110, {}};
-    for (const ArchiveRace& race : EarlierRaces()) p.races.push_back({&race.race, race.programs});
+    for (const ArchiveRace& race : EarlierRaces()) {
+      std::vector<std::string> names;
+      for (const ArchiveHorse& horse : race.horses) names.push_back(horse.name);
+      p.races.push_back({&race.race, names, race.programs});
+    }
     return p;
   }();
   return plan;
 }
 
-// An earlier card's horse on a later card: its place there, its name as that card writes it, and
-// its most recent line: the earlier card's race with its first three finishers as this line
-// writes them, or, for a horse that did not run that day, a race elsewhere a week later.
+// An earlier card's horse on a later card: its place there (its name, as that card writes it, is
+// the plan's name at that place), its place on the earlier card, and its most recent line: the
+// earlier card's race with its first three finishers as this line writes them and its own
+// finish, or, for a horse that did not run that day, a race elsewhere a week later.
 struct Appearance {
   int race, post;                  // on the later card
   int earlier_race, earlier_post;  // on the earlier card
-  const char* name;
   bool ran;
   std::array<const char*, 3> finishers;
   int finish;  // its own finish in that race
@@ -1124,40 +1234,49 @@ const LaterCard& LaterCardOf(int which) {
       {{"RVB",
         DaysFromCivil(2027, 1, 24),
         20270124,
-        {{&kRaces[1], {}}, {&kRaces[4], {}}, {&kRaces[2], {}}}},
-       {{1, 2, 1, 4, "SALT MARSH", true, {"SALT MARSH", "PAPER KITE", "IRON KETTLE"}, 1},
-        {1, 4, 3, 4, "QUARRY STONE", true, {"QUARRY STONE", "SEA LAVENDER", "HARVEST MOON"}, 1},
-        {1, 6, 4, 1, "CEDAR RIDGE", true, {"CEDAR RIDGE", "RAIN DANCE", "SILK ROAD"}, 1},
-        {1, 8, 7, 3, "WREN SONG", true, {"WREN SONG", "SNOW GOOSE", "CLOUD NINE"}, 1},
-        {2, 1, 3, 1, "HARVEST MOON", true, {"SEA LAVENDER", "QUARRY STONE", "HARVEST MOON"}, 3},
-        {2, 3, 2, 3, "LAMPLIGHTER", true, {"LAMPLIGHTER", "STORM PETREL", "MOSS AGATE"}, 1},
-        {2, 5, 3, 2, "DRIFTWOOD (IRE)", false, {"FAR HORIZON", "DRIFTWOOD (IRE)", "GREY MIST"}, 2},
-        {2, 7, 4, 2, "RAIN DANCE", true, {"RAIN DANCE", "CEDAR RIDGE", "SILK ROAD"}, 1},
-        {3, 2, 2, 1, "BLUE HERON", true, {"LAMPLIGHTER", "STORM PETREL", "MOSS AGATE"}, 5},
-        {3,
-         4,
-         5,
-         3,
-         "GLASS SLIPPER",
-         true,
-         {"Miller's Pond (GB)", "GLASS SLIPPER", "IVORY TOWER"},
-         2},
-        {3, 6, 6, 1, "AMBER WAVE", true, {"TIDE POOL", "AMBER WAVE", "ROSE QUARTZ"}, 2},
-        {3, 7, 7, 4, "MARBLE ARCH", true, {"SNOW GOOSE", "WREN SONG", "CLOUD NINE"}, 4}}},
+        {{&kRaces[1],
+          {"ROCKET EMBER", "SALT MARSH", "LANTERN PARADE", "QUARRY STONE", "TOPAZ MARIGOLD",
+           "CEDAR RIDGE", "COBALT PEPPER", "WREN SONG", "MIDNIGHT"}},
+         {&kRaces[4],
+          {"HARVEST MOON", "VELVET PEPPER", "LAMPLIGHTER", "RUSTY EMBER", "DRIFTWOOD (IRE)",
+           "PEPPER", "RAIN DANCE", "GINGER"}},
+         {&kRaces[2],
+          {"COPPER SAFFRON", "BLUE HERON", "GRANITE JUNIPER", "GLASS SLIPPER", "MEADOW QUIET",
+           "AMBER WAVE", "MARBLE ARCH"}}}},
+       {{1, 2, 1, 4, true, {"SALT MARSH", "PAPER KITE", "IRON KETTLE"}, 1},
+        {1, 4, 3, 4, true, {"QUARRY STONE", "SEA LAVENDER", "HARVEST MOON"}, 1},
+        {1, 6, 4, 1, true, {"CEDAR RIDGE", "RAIN DANCE", "SILK ROAD"}, 1},
+        {1, 8, 7, 3, true, {"WREN SONG", "SNOW GOOSE", "CLOUD NINE"}, 1},
+        {2, 1, 3, 1, true, {"SEA LAVENDER", "QUARRY STONE", "HARVEST MOON"}, 3},
+        {2, 3, 2, 3, true, {"LAMPLIGHTER", "STORM PETREL", "MOSS AGATE"}, 1},
+        {2, 5, 3, 2, false, {"FAR HORIZON", "DRIFTWOOD (IRE)", "GREY MIST"}, 2},
+        {2, 7, 4, 2, true, {"RAIN DANCE", "CEDAR RIDGE", "SILK ROAD"}, 1},
+        {3, 2, 2, 1, true, {"LAMPLIGHTER", "STORM PETREL", "MOSS AGATE"}, 5},
+        {3, 4, 5, 3, true, {"Miller's Pond (GB)", "GLASS SLIPPER", "IVORY TOWER"}, 2},
+        {3, 6, 6, 1, true, {"TIDE POOL", "AMBER WAVE", "ROSE QUARTZ"}, 2},
+        {3, 7, 7, 4, true, {"SNOW GOOSE", "WREN SONG", "CLOUD NINE"}, 4}}},
       {{"LKS",
         DaysFromCivil(2027, 2, 7),
         20270207,
-        {{&kRaces[5], {}}, {&kRaces[1], {}}, {&kRaces[4], {}}}},
-       {{1, 1, 2, 4, "MOSS AGATE", true, {"LAMPLIGHTER", "STORM PETREL", "MOSS AGATE"}, 3},
-        {1, 3, 6, 4, "TALL SHIP", true, {"TIDE POOL", "AMBER WAVE", "ROSE QUARTZ"}, 4},
-        {1, 5, 7, 4, "MARBLE ARCH", true, {"WREN SONG", "SNOW GOOSE", "CLOUD NINE"}, 4},
-        {2, 2, 1, 1, "IRON KETTLE", true, {"SALT MARSH", "PAPER KITE", "IRON KETTLE"}, 3},
-        {2, 4, 1, 2, "NORTH LIGHT", true, {"SALT MARSH", "PAPER KITE", "IRON KETTLE"}, 4},
-        {2, 6, 3, 5, "OWL FEATHER", true, {"SEA LAVENDER", "QUARRY STONE", "HARVEST MOON"}, 4},
-        {2, 8, 4, 1, "CEDAR RIDGE", true, {"CEDAR RIDGE", "RAIN DANCE", "SILK ROAD"}, 1},
-        {3, 1, 4, 3, "SILK ROAD", true, {"CEDAR RIDGE", "RAIN DANCE", "SILK ROAD"}, 3},
-        {3, 3, 4, 4, "FIRE OPAL", true, {"RAIN DANCE", "CEDAR RIDGE", "SILK ROAD"}, 4},
-        {3, 5, 5, 5, "LONG SHADOW", true, {"MILLERS POND", "GLASS SLIPPER", "IVORY TOWER"}, 5}}},
+        {{&kRaces[5],
+          {"MOSS AGATE", "SPARROW", "TALL SHIP", "FALCON COBALT", "MARBLE ARCH", "THISTLE GINGER",
+           "EMBER", "TIN", "THISTLE RIVER"}},
+         {&kRaces[1],
+          {"RUSTY THISTLE", "IRON KETTLE", "GRANITE ORCHARD", "NORTH LIGHT", "MEADOW BISCUIT",
+           "OWL FEATHER", "COPPER NUTMEG", "CEDAR RIDGE", "BRAMBLE HOLLOW"}},
+         {&kRaces[4],
+          {"SILK ROAD", "MARIGOLD COBALT", "FIRE OPAL", "MARIGOLD GINGER", "LONG SHADOW",
+           "BRASS SUMMIT", "WILLOW", "CIDER EMBER"}}}},
+       {{1, 1, 2, 4, true, {"LAMPLIGHTER", "STORM PETREL", "MOSS AGATE"}, 3},
+        {1, 3, 6, 4, true, {"TIDE POOL", "AMBER WAVE", "ROSE QUARTZ"}, 4},
+        {1, 5, 7, 4, true, {"WREN SONG", "SNOW GOOSE", "CLOUD NINE"}, 4},
+        {2, 2, 1, 1, true, {"SALT MARSH", "PAPER KITE", "IRON KETTLE"}, 3},
+        {2, 4, 1, 2, true, {"SALT MARSH", "PAPER KITE", "IRON KETTLE"}, 4},
+        {2, 6, 3, 5, true, {"SEA LAVENDER", "QUARRY STONE", "HARVEST MOON"}, 4},
+        {2, 8, 4, 1, true, {"CEDAR RIDGE", "RAIN DANCE", "SILK ROAD"}, 1},
+        {3, 1, 4, 3, true, {"CEDAR RIDGE", "RAIN DANCE", "SILK ROAD"}, 3},
+        {3, 3, 4, 4, true, {"RAIN DANCE", "CEDAR RIDGE", "SILK ROAD"}, 4},
+        {3, 5, 5, 5, true, {"MILLERS POND", "GLASS SLIPPER", "IVORY TOWER"}, 5}}},
   };
   return cards[which];
 }
@@ -1259,33 +1378,17 @@ DrfRecord& RecordAt(std::vector<DrfRecord>& records, const CardPlan& plan, int r
   return records[index + static_cast<size_t>(post) - 1];
 }
 
-// The names of each race's horses in its records' field of entries, after names were changed.
-void SetEntries(std::vector<DrfRecord>& records, const CardPlan& plan) {
-  size_t first = 0;
-  for (const RaceOfCard& race : plan.races) {
-    std::string entries;
-    for (int post = 0; post < race.race->horses; ++post) {
-      entries +=
-          (entries.empty() ? "" : ";") + Unquoted(records[first + post].Get(drf::kHorseName));
-    }
-    if (entries.size() > 200) entries.resize(200);
-    for (int post = 0; post < race.race->horses; ++post)
-      records[first + post].Text(drf::kEntries, entries);
-    first += static_cast<size_t>(race.race->horses);
-  }
-}
-
-// The earlier card: drawn as any card, then every horse as planned.
+// The earlier card: drawn as any card of its plan, then every horse's lines, morning line and
+// power rating as planned.
 std::vector<DrfRecord> EarlierCard() {
   const CardPlan& plan = EarlierPlan();
   std::vector<DrfRecord> records = CardRecords(plan);
-  Prng rng(plan.seed + 1);
+  Prng rng(plan.filler_seed + 1);
   for (size_t race = 1; race <= EarlierRaces().size(); ++race) {
     const ArchiveRace& planned = EarlierRaces()[race - 1];
     for (size_t post = 1; post <= planned.horses.size(); ++post) {
       const ArchiveHorse& horse = planned.horses[post - 1];
       DrfRecord& r = RecordAt(records, plan, static_cast<int>(race), static_cast<int>(post));
-      r.Text(drf::kHorseName, horse.name);
       if (planned.about) r.Number(drf::kDistance, -planned.race.yards);
       r.Set(drf::kMorningLine,
             horse.morning_line == kNoValue ? "" : PadLeft(Hundredths(horse.morning_line), 6));
@@ -1294,20 +1397,19 @@ std::vector<DrfRecord> EarlierCard() {
                  HistoryLines(rng, static_cast<int>(race), static_cast<int>(post)), nullptr);
     }
   }
-  SetEntries(records, plan);
   return records;
 }
 
-// A later card: drawn as any card, then the earlier card's horses in their places.
+// A later card: drawn as any card of its plan, then the lines of the earlier card's horses in
+// their places.
 std::vector<DrfRecord> LaterCardRecords(int which) {
   const LaterCard& card = LaterCardOf(which);
   std::vector<DrfRecord> records = CardRecords(card.plan);
-  Prng rng(card.plan.seed + 1);
+  Prng rng(card.plan.filler_seed + 1);
   const int earlier_day = EarlierPlan().today;
   for (const Appearance& a : card.horses) {
     const ArchiveRace& earlier = EarlierRaces()[a.earlier_race - 1];
     DrfRecord& r = RecordAt(records, card.plan, a.race, a.post);
-    r.Text(drf::kHorseName, a.name);
     std::vector<PastLine> lines = {
         a.ran ? ArchiveLine(rng, earlier.race, earlier.about, earlier_day, "ARC", a.earlier_race,
                             1000, a.finish)
@@ -1316,7 +1418,6 @@ std::vector<DrfRecord> LaterCardRecords(int which) {
       lines.push_back(line);
     PlantLines(rng, r, card.plan.today, lines, &a.finishers);
   }
-  SetEntries(records, card.plan);
   return records;
 }
 
@@ -1326,12 +1427,47 @@ std::string Joined(const std::vector<DrfRecord>& records) {
   return bytes;
 }
 
-// The records joined, record `line` (from 1) of them given by `fields` in place of its own.
-std::string WithRecord(const std::vector<DrfRecord>& records, int line,
-                       const std::vector<std::string>& fields) {
+// The damage of a damaged card: one record of the coupled card, at line `line` (from 1), changed
+// in one way.
+enum class DamageKind { kLastFieldCut, kTwoEmptyFieldsAdded, kFieldRewritten };
+struct Damage {
+  int line;
+  DamageKind kind;
+  int field = 0;                // the field rewritten
+  const char* as_written = "";  // its new value, as it stands in the file
+};
+
+// Line 5 (race 1, post 5, program 1A) without its last field.
+constexpr Damage kShortRecord = {5, DamageKind::kLastFieldCut};
+// Line 10 (race 2, post 2) with two empty fields more at its end.
+constexpr Damage kExtraFields = {10, DamageKind::kTwoEmptyFieldsAdded};
+// Line 21 (race 3, post 6) says post 5, the post of line 20.
+constexpr Damage kRepeatedPost = {21, DamageKind::kFieldRewritten, drf::kPostPosition, " 5"};
+// Line 30 (race 4, post 6) says race 0.
+constexpr Damage kRaceOutOfRange = {30, DamageKind::kFieldRewritten, drf::kRaceNumber, " 0"};
+
+// The coupled card's bytes with `damage` done to its record.
+std::string DamagedCoupledCard(const Damage& damage) {
+  const std::vector<DrfRecord> records = CardRecords(CoupledCard());
   std::string bytes;
   for (size_t i = 0; i < records.size(); ++i) {
-    bytes += static_cast<int>(i) + 1 == line ? DrfRecord::JoinFields(fields) : records[i].Line();
+    if (static_cast<int>(i) + 1 != damage.line) {
+      bytes += records[i].Line();
+      continue;
+    }
+    std::vector<std::string> fields = records[i].fields();
+    switch (damage.kind) {
+      case DamageKind::kLastFieldCut:
+        fields.pop_back();
+        break;
+      case DamageKind::kTwoEmptyFieldsAdded:
+        fields.insert(fields.end(), {"", ""});
+        break;
+      case DamageKind::kFieldRewritten:
+        fields[damage.field - 1] = damage.as_written;
+        break;
+    }
+    bytes += DrfRecord::JoinFields(fields);
   }
   return bytes;
 }
@@ -1349,7 +1485,7 @@ std::string BinaryBytes() {
 }
 
 // The cards the generator writes: a name, its file name, and its bytes. The damaged cards are the
-// coupled card with one kind of damage each, at the line its comment names.
+// coupled card with one kind of damage each (kShortRecord and the others above).
 struct Card {
   const char* name;
   const char* file_name;
@@ -1367,41 +1503,13 @@ const Card kCards[] = {
     {"archive-latest", "LKS0207.DRF", [] { return Joined(LaterCardRecords(1)); }},
     {"empty", "EMPTY.DRF", [] { return std::string(); }},
     {"binary", "BINARY.DRF", BinaryBytes},
-    // Line 5 (race 1, post 5, program 1A) without its last field.
-    {"short-record", "SHORT.DRF",
-     [] {
-       const std::vector<DrfRecord> records = CardRecords(CoupledCard());
-       std::vector<std::string> fields = records[4].fields();
-       fields.pop_back();
-       return WithRecord(records, 5, fields);
-     }},
-    // Line 10 (race 2, post 2) with two empty fields more at its end.
-    {"extra-fields", "EXTRA.DRF",
-     [] {
-       const std::vector<DrfRecord> records = CardRecords(CoupledCard());
-       std::vector<std::string> fields = records[9].fields();
-       fields.insert(fields.end(), {"", ""});
-       return WithRecord(records, 10, fields);
-     }},
+    {"short-record", "SHORT.DRF", [] { return DamagedCoupledCard(kShortRecord); }},
+    {"extra-fields", "EXTRA.DRF", [] { return DamagedCoupledCard(kExtraFields); }},
     // The sample card after the coupled card: from line 31 on.
     {"joined", "JOINED.DRF",
      [] { return Joined(CardRecords(CoupledCard())) + Joined(CardRecords(SampleCard())); }},
-    // Line 21 (race 3, post 6) says post 5, the post of line 20.
-    {"repeated-post", "TWICE.DRF",
-     [] {
-       const std::vector<DrfRecord> records = CardRecords(CoupledCard());
-       std::vector<std::string> fields = records[20].fields();
-       fields[drf::kPostPosition - 1] = " 5";
-       return WithRecord(records, 21, fields);
-     }},
-    // Line 30 (race 4, post 6) says race 0.
-    {"race-out-of-range", "RACE0.DRF",
-     [] {
-       const std::vector<DrfRecord> records = CardRecords(CoupledCard());
-       std::vector<std::string> fields = records[29].fields();
-       fields[drf::kRaceNumber - 1] = " 0";
-       return WithRecord(records, 30, fields);
-     }},
+    {"repeated-post", "TWICE.DRF", [] { return DamagedCoupledCard(kRepeatedPost); }},
+    {"race-out-of-range", "RACE0.DRF", [] { return DamagedCoupledCard(kRaceOutOfRange); }},
 };
 
 bool WriteFile(const std::string& path, const std::string& bytes) {

@@ -8,9 +8,12 @@
 #include "console/test_console.h"
 #include "platform/run_failure.h"
 #include "platform/scratch_directory.h"
+#include "tests/expected_messages.h"
 
 namespace trans {
 namespace {
+
+namespace expected = tests::expected;
 
 using console::testing::At20;
 using console::testing::ScriptedConsole;
@@ -65,7 +68,7 @@ TEST(RaceFile, ANameThatCannotBeCreatedEndsTheRun) {
     race_file.Open(keyboard.console(), "ABC0501 ", 1, {});
     FAIL() << "opened";
   } catch (const platform::RunFailure& failure) {
-    EXPECT_STREQ(failure.what(), " Cannot Write File NO/SUCH.TMP");
+    EXPECT_EQ(failure.what(), expected::CannotWriteFile("NO/SUCH.TMP"));
   }
 }
 

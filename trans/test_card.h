@@ -1,4 +1,7 @@
-// For tests: a horse's four card records, blank, with items placed at the card layout's columns.
+// For tests: a horse's four card records, blank, with items placed at the card layout's columns,
+// and the horse TRANS reads from them. Card records are the card file's (READCDF writes them,
+// TRANS reads them), not DRF records: those come from readcdf/test_drf_record.h. Used by TRANS's
+// unit tests (horse_record_test.cpp, translation_test.cpp).
 #ifndef TRANS_TEST_CARD_H_
 #define TRANS_TEST_CARD_H_
 
