@@ -270,8 +270,7 @@ TEST(CardProblems, ProblemLinesNameTheFileAndTheLineAndStopAtTen) {
   const Scan empty = Read("");
   EXPECT_TRUE(empty.problems.empty());
   ASSERT_TRUE(empty.not_a_card.has_value());
-  EXPECT_EQ(*empty.not_a_card,
-            platform::Failure::NotACard("CARD.DRF", expected::kEmptyFile));
+  EXPECT_EQ(*empty.not_a_card, platform::Failure::NotACard("CARD.DRF", expected::kEmptyFile));
 }
 
 }  // namespace

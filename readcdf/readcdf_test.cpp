@@ -112,8 +112,7 @@ TEST_F(ReadcdfTest, EmptyDrfFileGivesOneProgressLineAndEmptyFiles) {
   const platform::Result<std::vector<CardProblem>> problems = Read("EMPTY.DRF", 4);
   EXPECT_EQ(screen_.bytes(), kBanner + "\r\nHorse No.   1");
   ASSERT_FALSE(problems.ok());
-  EXPECT_EQ(problems.failure(),
-            platform::Failure::NotACard("EMPTY.DRF", expected::kEmptyFile));
+  EXPECT_EQ(problems.failure(), platform::Failure::NotACard("EMPTY.DRF", expected::kEmptyFile));
   EXPECT_TRUE(std::filesystem::exists("PGFILE"));
   EXPECT_EQ(ScratchDirectory::Read("PGFILE"), "");
   EXPECT_TRUE(std::filesystem::exists("ABC0501.INP"));
