@@ -98,22 +98,28 @@ Backtest::Outcome Backtest::Finish(const std::string& dir, cardrun::Workers& wor
                                             error);
   };
   const fs::path final_folder = platform::PathOf(dir) / kBacktestFolder;
+  platform::Result<platform::StagedFolder> folder = platform::StagedFolder::Stage(
+      platform::SystemFileSystem(), dir, kBacktestFolder, "the backtest's folder");
+  if (!folder.ok()) {
+    outcome.failures.push_back(folder.failure().file + ": " + folder.failure().what);
+    return outcome;
+  }
   const char* writing = nullptr;
   try {
-    platform::StagedFolder folder(dir, kBacktestFolder, "the backtest's folder");
     writing = kRacesFile;
-    WriteFile(folder.path(), writing, [&](const Sink& sink) { RacesCsv(scored, npp_, sink); });
+    WriteFile(folder->path(), writing, [&](const Sink& sink) { RacesCsv(scored, npp_, sink); });
     writing = kSummaryFile;
-    WriteFile(folder.path(), writing, [&](const Sink& sink) { sink(SummaryCsv(rows)); });
+    WriteFile(folder->path(), writing, [&](const Sink& sink) { sink(SummaryCsv(rows)); });
     writing = kBacktestPage;
-    WriteFile(folder.path(), writing,
+    WriteFile(folder->path(), writing,
               [&](const Sink& sink) { BacktestPage(scored, rows, npp_, has_page, sink); });
-    folder.Publish();
-  } catch (const platform::FolderFailure& failure) {
-    outcome.failures.push_back(failure.what());
   } catch (const platform::RunFailure&) {
     outcome.failures.push_back(platform::TextOf(final_folder / writing) + ": cannot be written; " +
                                platform::TextOf(final_folder) + " is left as it was");
+    return outcome;
+  }
+  if (const platform::Status published = folder->Publish(); !published.ok()) {
+    outcome.failures.push_back(published.failure().file + ": " + published.failure().what);
   }
   return outcome;
 }

@@ -52,6 +52,11 @@ void WriteFile(const std::string& folder, const std::string& shown, const std::s
   WriteFile(folder, shown, name, pieces, failures);
 }
 
+// A folder's failure as pacecard says it: "FOLDER: what went wrong".
+std::string MessageOf(const platform::Failure& failure) {
+  return failure.file + ": " + failure.what;
+}
+
 // The summary of the card folder `folder` of DIR, when pacecard wrote it.
 std::optional<CardSummary> SummaryOf(const fs::path& folder) {
   std::error_code error;
@@ -71,28 +76,26 @@ std::vector<std::string> WriteCardsPage(const std::string& dir, bool pages_writt
       !fs::exists(fs::symlink_status(platform::PathOf(In(dir, kCardPageName)), there))) {
     return {};
   }
-  try {
-    platform::ReplaceFileWhole(dir, kCardPageName, [&dir] {
-      std::vector<ListedCard> cards;
-      std::error_code error;
-      for (const fs::directory_entry& entry :
-           fs::directory_iterator(platform::PathOf(dir), error)) {
-        const std::string name = platform::TextOf(entry.path().filename());
-        // A link to a folder elsewhere is not a folder pacecard wrote here.
-        if (name.starts_with(".") || !entry.is_directory(error) || entry.is_symlink(error)) {
-          continue;
+  const platform::Status written =
+      platform::ReplaceFileWhole(platform::SystemFileSystem(), dir, kCardPageName, [&dir] {
+        std::vector<ListedCard> cards;
+        std::error_code error;
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(platform::PathOf(dir), error)) {
+          const std::string name = platform::TextOf(entry.path().filename());
+          // A link to a folder elsewhere is not a folder pacecard wrote here.
+          if (name.starts_with(".") || !entry.is_directory(error) || entry.is_symlink(error)) {
+            continue;
+          }
+          if (std::optional<CardSummary> summary = SummaryOf(entry.path())) {
+            cards.push_back({name, std::move(*summary)});
+          }
         }
-        if (std::optional<CardSummary> summary = SummaryOf(entry.path())) {
-          cards.push_back({name, std::move(*summary)});
-        }
-      }
-      std::sort(cards.begin(), cards.end(),
-                [](const ListedCard& a, const ListedCard& b) { return a.name < b.name; });
-      return CardsPage(cards);
-    });
-  } catch (const platform::FolderFailure& failure) {
-    return {failure.what()};
-  }
+        std::sort(cards.begin(), cards.end(),
+                  [](const ListedCard& a, const ListedCard& b) { return a.name < b.name; });
+        return CardsPage(cards);
+      });
+  if (!written.ok()) return {MessageOf(written.failure())};
   return {};
 }
 
@@ -118,11 +121,12 @@ CardFiles::~CardFiles() = default;
 
 bool CardFiles::FolderMade() {
   std::call_once(folder_made_, [this] {
-    try {
-      staged_ =
-          std::make_unique<platform::StagedFolder>(output_.dir, output_.name, "the card's folder");
-    } catch (const platform::FolderFailure& failure) {
-      folder_failure_ = failure.what();
+    platform::Result<platform::StagedFolder> staged = platform::StagedFolder::Stage(
+        platform::SystemFileSystem(), output_.dir, output_.name, "the card's folder");
+    if (staged.ok()) {
+      staged_ = std::make_unique<platform::StagedFolder>(std::move(*staged));
+    } else {
+      folder_failure_ = MessageOf(staged.failure());
     }
   });
   return folder_failure_.empty();
@@ -232,10 +236,8 @@ std::vector<std::string> CardFiles::Finish(const cardrun::CardResult& card) {
                                      : ": the card's folder is not made"));
     return failures;
   }
-  try {
-    staged_->Publish();
-  } catch (const platform::FolderFailure& failure) {
-    failures.push_back(failure.what());
+  if (const platform::Status published = staged_->Publish(); !published.ok()) {
+    failures.push_back(MessageOf(published.failure()));
   }
   return failures;
 }
