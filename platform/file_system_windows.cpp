@@ -208,9 +208,10 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   Result<std::unique_ptr<WritableFile>> NewFile(const std::string& path) override {
-    // Shared with no one while it is written.
+    // Shared with no one while it is written; a link standing there is the name taken, never
+    // followed to make its target.
     HANDLE file = CreateFileW(WideOf(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Failure::CannotWrite(path, ErrorText(GetLastError()));
     return std::unique_ptr<WritableFile>(new WindowsWritableFile(file, path));
   }

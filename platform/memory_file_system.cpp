@@ -285,13 +285,6 @@ bool InUse(const Node& node) {
                      [](const auto& entry) { return InUse(*entry.second); });
 }
 
-// Whether `node` cannot be renamed or removed itself: an open file, or a folder in use. A locked
-// lock file can, as on both systems (Windows' lock files share the right to delete).
-bool CannotMove(const Node& node) {
-  if (node.type == Node::Type::kFolder) return InUse(node);
-  return node.open_here > 0 || node.open_elsewhere;
-}
-
 // Removes the entry `name` of `folder`, depth first, never through a link; false when something
 // stayed, `error` holding the first reason.
 bool RemoveEntry(Node& folder, const std::string& name, std::string& error) {
@@ -311,7 +304,7 @@ bool RemoveEntry(Node& folder, const std::string& name, std::string& error) {
     }
     if (node->holder != 0) return failed(kBusy);
     if (!removed) return false;
-  } else if (node->open_here > 0 || node->open_elsewhere) {
+  } else if (InUse(*node)) {
     return failed(kBusy);
   }
   folder.entries.erase(name);
@@ -424,7 +417,7 @@ Status MemoryFileSystem::Rename(const std::string& from, const std::string& to) 
   if (!target.error.empty()) return Failure::Folder(from, target.error);
   if (target.node) return Failure::Folder(from, kExists);
   if (target.Through(*source.node)) return Failure::Folder(from, kInvalid);
-  if (CannotMove(*source.node)) return Failure::Folder(from, kBusy);
+  if (InUse(*source.node)) return Failure::Folder(from, kBusy);
   source.folder().entries.erase(source.name);
   target.folder().entries[target.name] = source.node;
   return {};
@@ -445,12 +438,10 @@ Status MemoryFileSystem::RenameOver(const std::string& from, const std::string& 
   if (target.node) {
     if (target.node->type == Node::Type::kFolder) return Failure::Folder(from, kIsAFolder);
     if (source.node->type == Node::Type::kFolder) return Failure::Folder(from, kNotAFolder);
-    if (target.node->open_here > 0 || target.node->open_elsewhere) {
-      return Failure::Folder(from, to + " is open in another program");
-    }
+    if (InUse(*target.node)) return Failure::Folder(from, to + " is open in another program");
   }
   if (target.Through(*source.node)) return Failure::Folder(from, kInvalid);
-  if (CannotMove(*source.node)) return Failure::Folder(from, kBusy);
+  if (InUse(*source.node)) return Failure::Folder(from, kBusy);
   const std::shared_ptr<Node> node = source.node;
   source.folder().entries.erase(source.name);
   target.folder().entries[target.name] = node;
@@ -472,7 +463,7 @@ Result<bool> MemoryFileSystem::ExchangeFolders(const std::string& a, const std::
   if (first.Through(*second.node) || second.Through(*first.node)) {
     return Failure::Folder(a, kInvalid);
   }
-  if (CannotMove(*first.node) || CannotMove(*second.node)) return Failure::Folder(a, kBusy);
+  if (InUse(*first.node) || InUse(*second.node)) return Failure::Folder(a, kBusy);
   first.folder().entries[first.name] = second.node;
   second.folder().entries[second.name] = first.node;
   return true;
@@ -529,8 +520,8 @@ Result<std::unique_ptr<Hold>> MemoryFileSystem::HoldFolder(const std::string& pa
   const Found found = Find(path, false);
   if (!found.error.empty()) return Failure::Folder(path, found.error);
   if (!found.node) return Failure::Folder(path, kNoEntry);
-  if (found.node->type == Node::Type::kLink) return Failure::Folder(path, kTooManyLinks);
-  if (found.node->type == Node::Type::kFile) return Failure::Folder(path, kNotAFolder);
+  // A link is not a folder, as Linux says when a folder is opened without following one.
+  if (found.node->type != Node::Type::kFolder) return Failure::Folder(path, kNotAFolder);
   if (found.node->holder != 0) return Failure::Folder(path, kWouldBlock);
   const uint64_t id = next_id_++;
   found.node->holder = id;
@@ -653,6 +644,11 @@ int MemoryFileSystem::faults_waiting() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return static_cast<int>(std::count_if(faults_.begin(), faults_.end(),
                                         [](const Fault& fault) { return !fault.fired; }));
+}
+
+void MemoryFileSystem::ClearFaults() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  faults_.clear();
 }
 
 void MemoryFileSystem::LeaveRoom(size_t bytes) {

@@ -11,9 +11,8 @@
 //   absolute). It is followed on the way to a path's last part, and at the last part only by
 //   NamesIn, MakeFolders, TreeOf and FileHeldOpenIn, as on the real systems; never by the rest.
 // - A file open for writing (here, and not yet closed or destroyed) or held open elsewhere, a
-//   locked lock file and a held folder stop the rename, exchange and removal of every folder
-//   above them (Windows' rule); an open file cannot be renamed, replaced or removed itself, and a
-//   held folder cannot be renamed or removed. Two folders can be exchanged in one step (Linux's)
+//   locked lock file and a held folder cannot be renamed, replaced, exchanged or removed, nor can
+//   any folder above them (Windows' rule). Two folders can be exchanged in one step (Linux's)
 //   unless SetExchangeSupported(false) says otherwise, as on Windows.
 // - A failure's text is the one Linux's C library gives for the same error ("File exists",
 //   "No space left on device"), the same on every system, so that a test's expected messages
@@ -113,6 +112,8 @@ class MemoryFileSystem final : public FileSystem {
   void FailNth(Change change, int nth, const std::string& why = "Input/output error");
   // How many faults set have not failed a call yet.
   int faults_waiting() const;
+  // Drops the faults that have not failed a call yet.
+  void ClearFaults();
   // The disk holds `bytes` more bytes of files than it does now.
   void LeaveRoom(size_t bytes);
   void SetExchangeSupported(bool supported);
