@@ -1,6 +1,6 @@
-// The file system in memory (see memory_file_system.h): a tree of nodes shared as files are, so
-// that a file still open when its name goes keeps its bytes, as on a real system; the rules, the
-// faults and the other processes of the header.
+// The file system in memory (see memory_file_system.h): a tree of nodes, each held by its folder
+// and by the files and holds open on it, so that an open file follows its node when a name moves,
+// as a descriptor does; the rules, the faults and the other processes of the header.
 #include "platform/memory_file_system.h"
 
 #include <algorithm>
