@@ -64,7 +64,8 @@ class PosixWritableFile final : public WritableFile {
   PosixWritableFile& operator=(const PosixWritableFile&) = delete;
 
   Status Append(std::string_view bytes) override {
-    if (error_ != 0 || descriptor_ < 0) return Failed();
+    if (descriptor_ < 0 && error_ == 0) error_ = EBADF;  // closed already
+    if (error_ != 0) return Failed();
     if (bytes.size() <= kBufferSize - buffered_) {
       std::memcpy(buffer_ + buffered_, bytes.data(), bytes.size());
       buffered_ += bytes.size();

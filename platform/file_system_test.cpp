@@ -202,6 +202,7 @@ TEST_P(FileSystemRules, ANewFileIsWrittenPieceByPieceWhereNothingStands) {
     all += piece;
   }
   EXPECT_EQ(FailureOf((*file)->Close()), "done");
+  EXPECT_EQ(FailureOf((*file)->Append("late")), "cannot write folder/new");  // closed: nothing
   const Result<std::string> read = files().ReadFile("folder/new");
   ASSERT_TRUE(read.ok()) << FailureOf(read);
   EXPECT_EQ(*read, all);

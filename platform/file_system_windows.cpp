@@ -88,7 +88,8 @@ class WindowsWritableFile final : public WritableFile {
   WindowsWritableFile& operator=(const WindowsWritableFile&) = delete;
 
   Status Append(std::string_view bytes) override {
-    if (error_ != 0 || file_ == INVALID_HANDLE_VALUE) return Failed();
+    if (file_ == INVALID_HANDLE_VALUE && error_ == 0) error_ = ERROR_INVALID_HANDLE;  // closed
+    if (error_ != 0) return Failed();
     if (bytes.size() <= kBufferSize - buffered_) {
       std::memcpy(buffer_ + buffered_, bytes.data(), bytes.size());
       buffered_ += bytes.size();
