@@ -11,8 +11,7 @@
 #include "backtest/backtest_page.h"
 #include "backtest/results_index.h"
 #include "backtest/scoring.h"
-#include "platform/files.h"
-#include "platform/run_failure.h"
+#include "platform/file_system.h"
 #include "platform/staged_folder.h"
 #include "platform/system_files.h"
 #include "readcdf/card_format.h"
@@ -27,11 +26,13 @@ std::string RaceName(const RaceOutcome& outcome) {
 }
 
 // Writes the file `name` into `folder`, its bytes given piece by piece to the sink.
-void WriteFile(const std::string& folder, const std::string& name,
-               const std::function<void(const Sink&)>& write) {
-  platform::RawFileWriter file(platform::TextOf(platform::PathOf(folder) / name));
-  write([&file](std::string_view bytes) { file.Write(bytes); });
-  file.Close();
+platform::Status WriteFile(platform::FileSystem& files, const std::string& folder,
+                           const std::string& name, const std::function<void(const Sink&)>& write) {
+  platform::Result<std::unique_ptr<platform::WritableFile>> file =
+      files.NewFile(platform::TextOf(platform::PathOf(folder) / name));
+  if (!file.ok()) return std::move(file).failure();
+  write([&file](std::string_view bytes) { (void)(*file)->Append(bytes); });  // a failure sticks
+  return (*file)->Close();
 }
 
 }  // namespace
@@ -67,7 +68,8 @@ void Backtest::ReadResults(ResultsIndex& index, Outcome& outcome, cardrun::Worke
   });
 }
 
-Backtest::Outcome Backtest::Finish(const std::string& dir, cardrun::Workers& workers) {
+Backtest::Outcome Backtest::Finish(platform::FileSystem& files, const std::string& dir,
+                                   cardrun::Workers& workers) {
   Outcome outcome;
   // The index is let go once the races are scored: the files are written from the scores.
   Scored scored;
@@ -87,34 +89,33 @@ Backtest::Outcome Backtest::Finish(const std::string& dir, cardrun::Workers& wor
   }
   outcome.races = scored.races.size();
   for (const std::string& path : paths_) outcome.cards += path.empty() ? 0 : 1;
-  const auto has_page = [&dir](const CardEntry& card, const RaceEntry& race) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(platform::PathOf(dir) / platform::PathOf(card.name) /
-                                                platform::PathOf(std::string(card.Text(race.page))),
-                                            error);
+  const auto has_page = [&files, &dir](const CardEntry& card, const RaceEntry& race) {
+    return files.KindOf(platform::TextOf(platform::PathOf(dir) / platform::PathOf(card.name) /
+                                         platform::PathOf(std::string(card.Text(race.page))))) ==
+           platform::EntryKind::kOther;
   };
   const fs::path final_folder = platform::PathOf(dir) / kBacktestFolder;
-  const char* writing = nullptr;
-  try {
-    platform::StagedFolder folder(dir, kBacktestFolder, "the backtest's folder");
-    writing = kRacesFile;
-    WriteFile(folder.path(), writing, [&](const Sink& sink) { RacesCsv(scored, npp_, sink); });
-    writing = kSummaryFile;
-    WriteFile(folder.path(), writing, [&](const Sink& sink) { sink(SummaryCsv(rows)); });
-    writing = kBacktestPage;
-    WriteFile(folder.path(), writing,
-              [&](const Sink& sink) { BacktestPage(scored, rows, npp_, has_page, sink); });
-    folder.Publish();
-  } catch (const platform::FolderFailure& failure) {
-    const std::string message = failure.what();
-    const size_t colon = message.find(": ");
-    outcome.failures.push_back(platform::Failure::Folder(
-        colon == std::string::npos ? "" : message.substr(0, colon),
-        colon == std::string::npos ? message : message.substr(colon + 2)));
-  } catch (const platform::RunFailure&) {
-    outcome.failures.push_back(
-        {platform::Failure::Kind::kCannotWrite, platform::TextOf(final_folder / writing), 0,
-         "cannot be written; " + platform::TextOf(final_folder) + " is left as it was"});
+  platform::Result<platform::StagedFolder> folder =
+      platform::StagedFolder::Stage(files, dir, kBacktestFolder, "the backtest's folder");
+  if (!folder.ok()) {
+    outcome.failures.push_back(std::move(folder).failure());
+    return outcome;
+  }
+  const std::pair<const char*, std::function<void(const Sink&)>> written[] = {
+      {kRacesFile, [&](const Sink& sink) { RacesCsv(scored, npp_, sink); }},
+      {kSummaryFile, [&](const Sink& sink) { sink(SummaryCsv(rows)); }},
+      {kBacktestPage, [&](const Sink& sink) { BacktestPage(scored, rows, npp_, has_page, sink); }},
+  };
+  for (const auto& [name, write] : written) {
+    if (!WriteFile(files, folder->path(), name, write).ok()) {
+      outcome.failures.push_back(
+          {platform::Failure::Kind::kCannotWrite, platform::TextOf(final_folder / name), 0,
+           "cannot be written; " + platform::TextOf(final_folder) + " is left as it was"});
+      return outcome;
+    }
+  }
+  if (platform::Status published = folder->Publish(); !published.ok()) {
+    outcome.failures.push_back(std::move(published).failure());
   }
   return outcome;
 }

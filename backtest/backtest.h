@@ -12,6 +12,7 @@
 #include "backtest/results_index.h"
 #include "cardrun/run_card.h"
 #include "cardrun/workers.h"
+#include "platform/file_system.h"
 #include "platform/result.h"
 
 namespace backtest {
@@ -36,7 +37,8 @@ class Backtest {
     size_t cards = 0;
   };
   // Once every card is added: the results looked up, DIR/backtest/ written (put in place whole).
-  Outcome Finish(const std::string& dir, cardrun::Workers& workers);
+  // `files`: where it is written (the system's file system, or one in memory).
+  Outcome Finish(platform::FileSystem& files, const std::string& dir, cardrun::Workers& workers);
 
  private:
   void ReadResults(ResultsIndex& index, Outcome& outcome, cardrun::Workers& workers);

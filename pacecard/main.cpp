@@ -34,6 +34,7 @@
 #include "pacecard/progress.h"
 #include "platform/dos_name.h"
 #include "platform/file_names.h"
+#include "platform/file_system.h"
 #include "platform/printer.h"
 #include "platform/program.h"
 #include "platform/result.h"
@@ -223,7 +224,8 @@ void WorkCard(Run& run, size_t index) {
   // The card's output is begun only once its file is known to be a card: a file that is not
   // leaves no folder, and the folder of an earlier run stays as it was.
   platform::Result<std::unique_ptr<writers::CardFiles>> files =
-      writers::CardFiles::Begin({.dir = run.options.output,
+      writers::CardFiles::Begin(platform::SystemFileSystem(),
+                                {.dir = run.options.output,
                                  .name = job.name,
                                  .path = job.path,
                                  .file_name = job.file_name,
@@ -306,8 +308,8 @@ void WorkCards(Run& run) {
 
 // The page of the cards of the output folder, this run's and those of earlier runs.
 void WriteCardsPage(Run& run) {
-  platform::Status written =
-      writers::WriteCardsPage(run.options.output, run.options.formats.count("html") > 0);
+  platform::Status written = writers::WriteCardsPage(
+      platform::SystemFileSystem(), run.options.output, run.options.formats.count("html") > 0);
   if (!written.ok()) {
     run.jobs.back().messages.push_back(pacecard::FailureMessage(written.failure()));
     run.jobs.back().failed = true;
@@ -369,7 +371,9 @@ int main(int argc, char** argv) {
   }
   WorkCards(run);
   std::optional<backtest::Backtest::Outcome> backtested;
-  if (run.backtest) backtested = run.backtest->Finish(options.output, workers);
+  if (run.backtest) {
+    backtested = run.backtest->Finish(platform::SystemFileSystem(), options.output, workers);
+  }
   WriteCardsPage(run);
   int status = ShowMessages(run.jobs);
   if (backtested && ShowBacktest(*backtested, options)) status = 1;

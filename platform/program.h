@@ -4,6 +4,9 @@
 // Windows they are put in binary mode; on Linux they are so already), and a printer command that
 // exits early is a printer failure, not the end of the program (on Linux SIGPIPE is ignored).
 //
+// ProcessId: this process's id, which no other live process has (a part of the names a run makes
+// beside others', platform/staged_folder.h).
+//
 // ProgramArguments: the arguments as UTF-8 text. On Windows they are taken from the wide command
 // line, and, when asked, an argument that is not an option and holds * or ? in its last part is
 // replaced by the names of the files it matches, in name order, behind its folder as written
@@ -18,6 +21,8 @@
 namespace platform {
 
 void StartProgram();
+
+unsigned long ProcessId();
 
 class ProgramArguments {
  public:

@@ -1,4 +1,6 @@
 // The start of a program on Linux (see program.h).
+#include <unistd.h>
+
 #include <csignal>
 
 #include "platform/program.h"
@@ -6,6 +8,8 @@
 namespace platform {
 
 void StartProgram() { std::signal(SIGPIPE, SIG_IGN); }
+
+unsigned long ProcessId() { return static_cast<unsigned long>(::getpid()); }
 
 ProgramArguments::ProgramArguments(int argc, char** argv, Wildcards)
     : arguments_(argv, argv + argc) {

@@ -42,6 +42,8 @@ void StartProgram() {
   _setmode(2, _O_BINARY);
 }
 
+unsigned long ProcessId() { return static_cast<unsigned long>(GetCurrentProcessId()); }
+
 ProgramArguments::ProgramArguments(int argc, char** argv, Wildcards wildcards) {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);

@@ -1,25 +1,20 @@
-// A folder put in place whole (see staged_folder.h): the names beside it and the order of the
-// steps; what each step asks of the system is in staged_folder_system.h.
+// A folder put in place whole (see staged_folder.h): the names beside it, the order of the steps
+// and the messages, the same on every system; what each step asks of the system is FileSystem's
+// (file_system.h).
 #include "platform/staged_folder.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string_view>
-#include <system_error>
+#include <utility>
+#include <vector>
 
+#include "platform/program.h"
 #include "platform/system_files.h"
-#include "staged_folder_system.h"
 
 namespace platform {
-
-struct StagedFolder::Hold {
-  staging::Handle handle;
-};
-
-namespace staging {
 namespace {
 
 std::string Beside(const std::string& dir, const std::string& name) {
@@ -33,6 +28,16 @@ std::string AsideName(const std::string& name, const std::string& token) {
   return "." + name + ".aside-" + token;
 }
 
+// A text of letters a-f, digits and '-' that no other process or call has used: the process's
+// id first, so that a run's names can be told from another's.
+std::string UniqueToken() {
+  static std::atomic<unsigned> calls{0};
+  static const unsigned seed = std::random_device{}();
+  char token[48];
+  std::snprintf(token, sizeof token, "%lx-%x-%x", ProcessId(), seed, calls.fetch_add(1));
+  return token;
+}
+
 // Whether `entry` is `.NAME.<kind>-TOKEN`, a token as UniqueToken makes them.
 bool IsLeftover(std::string_view entry, const std::string& name, std::string_view kind) {
   const std::string head = "." + name + "." + std::string(kind) + "-";
@@ -43,48 +48,74 @@ bool IsLeftover(std::string_view entry, const std::string& name, std::string_vie
   });
 }
 
-void MakeDir(const std::string& dir) {
-  std::error_code error;
-  std::filesystem::create_directories(PathOf(dir), error);
-  if (error || KindOf(dir) == Kind::kAbsent) {
-    throw FolderFailure(dir + ": the folder cannot be made: " + error.message());
+Status MakeDir(FileSystem& files, const std::string& dir) {
+  if (Status made = files.MakeFolders(dir); !made.ok()) {
+    return Failure::Folder(dir, "the folder cannot be made: " + made.failure().what);
+  }
+  return {};
+}
+
+// Waits for the lock of the place DIR/NAME.
+Result<std::unique_ptr<Hold>> LockPlace(FileSystem& files, const std::string& dir,
+                                        const std::string& name) {
+  const std::string path = Beside(dir, LockName(name));
+  Result<std::unique_ptr<Hold>> lock = files.WaitForLock(path);
+  if (lock.ok()) return lock;
+  const Failure& failure = lock.failure();
+  if (failure.kind == Failure::Kind::kCannotOpen) {
+    return Failure::Folder(path, "the lock file cannot be opened: " + failure.what);
+  }
+  return Failure::Folder(path, "cannot be locked: " + failure.what);
+}
+
+// Why a folder cannot be put in place of what stands under its name; empty when it can.
+std::string InTheWay(FileSystem& files, const std::string& final) {
+  switch (files.KindOf(final)) {
+    case EntryKind::kLink:
+      return "a link of that name is there";
+    case EntryKind::kOther:
+      return "a file of that name is there";
+    default:
+      return "";
   }
 }
 
-}  // namespace
-
-std::string UniqueToken() {
-  static std::atomic<unsigned> calls{0};
-  static const unsigned seed = std::random_device{}();
-  char token[48];
-  std::snprintf(token, sizeof token, "%lx-%x-%x", ProcessId(), seed, calls.fetch_add(1));
-  return token;
+// Puts the finished folder `staging` in place of the folder `final` where the two cannot be
+// exchanged in one step: the previous folder moves to `aside`, the staging folder to `final`,
+// and the previous folder is removed; when the second rename fails the previous folder is put
+// back. A failure's `what` says why. Under the place's lock.
+Status PublishByTwoRenames(FileSystem& files, const std::string& staging, const std::string& final,
+                           const std::string& aside) {
+  if (Status moved = files.Rename(final, aside); !moved.ok()) {
+    if (const std::optional<std::string> held = files.FileHeldOpenIn(final)) {
+      return Failure::Folder(final, *held + " is open in another program");
+    }
+    return moved;
+  }
+  if (Status renamed = files.Rename(staging, final); !renamed.ok()) {
+    // Should this fail too, the folder stands aside, and the next run puts it back.
+    (void)files.Rename(aside, final);
+    return renamed;
+  }
+  // What stays is a dead aside folder, which the next run clears.
+  (void)files.RemoveTree(aside);
+  return {};
 }
 
-std::string PublishByTwoRenames(const std::string& staging, const std::string& final,
-                                const std::string& aside) {
-  std::string why = Rename(final, aside);
-  if (!why.empty()) {
-    const std::string held = FileHeldOpen(final);
-    if (!held.empty()) return held + " is open in another program";
-    return why;
-  }
-  why = Rename(staging, final);
-  if (!why.empty()) {
-    Rename(aside, final);
-    return why;
-  }
-  RemoveTree(aside);
-  return "";
-}
-
-void ClearLeftovers(const std::string& dir, const std::string& name) {
+// Clears what killed runs left of NAME in DIR: an aside folder is put back when NAME is absent,
+// else removed; a staging folder no live run holds is removed. Under the place's lock. What
+// cannot be seen or removed now is left for the next run.
+void ClearLeftovers(FileSystem& files, const std::string& dir, const std::string& name) {
+  const Result<std::vector<std::string>> entries = files.NamesIn(dir);
+  if (!entries.ok()) return;
   std::vector<std::string> asides;
-  for (const std::string& entry : NamesIn(dir)) {
+  for (const std::string& entry : *entries) {
     const std::string path = Beside(dir, entry);
     if (IsLeftover(entry, name, "staging")) {
       // A file's staging is written under the place's lock, so that one standing now is dead.
-      if (KindOf(path) != Kind::kFolder || !StagingHeld(path)) RemoveTree(path);
+      if (files.KindOf(path) != EntryKind::kFolder || !files.IsHeld(path)) {
+        (void)files.RemoveTree(path);
+      }
     } else if (IsLeftover(entry, name, "aside")) {
       asides.push_back(path);
     }
@@ -93,110 +124,136 @@ void ClearLeftovers(const std::string& dir, const std::string& name) {
   std::sort(asides.begin(), asides.end());
   const std::string final = Beside(dir, name);
   for (const std::string& aside : asides) {
-    if (KindOf(final) == Kind::kAbsent && KindOf(aside) == Kind::kFolder &&
-        Rename(aside, final).empty()) {
+    if (files.KindOf(final) == EntryKind::kAbsent && files.KindOf(aside) == EntryKind::kFolder &&
+        files.Rename(aside, final).ok()) {
       continue;
     }
-    RemoveTree(aside);
-  }
-}
-
-}  // namespace staging
-
-namespace {
-
-// Why a folder cannot be put in place of what stands under its name; empty when it can.
-std::string InTheWay(const std::string& final) {
-  switch (staging::KindOf(final)) {
-    case staging::Kind::kLink:
-      return "a link of that name is there";
-    case staging::Kind::kOther:
-      return "a file of that name is there";
-    default:
-      return "";
+    (void)files.RemoveTree(aside);
   }
 }
 
 }  // namespace
 
-StagedFolder::StagedFolder(const std::string& dir, const std::string& name, const std::string& what)
-    : dir_(dir), name_(name), what_(what), final_(staging::Beside(dir, name)) {
+StagedFolder::StagedFolder(FileSystem& files, const std::string& dir, const std::string& name,
+                           const std::string& what)
+    : files_(&files), dir_(dir), name_(name), what_(what), final_(Beside(dir, name)) {}
+
+StagedFolder::StagedFolder(StagedFolder&& other) noexcept
+    : files_(other.files_),
+      dir_(std::move(other.dir_)),
+      name_(std::move(other.name_)),
+      what_(std::move(other.what_)),
+      final_(std::move(other.final_)),
+      staging_(std::move(other.staging_)),
+      hold_(std::move(other.hold_)),
+      owns_staging_(std::exchange(other.owns_staging_, false)) {}
+
+StagedFolder& StagedFolder::operator=(StagedFolder&& other) noexcept {
+  if (this != &other) {
+    Abandon();
+    files_ = other.files_;
+    dir_ = std::move(other.dir_);
+    name_ = std::move(other.name_);
+    what_ = std::move(other.what_);
+    final_ = std::move(other.final_);
+    staging_ = std::move(other.staging_);
+    hold_ = std::move(other.hold_);
+    owns_staging_ = std::exchange(other.owns_staging_, false);
+  }
+  return *this;
+}
+
+StagedFolder::~StagedFolder() { Abandon(); }
+
+void StagedFolder::Abandon() {
+  if (!owns_staging_) return;
+  owns_staging_ = false;
+  // Let go first: on some systems a held folder cannot be removed. What cannot be removed now
+  // is a dead staging folder, which the next run clears.
+  hold_.reset();
+  (void)files_->RemoveTree(staging_);
+}
+
+Result<StagedFolder> StagedFolder::Stage(FileSystem& files, const std::string& dir,
+                                         const std::string& name, const std::string& what) {
+  StagedFolder folder(files, dir, name, what);
   // Looked at first, so that no work is done for a folder that cannot be put in place.
-  if (const std::string why = InTheWay(final_); !why.empty()) {
-    throw FolderFailure(final_ + ": " + what_ + " cannot be made: " + why);
+  if (const std::string why = InTheWay(files, folder.final_); !why.empty()) {
+    return Failure::Folder(folder.final_, what + " cannot be made: " + why);
   }
-  staging::MakeDir(dir_);
-  staging::Handle lock = staging::WaitForLock(staging::Beside(dir_, staging::LockName(name_)));
-  staging::ClearLeftovers(dir_, name_);
+  if (Status made = MakeDir(files, dir); !made.ok()) return std::move(made).failure();
+  Result<std::unique_ptr<Hold>> lock = LockPlace(files, dir, name);
+  if (!lock.ok()) return std::move(lock).failure();
+  ClearLeftovers(files, dir, name);
   // Made and held under the place's lock, so that no other run's clearing sees it unheld.
-  do {
-    staging_ = staging::Beside(dir_, staging::StagingName(name_, staging::UniqueToken()));
-  } while (!staging::MakeFolder(staging_));
-  hold_ = std::make_unique<Hold>();
-  try {
-    hold_->handle = staging::HoldStaging(staging_);
-  } catch (const FolderFailure&) {
-    staging::RemoveTree(staging_);
-    throw;
-  }
-}
-
-StagedFolder::~StagedFolder() {
-  if (published_) return;
-  hold_.reset();
-  staging::RemoveTree(staging_);
-}
-
-void StagedFolder::Publish() {
-  staging::Handle lock = staging::WaitForLock(staging::Beside(dir_, staging::LockName(name_)));
-  // The place's lock keeps every other run's clearing away from here on; a folder cannot move
-  // while this run holds it open on some systems.
-  hold_.reset();
-  if (const std::string why = InTheWay(final_); !why.empty()) {
-    throw FolderFailure(final_ + ": " + what_ + " cannot be made: " + why);
-  }
-  std::string why;
-  if (staging::KindOf(final_) == staging::Kind::kAbsent) {
-    why = staging::Rename(staging_, final_);
-  } else {
-    switch (staging::ExchangeFolders(staging_, final_, why)) {
-      case staging::Exchange::kDone:
-        published_ = true;
-        staging::RemoveTree(staging_);  // the previous folder, now under the staging name
-        return;
-      case staging::Exchange::kUnsupported:
-        why = staging::PublishByTwoRenames(
-            staging_, final_,
-            staging::Beside(dir_, staging::AsideName(name_, staging::UniqueToken())));
-        break;
-      case staging::Exchange::kFailed:
-        break;
+  for (;;) {
+    folder.staging_ = Beside(dir, StagingName(name, UniqueToken()));
+    const Result<bool> made = files.MakeFolder(folder.staging_);
+    if (!made.ok()) {
+      return Failure::Folder(folder.staging_, "the folder cannot be made: " + made.failure().what);
     }
+    if (*made) break;  // else the name was taken: another token
   }
-  if (!why.empty()) {
-    throw FolderFailure(final_ + ": " + what_ + " cannot be put in place: " + why +
-                        "; the previous one is kept");
+  folder.owns_staging_ = true;
+  Result<std::unique_ptr<Hold>> hold = files.HoldFolder(folder.staging_);
+  if (!hold.ok()) {
+    folder.Abandon();  // still under the place's lock
+    return Failure::Folder(folder.staging_, "the folder cannot be held: " + hold.failure().what);
   }
-  published_ = true;
+  folder.hold_ = std::move(*hold);
+  return folder;
 }
 
-void ReplaceFileWhole(const std::string& dir, const std::string& name,
-                      const std::function<std::string()>& bytes) {
-  staging::MakeDir(dir);
-  staging::Handle lock = staging::WaitForLock(staging::Beside(dir, staging::LockName(name)));
-  staging::ClearLeftovers(dir, name);
-  const std::string final = staging::Beside(dir, name);
-  if (staging::KindOf(final) == staging::Kind::kFolder) {
-    throw FolderFailure(final + ": cannot be written: a folder of that name is there");
+Status StagedFolder::Publish() {
+  Result<std::unique_ptr<Hold>> lock = LockPlace(*files_, dir_, name_);
+  if (!lock.ok()) return std::move(lock).failure();
+  // The place's lock keeps every other run's clearing away from here on; a folder cannot move
+  // while this run holds it on some systems.
+  hold_.reset();
+  if (const std::string why = InTheWay(*files_, final_); !why.empty()) {
+    return Failure::Folder(final_, what_ + " cannot be made: " + why);
   }
-  const std::string staging =
-      staging::Beside(dir, staging::StagingName(name, staging::UniqueToken()));
-  std::string why = staging::WriteNewFile(staging, bytes());
-  if (why.empty()) why = staging::RenameOver(staging, final);
-  if (!why.empty()) {
-    staging::RemoveTree(staging);
-    throw FolderFailure(final + ": cannot be written: " + why + "; the previous file is kept");
+  Status put;
+  if (files_->KindOf(final_) == EntryKind::kAbsent) {
+    put = files_->Rename(staging_, final_);
+  } else if (Result<bool> exchanged = files_->ExchangeFolders(staging_, final_); !exchanged.ok()) {
+    put = std::move(exchanged).failure();
+  } else if (*exchanged) {
+    owns_staging_ = false;
+    // The previous folder, now under the staging name; what stays of it the next run clears.
+    (void)files_->RemoveTree(staging_);
+    return {};
+  } else {
+    put = PublishByTwoRenames(*files_, staging_, final_,
+                              Beside(dir_, AsideName(name_, UniqueToken())));
   }
+  if (!put.ok()) {
+    return Failure::Folder(final_, what_ + " cannot be put in place: " + put.failure().what +
+                                       "; the previous one is kept");
+  }
+  owns_staging_ = false;
+  return {};
+}
+
+Status ReplaceFileWhole(FileSystem& files, const std::string& dir, const std::string& name,
+                        const std::function<std::string()>& bytes) {
+  if (Status made = MakeDir(files, dir); !made.ok()) return made;
+  Result<std::unique_ptr<Hold>> lock = LockPlace(files, dir, name);
+  if (!lock.ok()) return std::move(lock).failure();
+  ClearLeftovers(files, dir, name);
+  const std::string final = Beside(dir, name);
+  if (files.KindOf(final) == EntryKind::kFolder) {
+    return Failure::Folder(final, "cannot be written: a folder of that name is there");
+  }
+  const std::string staging = Beside(dir, StagingName(name, UniqueToken()));
+  Status written = WriteNewFile(files, staging, bytes());
+  if (written.ok()) written = files.RenameOver(staging, final);
+  if (!written.ok()) {
+    (void)files.RemoveTree(staging);  // what stays the next run clears
+    return Failure::Folder(
+        final, "cannot be written: " + written.failure().what + "; the previous file is kept");
+  }
+  return {};
 }
 
 }  // namespace platform

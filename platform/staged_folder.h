@@ -16,35 +16,37 @@
 // Nothing is written or removed through a link: a symbolic link, a junction or any other
 // reparse point planted in a folder is removed itself, its target untouched. A file or link
 // standing under NAME itself (not a folder) is left as it is and the folder refused.
+//
+// Every step goes through a FileSystem (file_system.h), the same steps on every system and on the
+// one in memory of the tests. A failure is a Failure of kind kFolder whose `file` is the folder,
+// file or lock at fault and whose `what` says what went wrong, so that `file + ": " + what` is
+// the whole message ("out/SMP1231: the card's folder cannot be made: a file of that name is
+// there").
 #ifndef PLATFORM_STAGED_FOLDER_H_
 #define PLATFORM_STAGED_FOLDER_H_
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
-namespace platform {
+#include "platform/file_system.h"
+#include "platform/result.h"
 
-// A folder that could not be staged or put in place; the message names the folder or file at
-// fault, then says what went wrong ("out/SMP1231: the card's folder cannot be made: a file of
-// that name is there").
-class FolderFailure : public std::runtime_error {
- public:
-  explicit FolderFailure(const std::string& message) : std::runtime_error(message) {}
-};
+namespace platform {
 
 class StagedFolder {
  public:
   // Makes DIR when missing, clears what killed runs left of NAME (under the place's lock) and
-  // makes this run's staging folder, held while this object lives. Throws FolderFailure, first
-  // of all when a file or link stands under NAME. `what` names the folder in the messages.
-  StagedFolder(const std::string& dir, const std::string& name,
-               const std::string& what = "the folder");
+  // makes this run's staging folder, held while the object lives. Fails first of all when a file
+  // or link stands under NAME. `what` names the folder in the messages. `files` outlives the
+  // object.
+  static Result<StagedFolder> Stage(FileSystem& files, const std::string& dir,
+                                    const std::string& name,
+                                    const std::string& what = "the folder");
   // Removes the staging folder unless it was put in place.
   ~StagedFolder();
-  StagedFolder(const StagedFolder&) = delete;
-  StagedFolder& operator=(const StagedFolder&) = delete;
+  StagedFolder(StagedFolder&& other) noexcept;
+  StagedFolder& operator=(StagedFolder&& other) noexcept;
 
   // The staging folder: the files go here, every one closed before Publish.
   const std::string& path() const { return staging_; }
@@ -52,24 +54,29 @@ class StagedFolder {
   const std::string& final_path() const { return final_; }
 
   // Puts the staging folder in place as DIR/NAME, waiting for the place's lock, and removes the
-  // previous folder. Throws FolderFailure with the previous folder kept under its name (a file
-  // another program holds open in it is named, where that stops the rename).
-  void Publish();
-
-  struct Hold;  // the system's hold on the staging folder
+  // previous folder. On a failure the previous folder is kept under its name (a file another
+  // program holds open in it is named, where that stops the rename). Once only.
+  Status Publish();
 
  private:
+  StagedFolder(FileSystem& files, const std::string& dir, const std::string& name,
+               const std::string& what);
+  // Lets go of the staging folder and removes it, when this object still has one.
+  void Abandon();
+
+  FileSystem* files_;
   std::string dir_, name_, what_, final_, staging_;
   std::unique_ptr<Hold> hold_;
-  bool published_ = false;
+  bool owns_staging_ = false;  // made, and neither put in place nor moved to another object
 };
 
 // Replaces the file DIR/NAME whole: under the place's lock (DIR/.NAME.lock), the bytes that
 // `bytes` returns go into DIR/.NAME.staging-TOKEN, closed, then renamed over NAME. `bytes` runs
 // under the lock, so that what it reads of DIR and what is written are one step; a second run
-// waits. Makes DIR when missing. Throws FolderFailure, the previous file kept.
-void ReplaceFileWhole(const std::string& dir, const std::string& name,
-                      const std::function<std::string()>& bytes);
+// waits. Makes DIR when missing. On a failure (kFolder, as StagedFolder's) the previous file is
+// kept.
+Status ReplaceFileWhole(FileSystem& files, const std::string& dir, const std::string& name,
+                        const std::function<std::string()>& bytes);
 
 }  // namespace platform
 

@@ -1,5 +1,7 @@
-// Staged folders on Linux: publication, what killed runs leave, links planted in the folders,
-// the place's lock between processes, and a writer killed at random moments.
+// Staged folders on Linux's own file system, a real disk: publication, what killed runs leave,
+// links planted in the folders, the place's lock between processes, two renames where no exchange
+// is had, and a writer killed at random moments. The same steps on the file system in memory,
+// with every fault it can set, are staged_folder_test.cpp's.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -13,9 +15,9 @@
 #include <random>
 #include <thread>
 
+#include "platform/file_system.h"
 #include "platform/scratch_directory.h"
 #include "platform/staged_folder.h"
-#include "staged_folder_system.h"
 
 namespace platform {
 namespace {
@@ -56,29 +58,36 @@ void WriteTree(const fs::path& folder, const Tree& tree) {
 const Tree kOld = {{"a.txt", "old a"}, {"old-only.txt", "old"}, {"sub", "/"}, {"sub/b", "old b"}};
 const Tree kNew = {{"a.txt", "new a"}, {"c.txt", "new c"}};
 
-// Stages kNew as out/CARD and puts it in place.
-void PublishNew() {
-  StagedFolder folder("out", "CARD");
-  WriteTree(folder.path(), kNew);
-  folder.Publish();
+// A failure as the programs say it.
+std::string MessageOf(const Status& status) {
+  return status.ok() ? "done" : status.failure().file + ": " + status.failure().what;
+}
+
+// Stages `tree` as out/CARD on `files` and puts it in place.
+Status Publish(const Tree& tree, FileSystem& files = SystemFileSystem()) {
+  Result<StagedFolder> folder = StagedFolder::Stage(files, "out", "CARD");
+  if (!folder.ok()) return folder.failure();
+  WriteTree(folder->path(), tree);
+  return folder->Publish();
 }
 
 TEST(StagedFolder, PutsTheWholeFolderInPlaceAndLeavesOnlyItsLock) {
   ScratchDirectory dir;
   {
-    StagedFolder folder("out", "CARD");
-    EXPECT_EQ(folder.final_path(), "out/CARD");
-    EXPECT_EQ(folder.path().rfind("out/.CARD.staging-", 0), 0u) << folder.path();
-    WriteTree(folder.path(), kNew);
+    Result<StagedFolder> folder = StagedFolder::Stage(SystemFileSystem(), "out", "CARD");
+    ASSERT_TRUE(folder.ok()) << MessageOf(folder.failure());
+    EXPECT_EQ(folder->final_path(), "out/CARD");
+    EXPECT_EQ(folder->path().rfind("out/.CARD.staging-", 0), 0u) << folder->path();
+    WriteTree(folder->path(), kNew);
     EXPECT_FALSE(fs::exists("out/CARD"));  // nothing under the name before it is whole
-    folder.Publish();
+    EXPECT_EQ(MessageOf(folder->Publish()), "done");
   }
   EXPECT_EQ(TreeOf("out/CARD"), kNew);
   EXPECT_EQ(Entries("out"), (std::vector<std::string>{".CARD.lock", "CARD"}));
 
   // Over a previous folder: its files not written again are gone with it.
   WriteTree("out/CARD", kOld);
-  PublishNew();
+  EXPECT_EQ(MessageOf(Publish(kNew)), "done");
   EXPECT_EQ(TreeOf("out/CARD"), kNew);
   EXPECT_EQ(Entries("out"), (std::vector<std::string>{".CARD.lock", "CARD"}));
 }
@@ -87,8 +96,9 @@ TEST(StagedFolder, NotPublishedLeavesThePreviousFolderAndRemovesItsOwn) {
   ScratchDirectory dir;
   WriteTree("out/CARD", kOld);
   {
-    StagedFolder folder("out", "CARD");
-    WriteTree(folder.path(), kNew);
+    Result<StagedFolder> folder = StagedFolder::Stage(SystemFileSystem(), "out", "CARD");
+    ASSERT_TRUE(folder.ok()) << MessageOf(folder.failure());
+    WriteTree(folder->path(), kNew);
   }
   EXPECT_EQ(TreeOf("out/CARD"), kOld);
   EXPECT_EQ(Entries("out"), (std::vector<std::string>{".CARD.lock", "CARD"}));
@@ -130,10 +140,11 @@ TEST(StagedFolder, ClearsWhatKilledRunsLeft) {
       WriteTree("out/" + name, name.find("aside") != std::string::npos ? kOld : kNew);
     }
     {
-      StagedFolder next("out", "CARD");
+      Result<StagedFolder> next = StagedFolder::Stage(SystemFileSystem(), "out", "CARD");
+      ASSERT_TRUE(next.ok()) << MessageOf(next.failure());
       std::vector<std::string> names = Entries("out");
       std::erase(names, ".CARD.lock");
-      std::erase(names, fs::path(next.path()).filename().string());
+      std::erase(names, fs::path(next->path()).filename().string());
       EXPECT_EQ(names, c.want) << c.what;
     }
     if (c.want_card.empty()) {
@@ -146,29 +157,24 @@ TEST(StagedFolder, ClearsWhatKilledRunsLeft) {
 
 TEST(StagedFolder, NeverClearsAStagingFolderALiveRunHolds) {
   ScratchDirectory dir;
-  StagedFolder first("out", "CARD");
-  WriteTree(first.path(), kNew);
+  Result<StagedFolder> first = StagedFolder::Stage(SystemFileSystem(), "out", "CARD");
+  ASSERT_TRUE(first.ok()) << MessageOf(first.failure());
+  WriteTree(first->path(), kNew);
   {
-    StagedFolder second("out", "CARD");  // clears the leftovers before it stages
-    EXPECT_NE(second.path(), first.path());
-    EXPECT_EQ(TreeOf(first.path()), kNew);
+    // It clears the leftovers before it stages.
+    Result<StagedFolder> second = StagedFolder::Stage(SystemFileSystem(), "out", "CARD");
+    ASSERT_TRUE(second.ok()) << MessageOf(second.failure());
+    EXPECT_NE(second->path(), first->path());
+    EXPECT_EQ(TreeOf(first->path()), kNew);
   }
   // The same from another process, which the hold is for.
   pid_t child = fork();
-  if (child == 0) {
-    try {
-      StagedFolder other("out", "CARD");
-      other.Publish();
-    } catch (...) {
-      _exit(3);
-    }
-    _exit(0);
-  }
+  if (child == 0) _exit(Publish({}).ok() ? 0 : 3);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(TreeOf(first.path()), kNew);
-  first.Publish();
+  EXPECT_EQ(TreeOf(first->path()), kNew);
+  EXPECT_EQ(MessageOf(first->Publish()), "done");
   EXPECT_EQ(TreeOf("out/CARD"), kNew);
 }
 
@@ -186,7 +192,7 @@ TEST(StagedFolder, RemovesPlantedLinksNeverWhatTheyLeadTo) {
   }
   fs::remove("out/CARD/a.txt");
   fs::create_symlink(fs::absolute("outside/a.txt"), "out/CARD/a.txt");  // under a name written
-  PublishNew();
+  EXPECT_EQ(MessageOf(Publish(kNew)), "done");
   EXPECT_EQ(TreeOf("outside"), kOld);
   EXPECT_EQ(TreeOf("out/CARD"), kNew);
   EXPECT_EQ(Entries("out"), (std::vector<std::string>{".CARD.lock", "CARD"}));
@@ -207,17 +213,16 @@ TEST(StagedFolder, RefusesToReplaceAFileOrLinkStandingUnderTheName) {
   for (const std::string planted : {"file", "link"}) {
     for (const bool while_written : {false, true}) {
       if (!while_written) plant(planted);
-      try {
-        StagedFolder folder("out", "CARD");
-        WriteTree(folder.path(), kNew);
+      const Status outcome = [&]() -> Status {
+        Result<StagedFolder> folder = StagedFolder::Stage(SystemFileSystem(), "out", "CARD");
+        if (!folder.ok()) return folder.failure();
+        WriteTree(folder->path(), kNew);
         if (while_written) plant(planted);
-        folder.Publish();
-        ADD_FAILURE() << planted << " replaced";
-      } catch (const FolderFailure& failure) {
-        EXPECT_EQ(std::string(failure.what()),
-                  "out/CARD: the folder cannot be made: a " + planted + " of that name is there")
-            << planted;
-      }
+        return folder->Publish();
+      }();
+      EXPECT_EQ(MessageOf(outcome),
+                "out/CARD: the folder cannot be made: a " + planted + " of that name is there")
+          << planted << while_written;
       std::vector<std::string> names = Entries("out");
       std::erase(names, ".CARD.lock");
       EXPECT_EQ(names, std::vector<std::string>{"CARD"}) << planted << while_written;
@@ -228,25 +233,75 @@ TEST(StagedFolder, RefusesToReplaceAFileOrLinkStandingUnderTheName) {
   EXPECT_EQ(TreeOf("elsewhere"), kOld);
 }
 
-// Where a folder cannot be exchanged with another in one step (on Windows): two renames.
+// The system's file system where two folders cannot be exchanged in one step, as on Windows and
+// on Linux file systems without RENAME_EXCHANGE: every call but that one goes to the real disk.
+class WithoutExchange final : public FileSystem {
+ public:
+  EntryKind KindOf(const std::string& path) override { return real_.KindOf(path); }
+  Result<std::vector<std::string>> NamesIn(const std::string& dir) override {
+    return real_.NamesIn(dir);
+  }
+  Result<std::string> ReadFile(const std::string& path) override { return real_.ReadFile(path); }
+  Result<std::unique_ptr<WritableFile>> NewFile(const std::string& path) override {
+    return real_.NewFile(path);
+  }
+  Result<bool> MakeFolder(const std::string& path) override { return real_.MakeFolder(path); }
+  Status MakeFolders(const std::string& path) override { return real_.MakeFolders(path); }
+  Status Rename(const std::string& from, const std::string& to) override {
+    return real_.Rename(from, to);
+  }
+  Status RenameOver(const std::string& from, const std::string& to) override {
+    return real_.RenameOver(from, to);
+  }
+  Result<bool> ExchangeFolders(const std::string&, const std::string&) override {
+    ++exchanges_asked;
+    return false;
+  }
+  Status RemoveTree(const std::string& path) override { return real_.RemoveTree(path); }
+  Result<std::unique_ptr<Hold>> WaitForLock(const std::string& path) override {
+    return real_.WaitForLock(path);
+  }
+  Result<std::unique_ptr<Hold>> HoldFolder(const std::string& path) override {
+    return real_.HoldFolder(path);
+  }
+  bool IsHeld(const std::string& path) override { return real_.IsHeld(path); }
+  std::optional<std::string> FileHeldOpenIn(const std::string& folder) override {
+    return real_.FileHeldOpenIn(folder);
+  }
+
+  int exchanges_asked = 0;
+
+ private:
+  FileSystem& real_ = SystemFileSystem();
+};
+
+// Where a folder cannot be exchanged with another in one step: two renames on the real disk.
 TEST(StagedFolder, TwoRenamesPutTheFolderInPlaceOrThePreviousOneBack) {
   ScratchDirectory dir;
+  WithoutExchange files;
   WriteTree("out/CARD", kOld);
-  WriteTree("out/.CARD.staging-1", kNew);
-  EXPECT_EQ(staging::PublishByTwoRenames("out/.CARD.staging-1", "out/CARD", "out/.CARD.aside-1"),
-            "");
+  EXPECT_EQ(MessageOf(Publish(kNew, files)), "done");
+  EXPECT_EQ(files.exchanges_asked, 1);
   EXPECT_EQ(TreeOf("out/CARD"), kNew);
-  EXPECT_EQ(Entries("out"), (std::vector<std::string>{"CARD"}));
+  EXPECT_EQ(Entries("out"), (std::vector<std::string>{".CARD.lock", "CARD"}));
 
   // The second rename fails (the staging folder is gone): the previous folder is back.
-  EXPECT_EQ(staging::PublishByTwoRenames("out/.CARD.staging-2", "out/CARD", "out/.CARD.aside-2"),
-            "No such file or directory");
+  const Status second_fails = [&files]() -> Status {
+    Result<StagedFolder> folder = StagedFolder::Stage(files, "out", "CARD");
+    if (!folder.ok()) return folder.failure();
+    fs::remove_all(folder->path());
+    return folder->Publish();
+  }();
+  EXPECT_EQ(MessageOf(second_fails),
+            "out/CARD: the folder cannot be put in place: No such file or directory; the "
+            "previous one is kept");
+  EXPECT_EQ(files.exchanges_asked, 2);
   EXPECT_EQ(TreeOf("out/CARD"), kNew);
-  EXPECT_EQ(Entries("out"), (std::vector<std::string>{"CARD"}));
+  EXPECT_EQ(Entries("out"), (std::vector<std::string>{".CARD.lock", "CARD"}));
 }
 
 // A child that waits on `ready` until the parent writes a byte, then runs `work`; its exit status
-// is 0 when `work` returned.
+// is 0 when `work` succeeded.
 template <typename Work>
 pid_t Child(int (&ready)[2], Work work) {
   EXPECT_EQ(pipe(ready), 0);
@@ -255,12 +310,7 @@ pid_t Child(int (&ready)[2], Work work) {
     char go;
     close(ready[1]);
     if (read(ready[0], &go, 1) != 1) _exit(4);
-    try {
-      work();
-    } catch (...) {
-      _exit(3);
-    }
-    _exit(0);
+    _exit(work().ok() ? 0 : 3);
   }
   close(ready[0]);
   return child;
@@ -272,10 +322,11 @@ TEST(StagedFolder, ASecondRunWaitsForThePlacesLock) {
   ScratchDirectory dir;
   WriteTree("out/CARD", kOld);
   int ready[2];
-  const pid_t child = Child(ready, [] { PublishNew(); });
+  const pid_t child = Child(ready, [] { return Publish(kNew); });
   int status = 0;
   {
-    staging::Handle lock = staging::WaitForLock("out/.CARD.lock");
+    const Result<std::unique_ptr<Hold>> lock = SystemFileSystem().WaitForLock("out/.CARD.lock");
+    ASSERT_TRUE(lock.ok()) << MessageOf(lock.failure());
     ASSERT_EQ(write(ready[1], "g", 1), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(Exited(child, status)) << "the child did not wait for the lock";
@@ -301,11 +352,12 @@ TEST(StagedFolder, AWriterKilledAnywhereLeavesAWholeFolderOrNone) {
     return tree;
   };
   const Tree run_a = tree_of_run('a'), run_b = tree_of_run('A');
-  auto run = [&](const Tree& tree, int staged) {
-    StagedFolder folder("out", "CARD");
+  auto run = [&](const Tree& tree, int staged) -> Status {
+    Result<StagedFolder> folder = StagedFolder::Stage(SystemFileSystem(), "out", "CARD");
+    if (!folder.ok()) return folder.failure();
     if (staged >= 0 && write(staged, "s", 1) != 1) _exit(5);
-    WriteTree(folder.path(), tree);
-    folder.Publish();
+    WriteTree(folder->path(), tree);
+    return folder->Publish();
   };
   // Starts a run; returns when its staging folder is made.
   auto start = [&](const Tree& tree) {
@@ -314,12 +366,7 @@ TEST(StagedFolder, AWriterKilledAnywhereLeavesAWholeFolderOrNone) {
     const pid_t child = fork();
     if (child == 0) {
       close(staged[0]);
-      try {
-        run(tree, staged[1]);
-      } catch (...) {
-        _exit(3);
-      }
-      _exit(0);
+      _exit(run(tree, staged[1]).ok() ? 0 : 3);
     }
     close(staged[1]);
     char byte;
@@ -369,7 +416,8 @@ TEST(StagedFolder, AWriterKilledAnywhereLeavesAWholeFolderOrNone) {
       EXPECT_TRUE(card == run_a || card == run_b) << "kill " << kill_number;
       ++found_card;
     }
-    run(tree, -1);  // the next run, which clears what this one left
+    // The next run, which clears what this one left.
+    ASSERT_EQ(MessageOf(run(tree, -1)), "done") << "kill " << kill_number;
     EXPECT_EQ(TreeOf("out/CARD"), tree);
     EXPECT_EQ(Entries("out"), (std::vector<std::string>{".CARD.lock", "CARD"}));
   }
@@ -386,17 +434,26 @@ TEST(ReplaceFileWhole, ReplacesTheFileNeverThroughALink) {
   ScratchDirectory::Write("target", "kept");
   ScratchDirectory::Write("out/.index.html.staging-dead-1", "torn");  // a killed run's
   fs::create_symlink(fs::absolute("target"), "out/index.html");
-  ReplaceFileWhole("out", "index.html", [] { return std::string("page one"); });
+  FileSystem& files = SystemFileSystem();
+  EXPECT_EQ(MessageOf(ReplaceFileWhole(files, "out", "index.html", [] { return "page one"; })),
+            "done");
   EXPECT_EQ(ScratchDirectory::Read("out/index.html"), "page one");
   EXPECT_FALSE(fs::is_symlink("out/index.html"));
   EXPECT_EQ(ScratchDirectory::Read("target"), "kept");
-  ReplaceFileWhole("out", "index.html", [] { return std::string("page two"); });
+  EXPECT_EQ(MessageOf(ReplaceFileWhole(files, "out", "index.html", [] { return "page two"; })),
+            "done");
   EXPECT_EQ(ScratchDirectory::Read("out/index.html"), "page two");
   EXPECT_EQ(Entries("out"), (std::vector<std::string>{".index.html.lock", "index.html"}));
 
   fs::create_directories("out/folder.html");
-  EXPECT_THROW(ReplaceFileWhole("out", "folder.html", [] { return std::string("x"); }),
-               FolderFailure);
+  EXPECT_EQ(MessageOf(ReplaceFileWhole(files, "out", "folder.html", [] { return "x"; })),
+            "out/folder.html: cannot be written: a folder of that name is there");
+  // A link planted under the lock's name is not followed: the file is not written.
+  fs::create_symlink(fs::absolute("target"), "out/.other.html.lock");
+  EXPECT_EQ(MessageOf(ReplaceFileWhole(files, "out", "other.html", [] { return "x"; })),
+            "out/.other.html.lock: the lock file cannot be opened: a link stands there");
+  EXPECT_FALSE(fs::exists("out/other.html"));
+  EXPECT_EQ(ScratchDirectory::Read("target"), "kept");
 }
 
 }  // namespace

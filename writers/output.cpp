@@ -2,16 +2,10 @@
 #include "writers/output.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
-#include <system_error>
 #include <utility>
 
-#include "platform/files.h"
-#include "platform/run_failure.h"
+#include "platform/file_system.h"
 #include "platform/staged_folder.h"
 #include "platform/system_files.h"
 #include "writers/card_json.h"
@@ -23,8 +17,6 @@
 namespace writers {
 namespace {
 
-namespace fs = std::filesystem;
-
 // `name` in the folder `folder`, both UTF-8 text.
 std::string In(const std::string& folder, const std::string& name) {
   return platform::TextOf(platform::PathOf(folder) / platform::PathOf(name));
@@ -32,76 +24,66 @@ std::string In(const std::string& folder, const std::string& name) {
 
 // A file of the pieces, one after the other, written into `folder` as `name`; a failure names
 // it as it would stand in `shown` (the card's folder) and says why, as the system says it.
-void WriteFile(const std::string& folder, const std::string& shown, const std::string& name,
-               const std::vector<std::string>& pieces, std::vector<platform::Failure>& failures) {
-  try {
-    platform::RawFileWriter file(In(folder, name));
-    for (const std::string& piece : pieces) file.Write(piece);
-    file.Close();
-  } catch (const platform::RunFailure&) {
-    const int error = errno;
-    failures.push_back(platform::Failure::CannotWrite(
-        In(shown, name), error != 0 ? std::generic_category().message(error) : ""));
+void WriteFile(platform::FileSystem& files, const std::string& folder, const std::string& shown,
+               const std::string& name, const std::vector<std::string>& pieces,
+               std::vector<platform::Failure>& failures) {
+  const platform::Status written = [&]() -> platform::Status {
+    platform::Result<std::unique_ptr<platform::WritableFile>> file =
+        files.NewFile(In(folder, name));
+    if (!file.ok()) return std::move(file).failure();
+    for (const std::string& piece : pieces) {
+      if (platform::Status appended = (*file)->Append(piece); !appended.ok()) break;
+    }
+    return (*file)->Close();
+  }();
+  if (!written.ok()) {
+    failures.push_back(platform::Failure::CannotWrite(In(shown, name), written.failure().what));
   }
 }
 
-void WriteFile(const std::string& folder, const std::string& shown, const std::string& name,
-               std::string bytes, std::vector<platform::Failure>& failures) {
+void WriteFile(platform::FileSystem& files, const std::string& folder, const std::string& shown,
+               const std::string& name, std::string bytes,
+               std::vector<platform::Failure>& failures) {
   std::vector<std::string> pieces;
   pieces.push_back(std::move(bytes));
-  WriteFile(folder, shown, name, pieces, failures);
+  WriteFile(files, folder, shown, name, pieces, failures);
 }
 
-// A folder's failure as a failure of the folder it names first.
-platform::Failure FolderFailureOf(const platform::FolderFailure& failure) {
-  const std::string message = failure.what();
-  const size_t colon = message.find(": ");
-  if (colon == std::string::npos) return platform::Failure::Folder("", message);
-  return platform::Failure::Folder(message.substr(0, colon), message.substr(colon + 2));
-}
-
-// The summary of the card folder `folder` of DIR, when pacecard wrote it.
-std::optional<CardSummary> SummaryOf(const fs::path& folder) {
-  std::error_code error;
-  const fs::path path = folder / kSummaryFileName;
-  if (!fs::is_regular_file(fs::symlink_status(path, error))) return std::nullopt;
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return ReadSummary(bytes.str());
+// The summary of the card folder `folder`, when pacecard wrote it.
+std::optional<CardSummary> SummaryOf(platform::FileSystem& files, const std::string& folder) {
+  if (files.KindOf(In(folder, kSummaryFileName)) != platform::EntryKind::kOther) {
+    return std::nullopt;
+  }
+  platform::Result<std::string> bytes = files.ReadFile(In(folder, kSummaryFileName));
+  if (!bytes.ok()) return std::nullopt;
+  return ReadSummary(*bytes);
 }
 
 }  // namespace
 
-platform::Status WriteCardsPage(const std::string& dir, bool pages_written) {
-  std::error_code there;
-  if (!pages_written &&
-      !fs::exists(fs::symlink_status(platform::PathOf(In(dir, kCardPageName)), there))) {
+platform::Status WriteCardsPage(platform::FileSystem& files, const std::string& dir,
+                                bool pages_written) {
+  if (!pages_written && files.KindOf(In(dir, kCardPageName)) == platform::EntryKind::kAbsent) {
     return {};
   }
-  try {
-    platform::ReplaceFileWhole(dir, kCardPageName, [&dir] {
-      std::vector<ListedCard> cards;
-      std::error_code error;
-      for (const fs::directory_entry& entry :
-           fs::directory_iterator(platform::PathOf(dir), error)) {
-        const std::string name = platform::TextOf(entry.path().filename());
+  return platform::ReplaceFileWhole(files, dir, kCardPageName, [&files, &dir] {
+    std::vector<ListedCard> cards;
+    platform::Result<std::vector<std::string>> names = files.NamesIn(dir);
+    if (names.ok()) {
+      for (const std::string& name : *names) {
         // A link to a folder elsewhere is not a folder pacecard wrote here.
-        if (name.starts_with(".") || !entry.is_directory(error) || entry.is_symlink(error)) {
+        if (name.starts_with(".") || files.KindOf(In(dir, name)) != platform::EntryKind::kFolder) {
           continue;
         }
-        if (std::optional<CardSummary> summary = SummaryOf(entry.path())) {
+        if (std::optional<CardSummary> summary = SummaryOf(files, In(dir, name))) {
           cards.push_back({name, std::move(*summary)});
         }
       }
-      std::sort(cards.begin(), cards.end(),
-                [](const ListedCard& a, const ListedCard& b) { return a.name < b.name; });
-      return CardsPage(cards);
-    });
-  } catch (const platform::FolderFailure& failure) {
-    return FolderFailureOf(failure);
-  }
-  return {};
+    }
+    std::sort(cards.begin(), cards.end(),
+              [](const ListedCard& a, const ListedCard& b) { return a.name < b.name; });
+    return CardsPage(cards);
+  });
 }
 
 std::string ReportFileBytes(const std::vector<std::string>& report) {
@@ -113,8 +95,9 @@ std::string ReportFileBytes(const std::vector<std::string>& report) {
   return bytes;
 }
 
-CardFiles::CardFiles(CardOutput output, cardrun::Workers& workers)
-    : output_(std::move(output)),
+CardFiles::CardFiles(platform::FileSystem& files, CardOutput output, cardrun::Workers& workers)
+    : files_(files),
+      output_(std::move(output)),
       final_(In(output_.dir, output_.name)),
       workers_(workers),
       prn_(output_.formats.count("prn") > 0),
@@ -124,16 +107,15 @@ CardFiles::CardFiles(CardOutput output, cardrun::Workers& workers)
 
 CardFiles::~CardFiles() = default;
 
-platform::Result<std::unique_ptr<CardFiles>> CardFiles::Begin(CardOutput output,
+platform::Result<std::unique_ptr<CardFiles>> CardFiles::Begin(platform::FileSystem& files,
+                                                              CardOutput output,
                                                               cardrun::Workers& workers) {
-  std::unique_ptr<CardFiles> files(new CardFiles(std::move(output), workers));
-  try {
-    files->staged_ = std::make_unique<platform::StagedFolder>(
-        files->output_.dir, files->output_.name, "the card's folder");
-  } catch (const platform::FolderFailure& failure) {
-    return FolderFailureOf(failure);
-  }
-  return files;
+  platform::Result<platform::StagedFolder> staged =
+      platform::StagedFolder::Stage(files, output.dir, output.name, "the card's folder");
+  if (!staged.ok()) return std::move(staged).failure();
+  std::unique_ptr<CardFiles> card(new CardFiles(files, std::move(output), workers));
+  card->staged_ = std::make_unique<platform::StagedFolder>(std::move(*staged));
+  return card;
 }
 
 CardFiles::RaceParts& CardFiles::PartsOf(size_t place) {
@@ -156,7 +138,7 @@ void CardFiles::WriteRace(const cardrun::Card& card, const cardrun::RaceResult& 
     switch (pieces[p]) {
       case Piece::kReportAndRows:
         if (prn_) {
-          WriteFile(folder, final_, race.report_file_name, ReportFileBytes(race.report),
+          WriteFile(files_, folder, final_, race.report_file_name, ReportFileBytes(race.report),
                     part.report_failures);
         }
         if (csv_) {
@@ -168,7 +150,7 @@ void CardFiles::WriteRace(const cardrun::Card& card, const cardrun::RaceResult& 
         part.json = RaceJsonOf(output_.name, output_.data_file_name, card, race);
         break;
       case Piece::kPage:
-        WriteFile(folder, final_, RacePageName(race),
+        WriteFile(files_, folder, final_, RacePageName(race),
                   RacePage({output_.name, output_.data_file_name, &card}, race),
                   part.page_failures);
         break;
@@ -190,10 +172,10 @@ platform::Result<std::vector<platform::Failure>> CardFiles::Finish(
     failures.insert(failures.end(), part.report_failures.begin(), part.report_failures.end());
   }
   if (csv_) {
-    WriteFile(folder, final_, "lines.csv", joined(LinesCsvHeader(), &RaceParts::lines_csv),
+    WriteFile(files_, folder, final_, "lines.csv", joined(LinesCsvHeader(), &RaceParts::lines_csv),
               failures);
-    WriteFile(folder, final_, "horses.csv", joined(HorsesCsvHeader(), &RaceParts::horses_csv),
-              failures);
+    WriteFile(files_, folder, final_, "horses.csv",
+              joined(HorsesCsvHeader(), &RaceParts::horses_csv), failures);
   }
   if (json_) {
     std::vector<RaceJson> made;
@@ -205,13 +187,13 @@ platform::Result<std::vector<platform::Failure>> CardFiles::Finish(
       failure.file = output_.path;
       return failure;
     }
-    WriteFile(folder, final_, "card.json", std::move(*json), failures);
+    WriteFile(files_, folder, final_, "card.json", std::move(*json), failures);
   }
   if (html_) {
     for (const auto& [place, part] : parts_) {
       failures.insert(failures.end(), part.page_failures.begin(), part.page_failures.end());
     }
-    WriteFile(folder, final_, kCardPageName,
+    WriteFile(files_, folder, final_, kCardPageName,
               CardPage({output_.name, output_.data_file_name, &card, &races}), failures);
   }
   if (failures.empty()) {
@@ -227,26 +209,21 @@ platform::Result<std::vector<platform::Failure>> CardFiles::Finish(
     for (const cardrun::RaceResult& race : races) {
       summary.horses += static_cast<int>(race.horses.size());
     }
-    std::error_code error;
-    for (const fs::directory_entry& entry :
-         fs::directory_iterator(platform::PathOf(folder), error)) {
-      summary.files.push_back(platform::TextOf(entry.path().filename()));
+    if (platform::Result<std::vector<std::string>> names = files_.NamesIn(folder); names.ok()) {
+      summary.files = std::move(*names);
     }
     std::sort(summary.files.begin(), summary.files.end());
-    WriteFile(folder, final_, kSummaryFileName, SummaryJson(summary), failures);
+    WriteFile(files_, folder, final_, kSummaryFileName, SummaryJson(summary), failures);
   }
   if (!failures.empty()) {
-    std::error_code error;
-    failures.push_back(platform::Failure::Folder(
-        final_, fs::exists(fs::symlink_status(platform::PathOf(final_), error))
-                    ? "the card's folder is left as it was"
-                    : "the card's folder is not made"));
+    failures.push_back(
+        platform::Failure::Folder(final_, files_.KindOf(final_) != platform::EntryKind::kAbsent
+                                              ? "the card's folder is left as it was"
+                                              : "the card's folder is not made"));
     return failures;
   }
-  try {
-    staged_->Publish();
-  } catch (const platform::FolderFailure& failure) {
-    failures.push_back(FolderFailureOf(failure));
+  if (platform::Status published = staged_->Publish(); !published.ok()) {
+    failures.push_back(std::move(published).failure());
   }
   return failures;
 }

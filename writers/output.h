@@ -2,7 +2,8 @@
 // into a staging folder of the card's own beside DIR/NAME (platform/staged_folder.h), which is put
 // in place as DIR/NAME, the previous folder going with everything in it, only when every file is
 // written and closed. A card whose files cannot all be written leaves DIR/NAME as it was. Then
-// DIR/index.html, which lists every card folder pacecard wrote in DIR.
+// DIR/index.html, which lists every card folder pacecard wrote in DIR. Everything is written
+// through the file system given (platform/file_system.h): the system's, or one in memory.
 #ifndef WRITERS_OUTPUT_H_
 #define WRITERS_OUTPUT_H_
 
@@ -19,6 +20,7 @@
 #include "writers/card_json.h"
 
 namespace platform {
+class FileSystem;
 class StagedFolder;
 }  // namespace platform
 
@@ -39,7 +41,9 @@ struct CardOutput {
 class CardFiles {
  public:
   // Stages the card's folder; fails (naming it) when it cannot be made.
-  static platform::Result<std::unique_ptr<CardFiles>> Begin(CardOutput output,
+  // `files` outlives the object.
+  static platform::Result<std::unique_ptr<CardFiles>> Begin(platform::FileSystem& files,
+                                                            CardOutput output,
                                                             cardrun::Workers& workers);
   ~CardFiles();
   CardFiles(const CardFiles&) = delete;
@@ -62,9 +66,10 @@ class CardFiles {
     std::string lines_csv, horses_csv;
     RaceJson json;
   };
-  CardFiles(CardOutput output, cardrun::Workers& workers);
+  CardFiles(platform::FileSystem& files, CardOutput output, cardrun::Workers& workers);
   RaceParts& PartsOf(size_t place);
 
+  platform::FileSystem& files_;
   const CardOutput output_;
   const std::string final_;  // DIR/NAME, as the failures name it
   cardrun::Workers& workers_;
@@ -79,7 +84,8 @@ class CardFiles {
 // there (so that it never links a card page that a run without pages took away). Made whole
 // beside and renamed in place, under a lock that a second run writing it waits for. Fails when it
 // cannot be written.
-platform::Status WriteCardsPage(const std::string& dir, bool pages_written);
+platform::Status WriteCardsPage(platform::FileSystem& files, const std::string& dir,
+                                bool pages_written);
 
 // The bytes of a report as the dialogue's DOS-file route stores it: every line, then CR LF.
 std::string ReportFileBytes(const std::vector<std::string>& report);
