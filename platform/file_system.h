@@ -45,6 +45,34 @@ class WritableFile {
   virtual Status Close() = 0;
 };
 
+// The real systems' new file: a descriptor opened by the system's NewFile, written through a
+// buffer of 4 KB, a failure worded by the C library (errno).
+class DescriptorFile final : public WritableFile {
+ public:
+  DescriptorFile(int descriptor, std::string path);
+  ~DescriptorFile() override;
+  DescriptorFile(const DescriptorFile&) = delete;
+  DescriptorFile& operator=(const DescriptorFile&) = delete;
+
+  Status Append(std::string_view bytes) override;
+  Status Close() override;
+
+ private:
+  static constexpr size_t kBufferSize = 4096;
+
+  Failure Failed() const;
+  bool Flush();
+  // False with error_ set when the bytes did not all go; a write that writes nothing is a disk
+  // that is full.
+  bool WriteAll(const char* bytes, size_t size);
+
+  int descriptor_;
+  const std::string path_;
+  int error_ = 0;  // the first failure's errno
+  char buffer_[kBufferSize];
+  size_t buffered_ = 0;
+};
+
 // A lock on a lock file or a hold on a folder, let go when destroyed (or when the process ends).
 class Hold {
  public:

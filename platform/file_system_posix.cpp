@@ -53,76 +53,6 @@ class DescriptorHold final : public Hold {
   int descriptor_;
 };
 
-class PosixWritableFile final : public WritableFile {
- public:
-  PosixWritableFile(int descriptor, std::string path)
-      : descriptor_(descriptor), path_(std::move(path)) {}
-  ~PosixWritableFile() override {
-    if (descriptor_ >= 0) (void)Close();
-  }
-  PosixWritableFile(const PosixWritableFile&) = delete;
-  PosixWritableFile& operator=(const PosixWritableFile&) = delete;
-
-  Status Append(std::string_view bytes) override {
-    if (descriptor_ < 0 && error_ == 0) error_ = EBADF;  // closed already
-    if (error_ != 0) return Failed();
-    if (bytes.size() <= kBufferSize - buffered_) {
-      std::memcpy(buffer_ + buffered_, bytes.data(), bytes.size());
-      buffered_ += bytes.size();
-      return {};
-    }
-    if (!Flush()) return Failed();
-    // A piece as large as the buffer goes on in one write: copying it first would gain nothing.
-    if (bytes.size() >= kBufferSize)
-      return WriteAll(bytes.data(), bytes.size()) ? Status() : Failed();
-    std::memcpy(buffer_, bytes.data(), bytes.size());
-    buffered_ = bytes.size();
-    return {};
-  }
-
-  Status Close() override {
-    if (descriptor_ < 0) return error_ != 0 ? Failed() : Status();
-    if (error_ == 0) Flush();
-    if (::close(descriptor_) != 0 && error_ == 0) error_ = errno;
-    descriptor_ = -1;
-    return error_ != 0 ? Failed() : Status();
-  }
-
- private:
-  static constexpr size_t kBufferSize = 4096;
-
-  Failure Failed() const {
-    return FileSystemFailure(Failure::Kind::kCannotWrite, path_, ErrorText(error_));
-  }
-
-  bool Flush() {
-    const size_t size = std::exchange(buffered_, 0);
-    return WriteAll(buffer_, size);
-  }
-
-  // False with error_ set when the bytes did not all go; a write that writes nothing is a disk
-  // that is full.
-  bool WriteAll(const char* bytes, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-      const ssize_t wrote = ::write(descriptor_, bytes + done, size - done);
-      if (wrote < 0 && errno == EINTR) continue;
-      if (wrote <= 0) {
-        error_ = wrote < 0 ? errno : ENOSPC;
-        return false;
-      }
-      done += static_cast<size_t>(wrote);
-    }
-    return true;
-  }
-
-  int descriptor_;
-  const std::string path_;
-  int error_ = 0;  // the first failure's errno
-  char buffer_[kBufferSize];
-  size_t buffered_ = 0;
-};
-
 // Removes the entry `name` of the folder open as `dir`; false when something stayed, `error`
 // holding the first reason.
 bool RemoveEntry(int dir, const char* name, int& error) {
@@ -217,7 +147,7 @@ class PosixFileSystem final : public FileSystem {
     const int file =
         OpenRetrying(AT_FDCWD, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
     if (file < 0) return FileSystemFailure(Failure::Kind::kCannotWrite, path, ErrorText(errno));
-    return std::unique_ptr<WritableFile>(new PosixWritableFile(file, path));
+    return std::unique_ptr<WritableFile>(new DescriptorFile(file, path));
   }
 
   Result<bool> MakeFolder(const std::string& path) override {

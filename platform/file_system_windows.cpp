@@ -81,79 +81,6 @@ class HandleHold final : public Hold {
   HANDLE handle_;
 };
 
-// A new file written through a descriptor of the C runtime made from its handle, so that a
-// failure is worded as the C runtime words it (errno), as the files of a card have always been.
-class WindowsWritableFile final : public WritableFile {
- public:
-  WindowsWritableFile(int descriptor, std::string path)
-      : descriptor_(descriptor), path_(std::move(path)) {}
-  ~WindowsWritableFile() override {
-    if (descriptor_ >= 0) (void)Close();
-  }
-  WindowsWritableFile(const WindowsWritableFile&) = delete;
-  WindowsWritableFile& operator=(const WindowsWritableFile&) = delete;
-
-  Status Append(std::string_view bytes) override {
-    if (descriptor_ < 0 && error_ == 0) error_ = EBADF;  // closed
-    if (error_ != 0) return Failed();
-    if (bytes.size() <= kBufferSize - buffered_) {
-      std::memcpy(buffer_ + buffered_, bytes.data(), bytes.size());
-      buffered_ += bytes.size();
-      return {};
-    }
-    if (!Flush()) return Failed();
-    // A piece as large as the buffer goes on at once: copying it first would gain nothing.
-    if (bytes.size() >= kBufferSize)
-      return WriteAll(bytes.data(), bytes.size()) ? Status() : Failed();
-    std::memcpy(buffer_, bytes.data(), bytes.size());
-    buffered_ = bytes.size();
-    return {};
-  }
-
-  Status Close() override {
-    if (descriptor_ < 0) return error_ != 0 ? Failed() : Status();
-    if (error_ == 0) Flush();
-    if (::_close(descriptor_) != 0 && error_ == 0) error_ = errno;
-    descriptor_ = -1;
-    return error_ != 0 ? Failed() : Status();
-  }
-
- private:
-  static constexpr size_t kBufferSize = 4096;
-
-  Failure Failed() const {
-    return FileSystemFailure(Failure::Kind::kCannotWrite, path_,
-                             std::generic_category().message(error_));
-  }
-
-  bool Flush() {
-    const size_t size = std::exchange(buffered_, 0);
-    return WriteAll(buffer_, size);
-  }
-
-  // False with error_ set when the bytes did not all go; a write that writes nothing is a disk
-  // that is full.
-  bool WriteAll(const char* bytes, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-      const unsigned piece = static_cast<unsigned>(std::min<size_t>(size - done, 1 << 20));
-      const int wrote = ::_write(descriptor_, bytes + done, piece);
-      if (wrote <= 0) {
-        error_ = wrote < 0 ? errno : ENOSPC;
-        return false;
-      }
-      done += static_cast<size_t>(wrote);
-    }
-    return true;
-  }
-
-  int descriptor_;
-  const std::string path_;
-  int error_ = 0;  // the first failure's errno
-  char buffer_[kBufferSize];
-  size_t buffered_ = 0;
-};
-
 // Removes `path` and what it holds; false when something stayed, `error` holding the first
 // reason.
 bool RemoveEntry(const std::string& path, DWORD& error) {
@@ -226,6 +153,8 @@ class WindowsFileSystem final : public FileSystem {
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
       return FileSystemFailure(Failure::Kind::kCannotWrite, path, ErrorText(GetLastError()));
+    // Written through a descriptor of the C runtime, so that a failure is worded in its words,
+    // as the files of a card have always been.
     const int descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
     if (descriptor < 0) {
       const int error = errno;
@@ -233,7 +162,7 @@ class WindowsFileSystem final : public FileSystem {
       return FileSystemFailure(Failure::Kind::kCannotWrite, path,
                                std::generic_category().message(error));
     }
-    return std::unique_ptr<WritableFile>(new WindowsWritableFile(descriptor, path));
+    return std::unique_ptr<WritableFile>(new DescriptorFile(descriptor, path));
   }
 
   Status WriteNewFile(const std::string& path, std::string_view bytes) override {

@@ -37,6 +37,16 @@ bool SeekTo(int descriptor, uint64_t offset) {
 
 void Close(int descriptor) { ::close(descriptor); }
 
+int64_t WriteRequest(int descriptor, const char* bytes, size_t size) {
+  ssize_t wrote;
+  do {
+    wrote = ::write(descriptor, bytes, size);
+  } while (wrote < 0 && errno == EINTR);
+  return wrote;
+}
+
+bool CloseWritten(int descriptor) { return ::close(descriptor) == 0; }
+
 std::FILE* OpenForWriting(const std::string& path, bool append) {
   return std::fopen(path.c_str(), append ? "ab" : "wb");
 }

@@ -34,6 +34,14 @@ bool SeekTo(int descriptor, uint64_t offset) {
 
 void Close(int descriptor) { ::_close(descriptor); }
 
+int64_t WriteRequest(int descriptor, const char* bytes, size_t size) {
+  // One request writes at most what an int counts.
+  const unsigned int asked = size > 0x40000000u ? 0x40000000u : static_cast<unsigned int>(size);
+  return ::_write(descriptor, bytes, asked);
+}
+
+bool CloseWritten(int descriptor) { return ::_close(descriptor) == 0; }
+
 std::FILE* OpenForWriting(const std::string& path, bool append) {
   return ::_wfopen(WideOf(path).c_str(), append ? L"ab" : L"wb");
 }

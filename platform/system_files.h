@@ -33,6 +33,10 @@ int64_t ReadRequest(int descriptor, char* out, size_t size);
 bool NotAFile(int descriptor);
 bool SeekTo(int descriptor, uint64_t offset);
 void Close(int descriptor);
+// One write request: the count of bytes written, -1 on a failure (errno tells).
+int64_t WriteRequest(int descriptor, const char* bytes, size_t size);
+// Closes a descriptor written to: false on a failure (errno tells).
+bool CloseWritten(int descriptor);
 // A stream writing the file, created or replaced (or appended to); nullptr when it cannot be.
 std::FILE* OpenForWriting(const std::string& path, bool append);
 
