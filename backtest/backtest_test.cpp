@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,11 +15,19 @@
 #include "cardrun/workers.h"
 #include "pace/pace_data.h"
 #include "platform/memory_file_system.h"
+#include "platform/system_files.h"
 
 namespace backtest {
 namespace {
 
 using platform::MemoryFileSystem;
+
+// Parts joined as the system joins them (messages name a path by the system's separator).
+std::string Path(std::initializer_list<std::string> parts) {
+  std::filesystem::path path;
+  for (const std::string& part : parts) path /= platform::PathOf(part);
+  return platform::TextOf(path);
+}
 
 // The backtest of the sample card alone, written into out/ of `files`: its failures' messages.
 std::vector<std::string> WriteBacktest(MemoryFileSystem& files) {
@@ -79,9 +89,9 @@ TEST(BacktestFolder, IsWrittenWholeOrThePreviousOneIsKept) {
       const std::vector<std::string> named = {"races.csv", "summary.csv", "index.html"};
       bool one_of_them = false;
       for (const std::string& file : named) {
-        one_of_them = one_of_them || messages[0] == "out/backtest/" + file +
-                                                        ": cannot be written; out/backtest is "
-                                                        "left as it was";
+        one_of_them = one_of_them ||
+                      messages[0] == Path({"out", "backtest", file}) + ": cannot be written; " +
+                                         Path({"out", "backtest"}) + " is left as it was";
       }
       EXPECT_TRUE(one_of_them) << messages[0];
       std::map<std::string, std::string> left = files.TreeOf("out");
@@ -96,8 +106,9 @@ TEST(BacktestFolder, AFileUnderItsNameIsLeftAndTheBacktestRefused) {
   MemoryFileSystem files;
   files.AddFile("out/backtest", "a file of the user's");
   EXPECT_EQ(WriteBacktest(files),
-            std::vector<std::string>{"out/backtest: the backtest's folder cannot be made: a file "
-                                     "of that name is there"});
+            std::vector<std::string>{Path({"out", "backtest"}) +
+                                     ": the backtest's folder cannot be made: a file of that "
+                                     "name is there"});
   EXPECT_EQ(files.TreeOf("out").at("backtest"), "a file of the user's");
 }
 

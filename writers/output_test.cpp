@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,12 +17,20 @@
 #include "cardrun/workers.h"
 #include "pace/pace_data.h"
 #include "platform/memory_file_system.h"
+#include "platform/system_files.h"
 
 namespace writers {
 namespace {
 
 using platform::Failure;
 using platform::MemoryFileSystem;
+
+// Parts joined as the system joins them (messages name a path by the system's separator).
+std::string Path(std::initializer_list<std::string> parts) {
+  std::filesystem::path path;
+  for (const std::string& part : parts) path /= platform::PathOf(part);
+  return platform::TextOf(path);
+}
 
 // The sample card, worked once for every test.
 const cardrun::WorkedCard& SampleCard() {
@@ -113,9 +123,9 @@ TEST(CardFiles, AFailureAnywhereNamesTheFileAndLeavesThePreviousFolder) {
       }
       ASSERT_EQ(messages.size(), 2u);
       // The file as it stands in the card's folder, never the staging folder's name.
-      EXPECT_TRUE(messages[0].starts_with("out/SMP1231/")) << messages[0];
+      EXPECT_TRUE(messages[0].starts_with(Path({"out", "SMP1231", ""}))) << messages[0];
       EXPECT_TRUE(messages[0].ends_with(": cannot be written: Input/output error")) << messages[0];
-      EXPECT_EQ(messages[1], "out/SMP1231: the card's folder is left as it was");
+      EXPECT_EQ(messages[1], Path({"out", "SMP1231"}) + ": the card's folder is left as it was");
       std::map<std::string, std::string> left = files.TreeOf("out");
       left.erase(".SMP1231.lock");
       EXPECT_EQ(left, before);
@@ -133,11 +143,11 @@ TEST(CardFiles, AFullDiskNamesTheFileAndLeavesNoFolderWhereNoneWas) {
     ASSERT_GE(messages.size(), 2u);
     // Every file that does not fit, then the folder.
     for (size_t m = 0; m + 1 < messages.size(); ++m) {
-      EXPECT_TRUE(messages[m].starts_with("out/SMP1231/")) << messages[m];
+      EXPECT_TRUE(messages[m].starts_with(Path({"out", "SMP1231", ""}))) << messages[m];
       EXPECT_TRUE(messages[m].ends_with(": cannot be written: No space left on device"))
           << messages[m];
     }
-    EXPECT_EQ(messages.back(), "out/SMP1231: the card's folder is not made");
+    EXPECT_EQ(messages.back(), Path({"out", "SMP1231"}) + ": the card's folder is not made");
     EXPECT_EQ(Names(files.TreeOf("out")), std::vector<std::string>{".SMP1231.lock"});
   }
 }
@@ -152,15 +162,16 @@ TEST(CardFiles, APlaceAnotherRunHoldsIsWaitedFor) {
     files.LetGo(lock);
   });
   EXPECT_EQ(WriteCard(files), std::vector<std::string>{});
-  EXPECT_EQ(waited, std::vector<std::string>{"out/.SMP1231.lock"});
+  EXPECT_EQ(waited, std::vector<std::string>{Path({"out", ".SMP1231.lock"})});
   EXPECT_EQ(Names(files.TreeOf("out")), kWholeFolder);
 
   // Held for good: the folder is not begun, and the failure names the lock.
   MemoryFileSystem held;
   held.AddFolder("out");
   held.HoldElsewhere("out/.SMP1231.lock");
-  EXPECT_EQ(WriteCard(held), std::vector<std::string>{
-                                 "out/.SMP1231.lock: cannot be locked: Resource deadlock avoided"});
+  EXPECT_EQ(WriteCard(held),
+            std::vector<std::string>{Path({"out", ".SMP1231.lock"}) +
+                                     ": cannot be locked: Resource deadlock avoided"});
 }
 
 TEST(CardsPage, ListsTheCardFoldersAndIsReplacedWholeOrKept) {
@@ -178,7 +189,8 @@ TEST(CardsPage, ListsTheCardFoldersAndIsReplacedWholeOrKept) {
   const platform::Status failed = WriteCardsPage(files, "out", true);
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.failure().file + ": " + failed.failure().what,
-            "out/index.html: cannot be written: Input/output error; the previous file is kept");
+            Path({"out", "index.html"}) +
+                ": cannot be written: Input/output error; the previous file is kept");
   EXPECT_EQ(files.TreeOf("out").at("index.html"), page);
 
   // A run without pages leaves a folder without a cards page as it is.
