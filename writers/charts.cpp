@@ -2,8 +2,9 @@
 // scales to its width, as tall as their legends and keys need. Every text is given a box from
 // an estimate of its extent on the side of the wide sans-serif fonts, and is placed where its
 // box meets no other text's box and no marker: a horse's label beside its point, else farther
-// off (within reach) with a leader line, else its program number alone there and its name in the
-// key below the chart, else its name and figures in that key.
+// off (within reach) with a leader line (both found by label_placement.h), else its program
+// number alone there and its name in the key below the chart, else its name and figures in that
+// key.
 #include "writers/charts.h"
 
 #include <algorithm>
@@ -11,10 +12,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "writers/html.h"
+#include "writers/label_placement.h"
 
 namespace writers {
 namespace {
@@ -22,8 +24,6 @@ namespace {
 constexpr double kWidth = 600, kHeight = 430;
 constexpr double kLeft = 62, kRight = 578, kTop = 16, kBottom = 340;  // the plot area
 constexpr double kLabelSize = 11;                                     // labels and legends
-constexpr double kAscent = 0.95, kDescent = 0.25;  // of a text's box, in ems, beyond the font's
-constexpr double kPad = 1;                         // around every text's box
 
 // The advance of a character in ems, at least that of the wide sans-serif fonts.
 double Advance(unsigned char c) {
@@ -49,45 +49,6 @@ double TextWidth(std::string_view text, double size, bool bold) {
   for (char c : text) ems += Advance(static_cast<unsigned char>(c));
   return ems * size * (bold ? 1.12 : 1.0);
 }
-
-struct Box {
-  double x1, y1, x2, y2;
-  bool Meets(const Box& o) const {
-    return std::min(x2, o.x2) > std::max(x1, o.x1) && std::min(y2, o.y2) > std::max(y1, o.y1);
-  }
-  bool Within(const Box& o) const { return x1 >= o.x1 && x2 <= o.x2 && y1 >= o.y1 && y2 <= o.y2; }
-};
-
-// The box of a text `w` wide at `size` pixels, its baseline at `y`, its `anchor` at `x` (1: it
-// starts there, -1: it ends there, 0: centred).
-Box TextBox(double x, double y, double w, double size, int anchor) {
-  const double x1 = anchor > 0 ? x : anchor < 0 ? x - w : x - w / 2;
-  return {x1 - kPad, y - kAscent * size - kPad, x1 + w + kPad, y + kDescent * size + kPad};
-}
-
-struct Mark {
-  double x, y, r;  // r with its stroke
-};
-
-bool Covers(const Box& b, const Mark& m) {
-  const double dx = m.x - std::clamp(m.x, b.x1, b.x2), dy = m.y - std::clamp(m.y, b.y1, b.y2);
-  return dx * dx + dy * dy < m.r * m.r;
-}
-
-// What the texts of a chart must keep clear of: the texts placed and the markers.
-struct Taken {
-  std::vector<Box> texts;
-  std::vector<Mark> marks;
-  bool Free(const Box& b) const {
-    for (const Box& t : texts) {
-      if (t.Meets(b)) return false;
-    }
-    for (const Mark& m : marks) {
-      if (Covers(b, m)) return false;
-    }
-    return true;
-  }
-};
 
 // The attribute of a text anchored as TextBox's `anchor` says.
 const char* Anchor(int anchor) {
@@ -258,107 +219,15 @@ struct Point {
   const ChartHorse* horse;
   double x, y, r;
   bool best, rank_inside;
-  Mark mark() const { return {x, y, r + 2}; }
+  Marker marker() const { return {x, y, r}; }
 };
-
-// Where a text goes: its anchor point, baseline and box, and whether it stands off its point.
-struct Spot {
-  Box box;
-  int anchor;
-  double x, baseline;
-  bool far;
-  double distance = 0;  // of a far place from the point
-};
-
-// How far a label may stand off its point, and what a leader that crosses a text or another
-// marker costs, in pixels of distance.
-constexpr double kReach = 120, kCrossing = 40;
 
 const Box kPlot{kLeft + 1, kTop + 1, kRight - 1, kBottom - 1};
 
-Spot SpotAt(double x, double baseline, double w, double size, int anchor, bool far) {
-  return {TextBox(x, baseline, w, size, anchor), anchor, x, baseline, far};
-}
-
-// The places for a text `w` wide beside a point of radius `r` at (px, py), nearest first: the
-// four sides and the corners, then any place within reach, by its distance from the point.
-std::vector<Spot> SpotsAround(double px, double py, double r, double w, double size) {
-  const double mid = (kAscent - kDescent) * size / 2;  // from the box's middle to the baseline
-  const double up = kDescent * size + kPad, down = kAscent * size + kPad;
-  std::vector<Spot> spots = {SpotAt(px + r + 4, py + mid, w, size, 1, false),
-                             SpotAt(px - r - 4, py + mid, w, size, -1, false),
-                             SpotAt(px, py - r - 2 - up, w, size, 0, false),
-                             SpotAt(px, py + r + 2 + down, w, size, 0, false),
-                             SpotAt(px + r - 2, py - r - up, w, size, 1, false),
-                             SpotAt(px + r - 2, py + r + down, w, size, 1, false),
-                             SpotAt(px - r + 2, py - r - up, w, size, -1, false),
-                             SpotAt(px - r + 2, py + r + down, w, size, -1, false)};
-  std::vector<Spot> far;
-  for (double dy = -kReach - 7; dy <= kReach + 7; dy += 7) {
-    for (double dx = -kReach - 8; dx <= kReach + 8; dx += 8) {
-      const int anchor = dx > 0 ? 1 : dx < 0 ? -1 : 0;
-      Spot s = SpotAt(px + dx, py + dy + mid, w, size, anchor, true);
-      const double ex = px - std::clamp(px, s.box.x1, s.box.x2);
-      const double ey = py - std::clamp(py, s.box.y1, s.box.y2);
-      s.distance = std::hypot(ex, ey);
-      if (s.distance > r + 6 && s.distance <= kReach) far.push_back(s);
-    }
-  }
-  std::stable_sort(far.begin(), far.end(),
-                   [](const Spot& a, const Spot& b) { return a.distance < b.distance; });
-  spots.insert(spots.end(), far.begin(), far.end());
-  return spots;
-}
-
-// From the point's edge to the nearest side of the box.
-std::pair<Box, bool> Leader(const Point& p, const Box& box) {
-  const double lx = std::clamp(p.x, box.x1, box.x2), ly = std::clamp(p.y, box.y1, box.y2);
-  const double d = std::hypot(lx - p.x, ly - p.y);
-  if (d <= p.r + 2) return {{}, false};
-  return {{p.x + (lx - p.x) * p.r / d, p.y + (ly - p.y) * p.r / d, lx, ly}, true};
-}
-
-// Whether a leader crosses a text or another point's marker (one not on the point itself).
-bool Crosses(const Box& segment, const Point& p, const Taken& taken) {
-  const double length = std::hypot(segment.x2 - segment.x1, segment.y2 - segment.y1);
-  const int steps = static_cast<int>(length / 2) + 1;
-  for (int i = 0; i <= steps; ++i) {
-    const double t = static_cast<double>(i) / steps;
-    const double x = segment.x1 + (segment.x2 - segment.x1) * t;
-    const double y = segment.y1 + (segment.y2 - segment.y1) * t;
-    for (const Box& b : taken.texts) {
-      if (x > b.x1 && x < b.x2 && y > b.y1 && y < b.y2) return true;
-    }
-    for (const Mark& m : taken.marks) {
-      const bool own = std::hypot(m.x - p.x, m.y - p.y) < 0.01;
-      if (!own && std::hypot(x - m.x, y - m.y) < m.r - 1) return true;
-    }
-  }
-  return false;
-}
-
-// The first free place for a text beside the point, else the free place within reach whose
-// distance, with the cost of a leader that crosses something, is least; none when there is
-// no free place within reach.
-std::optional<Spot> PlaceBeside(const Point& p, double w, double size, const Taken& taken) {
-  std::optional<Spot> best;
-  double least = 0;
-  for (const Spot& s : SpotsAround(p.x, p.y, p.r, w, size)) {
-    if (best && s.distance >= least) break;
-    if (!s.box.Within(kPlot) || !taken.Free(s.box)) continue;
-    if (!s.far) return s;
-    const double cost = s.distance + (Crosses(Leader(p, s.box).first, p, taken) ? kCrossing : 0);
-    if (!best || cost < least) {
-      best = s;
-      least = cost;
-    }
-  }
-  return best;
-}
-
 // The medians' dashed lines and their labels: median EPA above the frame at its line, median
 // SPA beside its line at the first free place along it, if there is one (`spa_labelled`).
-std::string Medians(double median_x, double median_y, Taken& taken, bool& spa_labelled) {
+std::string Medians(double median_x, double median_y, LabelPlacement& placement,
+                    bool& spa_labelled) {
   std::string svg = Line(median_x, kTop, median_x, kBottom, "class=\"median\"") +
                     Line(kLeft, median_y, kRight, median_y, "class=\"median\"");
   const double epa_w = TextWidth("median EPA", 10, false);
@@ -366,16 +235,16 @@ std::string Medians(double median_x, double median_y, Taken& taken, bool& spa_la
   const double epa_x = median_x + 4 * epa_anchor;
   svg += Text(epa_x, kTop - 4, "median EPA",
               std::string("class=\"median-label\"") + Anchor(epa_anchor));
-  taken.texts.push_back(TextBox(epa_x, kTop - 4, epa_w, 10, epa_anchor));
+  placement.Hold(TextBox(epa_x, kTop - 4, epa_w, 10, epa_anchor));
   const double w = TextWidth("median SPA", 10, false);
-  const double above = median_y - 2 - kPad - kDescent * 10,
-               below = median_y + 2 + kPad + kAscent * 10;
+  const double above = median_y - 2 - kTextPad - kTextDescent * 10,
+               below = median_y + 2 + kTextPad + kTextAscent * 10;
   for (double along = 0; along <= kRight - kLeft - w - 8; along += 24) {
     for (const auto& [x, anchor] : {std::pair{kRight - 4 - along, -1}, {kLeft + 4 + along, 1}}) {
       for (const double baseline : {above, below}) {
         const Box box = TextBox(x, baseline, w, 10, anchor);
-        if (!box.Within(kPlot) || !taken.Free(box)) continue;
-        taken.texts.push_back(box);
+        if (!placement.Free(box)) continue;
+        placement.Hold(box);
         spa_labelled = true;
         return svg + Text(x, baseline, "median SPA",
                           std::string("class=\"median-label\"") + Anchor(anchor));
@@ -415,8 +284,9 @@ std::vector<Point> PointsOf(const std::vector<ChartHorse>& drawn, const Axis& x,
   for (Point& p : points) {
     if (!p.best) continue;
     const Box box = RankBox(p);
-    p.rank_inside = std::none_of(points.begin(), points.end(),
-                                 [&](const Point& q) { return &q != &p && Covers(box, q.mark()); });
+    p.rank_inside = std::none_of(points.begin(), points.end(), [&](const Point& q) {
+      return &q != &p && Covers(box, q.marker());
+    });
   }
   return points;
 }
@@ -451,33 +321,32 @@ struct Labels {
   std::vector<Entry> key;  // the horses named below the chart
 };
 
-// The labels, the best placed first: each where PlaceBeside finds room for its program number
+// The labels, the best placed first: each where the placement finds room for its program number
 // and name; else its program number alone, the name in the key; else the name and the figures
 // in the key. A best horse whose rank is not in its ring has it before its name.
-Labels PlaceLabels(const std::vector<Point>& points, Taken& taken) {
+Labels PlaceLabels(const std::vector<Point>& points, LabelPlacement& placement) {
   Labels out;
-  for (const Point& p : points) {
+  for (size_t index = 0; index < points.size(); ++index) {
+    const Point& p = points[index];
     const ChartHorse& h = *p.horse;
     const std::string named =
         (p.best && !p.rank_inside ? std::to_string(h.proj_rank) + ". " : "") + Named(h);
     std::string shown = named;
-    std::optional<Spot> spot =
-        PlaceBeside(p, TextWidth(named, kLabelSize, p.best), kLabelSize, taken);
+    std::optional<PlacedLabel> spot =
+        placement.PlaceBeside(index, TextWidth(named, kLabelSize, p.best));
     if (!spot) {
       shown = ProgramOf(h);
-      spot = PlaceBeside(p, TextWidth(shown, kLabelSize, p.best), kLabelSize, taken);
+      spot = placement.PlaceBeside(index, TextWidth(shown, kLabelSize, p.best));
       out.key.push_back(
           {spot ? named : named + " (EPA " + Fixed(h.epa, 2) + ", SPA " + Fixed(h.spa, 2) + ")",
            PostAttribute(h)});
     }
     if (!spot) continue;
-    taken.texts.push_back(spot->box);
     out.texts += Text(spot->x, spot->baseline, shown,
                       std::string("class=\"label") + (p.best ? " best" : "") + "\"" +
                           PostAttribute(h) + Anchor(spot->anchor));
-    const auto [segment, drawn] = Leader(p, spot->box);
-    if (spot->far && drawn) {
-      out.leaders += Line(segment.x1, segment.y1, segment.x2, segment.y2, "class=\"leader\"");
+    if (const std::optional<Box>& leader = spot->leader) {
+      out.leaders += Line(leader->x1, leader->y1, leader->x2, leader->y2, "class=\"leader\"");
     }
   }
   return out;
@@ -562,9 +431,9 @@ std::string Trace(const ChartHorse& h, const double (&xs)[3], const Axis& y,
 std::string StrongLabels(std::vector<Strong> strong, double x) {
   std::stable_sort(strong.begin(), strong.end(),
                    [](const Strong& a, const Strong& b) { return a.end_y < b.end_y; });
-  const double line_height = (kAscent + kDescent) * kLabelSize + 2 * kPad + 1;
-  const double highest = kTop + 1 + kPad + kAscent * kLabelSize,
-               lowest = kBottom - 1 - kPad - kDescent * kLabelSize;
+  const double line_height = (kTextAscent + kTextDescent) * kLabelSize + 2 * kTextPad + 1;
+  const double highest = kTop + 1 + kTextPad + kTextAscent * kLabelSize,
+               lowest = kBottom - 1 - kTextPad - kTextDescent * kLabelSize;
   for (size_t i = 0; i < strong.size(); ++i) {
     strong[i].label_y = std::max(strong[i].end_y + 4, highest);
     if (i > 0) strong[i].label_y = std::max(strong[i].label_y, strong[i - 1].label_y + line_height);
@@ -621,12 +490,13 @@ std::string EarlyAgainstSustainedChart(const std::vector<ChartHorse>& horses) {
                           *std::max_element(spas.begin(), spas.end()));
   std::string svg = YAxis(y, "Average sustained pace SPA (yards per second)") + XAxis(x) + Frame();
   const std::vector<Point> points = PointsOf(drawn, x, y);
-  Taken taken;
-  for (const Point& p : points) taken.marks.push_back(p.mark());
+  std::vector<Marker> markers;
+  for (const Point& p : points) markers.push_back(p.marker());
+  LabelPlacement placement(kPlot, kLabelSize, std::move(markers));
   bool spa_labelled = false;
-  svg += Medians(x.At(Median(epas), kLeft, kRight), y.At(Median(spas), kBottom, kTop), taken,
+  svg += Medians(x.At(Median(epas), kLeft, kRight), y.At(Median(spas), kBottom, kTop), placement,
                  spa_labelled);
-  const Labels labels = PlaceLabels(points, taken);
+  const Labels labels = PlaceLabels(points, placement);
   svg += labels.leaders + Marks(points) + labels.texts;
   double bottom = kBottom + 58;
   svg += Legend(bottom, spa_labelled, labels.key);
