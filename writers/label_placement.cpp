@@ -1,58 +1,66 @@
-// The placing of a chart's labels (see label_placement.h).
+// The placing of a chart's labels (see label_placement.h). The places within reach of a point
+// are a grid of offsets from it, the same for every point, so they are put in bands of their
+// distance (a pixel wide) once for each text size, and every label walks the bands outwards,
+// stopping as soon as no place further on can cost less than the best found. A place's
+// distance, the test of a leader's crossing and the choice among places of equal cost are
+// worked out exactly as a search through every place sorted by its distance from the very point
+// would work them out: the bands only say which places need looking at.
 #include "writers/label_placement.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <utility>
 
 namespace writers {
+
+// A place within reach: `dx` from the point to the text's anchor, `dy` from the point to the
+// middle of its box; `made` counts the places in the order a search would make them (rows
+// from the top, each from the left), which settles ties; `distance` is from a point at the
+// origin to the box of a text 0 wide, which for a text of any width at any point differs from
+// the exact distance by a rounding only; `band` is the whole number of pixels below it.
+struct LabelPlacement::FarSpot {
+  double dx, dy;
+  int anchor;
+  int made;
+  double distance, band;
+};
+
 namespace {
 
 // What a text keeps clear of around a marker: its radius with its stroke.
 constexpr double kStroke = 2;
+// The grid of the places within reach, in pixels.
+constexpr double kStepAcross = 8, kStepDown = 7;
 
-// Where a text goes: its anchor point, baseline and box, and whether it stands off its point.
+// Where a text goes: its anchor point, baseline and box.
 struct Spot {
   Box box;
   int anchor;
   double x, baseline;
-  bool far;
-  double distance = 0;  // of a far place from the point
 };
 
-Spot SpotAt(double x, double baseline, double w, double size, int anchor, bool far) {
-  return {TextBox(x, baseline, w, size, anchor), anchor, x, baseline, far};
+Spot SpotAt(double x, double baseline, double w, double size, int anchor) {
+  return {TextBox(x, baseline, w, size, anchor), anchor, x, baseline};
 }
 
-// The places for a text `w` wide beside a point of radius `r` at (px, py), nearest first: the
-// four sides and the corners, then any place within reach, by its distance from the point.
-std::vector<Spot> SpotsAround(double px, double py, double r, double w, double size) {
-  // From the box's middle to the baseline.
-  const double mid = (kTextAscent - kTextDescent) * size / 2;
-  const double up = kTextDescent * size + kTextPad, down = kTextAscent * size + kTextPad;
-  std::vector<Spot> spots = {SpotAt(px + r + 4, py + mid, w, size, 1, false),
-                             SpotAt(px - r - 4, py + mid, w, size, -1, false),
-                             SpotAt(px, py - r - 2 - up, w, size, 0, false),
-                             SpotAt(px, py + r + 2 + down, w, size, 0, false),
-                             SpotAt(px + r - 2, py - r - up, w, size, 1, false),
-                             SpotAt(px + r - 2, py + r + down, w, size, 1, false),
-                             SpotAt(px - r + 2, py - r - up, w, size, -1, false),
-                             SpotAt(px - r + 2, py + r + down, w, size, -1, false)};
-  std::vector<Spot> far;
-  for (double dy = -kLabelReach - 7; dy <= kLabelReach + 7; dy += 7) {
-    for (double dx = -kLabelReach - 8; dx <= kLabelReach + 8; dx += 8) {
-      const int anchor = dx > 0 ? 1 : dx < 0 ? -1 : 0;
-      Spot s = SpotAt(px + dx, py + dy + mid, w, size, anchor, true);
-      const double ex = px - std::clamp(px, s.box.x1, s.box.x2);
-      const double ey = py - std::clamp(py, s.box.y1, s.box.y2);
-      s.distance = std::hypot(ex, ey);
-      if (s.distance > r + 6 && s.distance <= kLabelReach) far.push_back(s);
-    }
-  }
-  std::stable_sort(far.begin(), far.end(),
-                   [](const Spot& a, const Spot& b) { return a.distance < b.distance; });
-  spots.insert(spots.end(), far.begin(), far.end());
-  return spots;
+// From the baseline of a text of `size` up to the middle of its box.
+double Mid(double size) { return (kTextAscent - kTextDescent) * size / 2; }
+
+// The distance from (px, py) to the nearest point of `box`.
+double DistanceTo(double px, double py, const Box& box) {
+  return std::hypot(px - std::clamp(px, box.x1, box.x2), py - std::clamp(py, box.y1, box.y2));
+}
+
+// std::hypot(a, b) < limit, without the square root where the sum of the squares leaves no
+// doubt (it is within a few roundings of the square of the hypotenuse).
+bool HypotBelow(double a, double b, double limit) {
+  if (!(limit > 1e-100 && limit < 1e100)) return std::hypot(a, b) < limit;
+  const double squares = a * a + b * b, square = limit * limit;
+  if (squares < square * (1 - 1e-9)) return true;
+  if (squares > square * (1 + 1e-9)) return false;
+  return std::hypot(a, b) < limit;
 }
 
 // From the point's edge to the nearest side of the box.
@@ -63,21 +71,46 @@ std::pair<Box, bool> Leader(const Marker& p, const Box& box) {
   return {{p.x + (lx - p.x) * p.radius / d, p.y + (ly - p.y) * p.radius / d, lx, ly}, true};
 }
 
-// Whether a leader crosses a text or another point's marker (one not on the point itself).
+// Whether a leader crosses a text or another point's marker (one not on the point itself): a
+// point of it tried every 2 pixels or less lies in the text's box or in the marker, short of
+// its stroke.
 bool Crosses(const Box& segment, const Marker& p, const std::vector<Box>& texts,
              const std::vector<Marker>& markers) {
   const double length = std::hypot(segment.x2 - segment.x1, segment.y2 - segment.y1);
   const int steps = static_cast<int>(length / 2) + 1;
-  for (int i = 0; i <= steps; ++i) {
-    const double t = static_cast<double>(i) / steps;
-    const double x = segment.x1 + (segment.x2 - segment.x1) * t;
-    const double y = segment.y1 + (segment.y2 - segment.y1) * t;
-    for (const Box& b : texts) {
-      if (x > b.x1 && x < b.x2 && y > b.y1 && y < b.y2) return true;
+  const auto any_point = [&](const auto& in) {
+    for (int i = 0; i <= steps; ++i) {
+      const double t = static_cast<double>(i) / steps;
+      if (in(segment.x1 + (segment.x2 - segment.x1) * t,
+             segment.y1 + (segment.y2 - segment.y1) * t)) {
+        return true;
+      }
     }
-    for (const Marker& m : markers) {
-      const bool own = std::hypot(m.x - p.x, m.y - p.y) < 0.01;
-      if (!own && std::hypot(x - m.x, y - m.y) < m.radius + kStroke - 1) return true;
+    return false;
+  };
+  // The points tried lie within the segment's bounds but for a rounding, so what is clear of
+  // these bounds is not crossed.
+  const double slack = 1e-9 * (1 + std::abs(segment.x1) + std::abs(segment.x2) +
+                               std::abs(segment.y1) + std::abs(segment.y2));
+  const Box bounds{
+      std::min(segment.x1, segment.x2) - slack, std::min(segment.y1, segment.y2) - slack,
+      std::max(segment.x1, segment.x2) + slack, std::max(segment.y1, segment.y2) + slack};
+  for (const Box& b : texts) {
+    if (b.Meets(bounds) && any_point([&](double x, double y) {
+          return x > b.x1 && x < b.x2 && y > b.y1 && y < b.y2;
+        })) {
+      return true;
+    }
+  }
+  for (const Marker& m : markers) {
+    const double inside = m.radius + kStroke - 1;
+    if (!(inside > 0) || m.x + inside < bounds.x1 || m.x - inside > bounds.x2 ||
+        m.y + inside < bounds.y1 || m.y - inside > bounds.y2 ||
+        HypotBelow(m.x - p.x, m.y - p.y, 0.01)) {
+      continue;
+    }
+    if (any_point([&](double x, double y) { return HypotBelow(x - m.x, y - m.y, inside); })) {
+      return true;
     }
   }
   return false;
@@ -105,8 +138,50 @@ bool Covers(const Box& b, const Marker& m) {
   return dx * dx + dy * dy < r * r;
 }
 
+std::vector<LabelPlacement::FarSpot> LabelPlacement::FarSpotsNearestFirst(double size) {
+  std::vector<FarSpot> spots;
+  int made = 0;
+  for (double dy = -kLabelReach - kStepDown; dy <= kLabelReach + kStepDown; dy += kStepDown) {
+    for (double dx = -kLabelReach - kStepAcross; dx <= kLabelReach + kStepAcross;
+         dx += kStepAcross) {
+      const int anchor = dx > 0 ? 1 : dx < 0 ? -1 : 0;
+      const Spot s = SpotAt(dx, dy + Mid(size), 0, size, anchor);
+      const double distance = DistanceTo(0, 0, s.box);
+      spots.push_back({dx, dy, anchor, made++, distance, std::floor(distance)});
+    }
+  }
+  // Counted into their bands, each band's places in the order made: no sort needed.
+  std::vector<size_t> starts;
+  for (const FarSpot& f : spots) {
+    const auto band = static_cast<size_t>(f.band);
+    if (band + 1 >= starts.size()) starts.resize(band + 2, 0);
+    ++starts[band + 1];
+  }
+  for (size_t band = 1; band < starts.size(); ++band) starts[band] += starts[band - 1];
+  std::vector<FarSpot> by_band(spots.size());
+  for (const FarSpot& f : spots) by_band[starts[static_cast<size_t>(f.band)]++] = f;
+  return by_band;
+}
+
+// The places within reach for texts of `size`, made once for each size among all the charts
+// (and threads) of a run.
+const std::vector<LabelPlacement::FarSpot>& LabelPlacement::FarSpotsFor(double size) {
+  struct Made {
+    std::mutex mutex;
+    std::map<double, std::vector<FarSpot>> by_size;
+  };
+  static Made& made = *new Made;  // never freed: the process may end while threads use it
+  std::lock_guard<std::mutex> lock(made.mutex);
+  auto [at, is_new] = made.by_size.try_emplace(size);
+  if (is_new) at->second = FarSpotsNearestFirst(size);
+  return at->second;
+}
+
 LabelPlacement::LabelPlacement(const Box& frame, double text_size, std::vector<Marker> markers)
-    : frame_(frame), text_size_(text_size), markers_(std::move(markers)) {}
+    : frame_(frame),
+      text_size_(text_size),
+      markers_(std::move(markers)),
+      far_spots_(&FarSpotsFor(text_size)) {}
 
 bool LabelPlacement::Free(const Box& box) const {
   if (!box.Within(frame_)) return false;
@@ -121,31 +196,60 @@ bool LabelPlacement::Free(const Box& box) const {
 
 void LabelPlacement::Hold(const Box& box) { held_.push_back(box); }
 
-// The first free place beside the point, else the free place within reach whose distance, with
-// the cost of a leader that crosses something, is least.
+// The first free place of the eight beside the point; else, of the free places within reach
+// (more than r + 6 from the point, and kLabelReach at most), the one of least cost: its
+// distance, and kLeaderCrossing more when its leader crosses something; of equal costs the
+// nearer, then the one made first.
 std::optional<PlacedLabel> LabelPlacement::PlaceBeside(size_t marker, double width) {
   const Marker& p = markers_[marker];
-  std::optional<Spot> best;
-  double least = 0;
-  for (const Spot& s : SpotsAround(p.x, p.y, p.radius, width, text_size_)) {
-    if (best && s.distance >= least) break;
+  const double px = p.x, py = p.y, r = p.radius, size = text_size_, mid = Mid(size);
+  const double up = kTextDescent * size + kTextPad, down = kTextAscent * size + kTextPad;
+  const Spot beside[] = {SpotAt(px + r + 4, py + mid, width, size, 1),
+                         SpotAt(px - r - 4, py + mid, width, size, -1),
+                         SpotAt(px, py - r - 2 - up, width, size, 0),
+                         SpotAt(px, py + r + 2 + down, width, size, 0),
+                         SpotAt(px + r - 2, py - r - up, width, size, 1),
+                         SpotAt(px + r - 2, py + r + down, width, size, 1),
+                         SpotAt(px - r + 2, py - r - up, width, size, -1),
+                         SpotAt(px - r + 2, py + r + down, width, size, -1)};
+  for (const Spot& s : beside) {
     if (!Free(s.box)) continue;
-    if (!s.far) {
-      best = s;
-      break;
+    held_.push_back(s.box);
+    return PlacedLabel{s.box, s.anchor, s.x, s.baseline, std::nullopt};
+  }
+
+  // How far a place's exact distance may be from the one it has in the order.
+  const double slack =
+      1e-9 * (1 + std::abs(px) + std::abs(py) + width + 2 * size + 2 * kLabelReach);
+  std::optional<Spot> best;
+  double least = 0, best_distance = 0;
+  int best_made = 0;
+  for (const FarSpot& f : *far_spots_) {
+    // No place further on is nearer than this one's band.
+    if (f.band - slack > kLabelReach || (best && f.band - slack > least)) break;
+    if (f.distance + slack <= r + 6 || f.distance - slack > kLabelReach ||
+        (best && f.distance - slack > least)) {
+      continue;
     }
+    const Spot s = SpotAt(px + f.dx, py + f.dy + mid, width, size, f.anchor);
+    if (!Free(s.box)) continue;
+    const double distance = DistanceTo(px, py, s.box);
+    if (!(distance > r + 6 && distance <= kLabelReach) || (best && distance > least)) continue;
     const double cost =
-        s.distance + (Crosses(Leader(p, s.box).first, p, held_, markers_) ? kLeaderCrossing : 0);
-    if (!best || cost < least) {
+        distance + (Crosses(Leader(p, s.box).first, p, held_, markers_) ? kLeaderCrossing : 0);
+    if (!best || cost < least ||
+        (cost == least &&
+         (distance < best_distance || (distance == best_distance && f.made < best_made)))) {
       best = s;
       least = cost;
+      best_distance = distance;
+      best_made = f.made;
     }
   }
   if (!best) return std::nullopt;
-  PlacedLabel placed{best->box, best->anchor, best->x, best->baseline, std::nullopt};
-  const auto [segment, drawn] = Leader(p, best->box);
-  if (best->far && drawn) placed.leader = segment;
   held_.push_back(best->box);
+  PlacedLabel placed{best->box, best->anchor, best->x, best->baseline, std::nullopt};
+  if (const auto [segment, drawn] = Leader(p, best->box); drawn) placed.leader = segment;
   return placed;
 }
 

@@ -63,18 +63,23 @@ class LabelPlacement {
   // Keeps the later labels clear of a text the caller places itself.
   void Hold(const Box& box);
 
-  // Places a label `width` wide beside markers()[marker] and holds its box; none when no place
-  // within reach is free.
+  // Places a label `width` wide (0 or more) beside markers()[marker] and holds its box; none
+  // when no place within reach is free.
   std::optional<PlacedLabel> PlaceBeside(size_t marker, double width);
 
   const std::vector<Marker>& markers() const { return markers_; }
   const std::vector<Box>& held() const { return held_; }
 
  private:
+  struct FarSpot;  // a place within reach, as it stands from its point
+  static std::vector<FarSpot> FarSpotsNearestFirst(double text_size);
+  static const std::vector<FarSpot>& FarSpotsFor(double text_size);
+
   Box frame_;
   double text_size_;
   std::vector<Marker> markers_;
   std::vector<Box> held_;
+  const std::vector<FarSpot>* far_spots_;  // nearest first; made once for each text size
 };
 
 }  // namespace writers
