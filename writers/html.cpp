@@ -1,6 +1,7 @@
 // Helpers of the pages (see html.h).
 #include "writers/html.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -8,6 +9,62 @@
 #include "writers/page_style.h"
 
 namespace writers {
+namespace {
+
+// The entity that stands for `c` in a page's text, or none.
+const char* EntityOf(char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&quot;";
+    case '\'':
+      return "&#39;";
+    default:
+      return nullptr;
+  }
+}
+
+// `value` with `decimals` decimals as std::to_chars writes it in fixed notation (the exact
+// binary value rounded to nearest, a tie to even), through integers where they hold it
+// exactly: that is most of a chart's coordinates. False for a value it leaves to to_chars.
+bool AppendSmallFixed(std::string& out, double value, int decimals) {
+  static constexpr double kScales[] = {1, 10, 100, 1000, 10000};
+  // Below 2^52 once scaled, so that the scaled value's fraction and a half are whole numbers
+  // of its last place and the rounding error of the scaling is less than that place.
+  if (decimals < 0 || decimals > 4 || !(std::abs(value) < 1e11)) return false;
+  const double scale = kScales[decimals];
+  const double magnitude = std::abs(value);
+  const double scaled = magnitude * scale;
+  const double error = std::fma(magnitude, scale, -scaled);  // magnitude * scale - scaled, exactly
+  const double whole = std::floor(scaled), fraction = scaled - whole;
+  auto units = static_cast<unsigned long long>(whole);
+  if (fraction > 0.5 || (fraction == 0.5 && (error > 0 || (error == 0 && units % 2 == 1)))) {
+    ++units;
+  }
+  // The digits of `units`, with zeros before them so that one is before the point (5 with 2
+  // decimals is 0.05).
+  const auto point = static_cast<size_t>(decimals);
+  char digits[32];
+  char* const start = digits + point + 1;
+  char* const end = std::to_chars(start, digits + sizeof digits, units).ptr;
+  char* const first = std::min(start, end - point - 1);
+  std::fill(first, start, '0');
+  if (units != 0 && std::signbit(value)) out += '-';  // "-0.0" is written "0.0"
+  char* const before_point = end - point;
+  out.append(first, before_point);
+  if (point > 0) {
+    out += '.';
+    out.append(before_point, end);
+  }
+  return true;
+}
+
+}  // namespace
 
 std::string Escape(std::string_view text) {
   std::string out;
@@ -17,27 +74,16 @@ std::string Escape(std::string_view text) {
 }
 
 void AppendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
+  // The bytes between two that need escaping go in at once.
+  size_t from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (const char* entity = EntityOf(text[i])) {
+      out.append(text.data() + from, i - from);
+      out += entity;
+      from = i + 1;
     }
   }
+  out.append(text.data() + from, text.size() - from);
 }
 
 std::string UrlPath(std::string_view path) {
@@ -84,16 +130,29 @@ std::string PageDocument(std::string_view title, std::string_view body, std::str
   return page;
 }
 
-std::string Fixed(double value, int decimals) {
-  if (!std::isfinite(value)) return "0";
+void AppendFixed(std::string& out, double value, int decimals) {
+  if (!std::isfinite(value)) {
+    out += '0';
+    return;
+  }
+  if (AppendSmallFixed(out, value, decimals)) return;
   char buffer[400];  // the longest double in fixed notation
   const auto [end, error] =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  if (error != std::errc()) return "0";
-  std::string text(buffer, end);
-  if (text.starts_with("-") && text.find_first_not_of("-0.") == std::string::npos) {
-    text.erase(0, 1);
+  if (error != std::errc()) {
+    out += '0';
+    return;
   }
+  std::string_view text(buffer, static_cast<size_t>(end - buffer));
+  if (text.starts_with("-") && text.find_first_not_of("-0.") == std::string_view::npos) {
+    text.remove_prefix(1);
+  }
+  out += text;
+}
+
+std::string Fixed(double value, int decimals) {
+  std::string text;
+  AppendFixed(text, value, decimals);
   return text;
 }
 

@@ -22,8 +22,11 @@ std::string PageDocument(std::string_view title, std::string_view body, std::str
 // The page's parts before and after its body, for a page written piece by piece.
 std::string PageHead(std::string_view title, std::string_view more_style = {});
 std::string PageFoot(std::string_view footer);
-// A value with `decimals` decimals, as a chart's coordinate or label ("18.25").
+// A value with `decimals` decimals, as a chart's coordinate or label ("18.25"): the value rounded
+// to nearest (a tie to even), "0" for one that is not finite, and no sign before a zero.
 std::string Fixed(double value, int decimals);
+// The same, appended to `out`.
+void AppendFixed(std::string& out, double value, int decimals);
 
 }  // namespace writers
 

@@ -1,0 +1,83 @@
+// The numbers and texts of the pages: a value with its decimals rounded as its exact binary value
+// says (a tie to even), with no sign before a zero; and a text with its five characters escaped.
+#include "writers/html.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace writers {
+namespace {
+
+TEST(Fixed, RoundsTheExactValueToNearestATieToEven) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* want;
+  };
+  const Case cases[] = {
+      {18.25, 2, "18.25"},
+      {7, 2, "7.00"},
+      {600, 0, "600"},
+      {0.05, 2, "0.05"},  // a zero before the point
+      // Ties: these are exact in binary.
+      {0.25, 1, "0.2"},
+      {0.75, 1, "0.8"},
+      {0.125, 2, "0.12"},
+      {0.375, 2, "0.38"},
+      {2.5, 0, "2"},
+      {3.5, 0, "4"},
+      {65536.75, 1, "65536.8"},
+      // Not ties: the nearest doubles are 0.34999999999999997779..., 1.44999999999999995559...,
+      // 2.67499999999999982236..., 1.00499999999999989341... and 0.05000000000000000277...
+      {0.35, 1, "0.3"},
+      {1.45, 1, "1.4"},
+      {2.675, 2, "2.67"},
+      {1.005, 2, "1.00"},
+      {0.05, 1, "0.1"},
+      // No sign before a zero, and one before any other value.
+      {-0.04, 1, "0.0"},
+      {-0.0, 2, "0.00"},
+      {-0.06, 1, "-0.1"},
+      {-2.5, 0, "-2"},
+      {-318.44, 1, "-318.4"},
+      // Beyond a hundred thousand million, and beyond four decimals.
+      {123456789012.25, 1, "123456789012.2"},
+      {1e15 + 0.5, 1, "1000000000000000.5"},
+      {0.123456, 5, "0.12346"},
+      // Not a number to show.
+      {std::numeric_limits<double>::quiet_NaN(), 1, "0"},
+      {std::numeric_limits<double>::infinity(), 2, "0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Fixed(c.value, c.decimals), c.want) << c.value << " with " << c.decimals;
+    std::string appended = "x=";
+    AppendFixed(appended, c.value, c.decimals);
+    EXPECT_EQ(appended, std::string("x=") + c.want) << c.value << " with " << c.decimals;
+  }
+}
+
+TEST(Escape, EscapesTheFiveCharactersAndKeepsTheRest) {
+  struct Case {
+    const char* text;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"MEADOW WARRIOR", "MEADOW WARRIOR"},
+      {"<b>", "&lt;b&gt;"},
+      {"A&B \"C\" 'D'", "A&amp;B &quot;C&quot; &#39;D&#39;"},
+      {"&&", "&amp;&amp;"},
+      {"Cr\xC3\xA8me", "Cr\xC3\xA8me"},  // UTF-8 as it is
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Escape(c.text), c.want) << c.text;
+    std::string appended = "<p>";
+    AppendEscaped(appended, c.text);
+    EXPECT_EQ(appended, std::string("<p>") + c.want) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace writers
