@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,25 +82,81 @@ Axis AxisOver(double low, double high) {
 
 int Decimals(double step) { return step >= 1 ? 0 : (step >= 0.1 && step != 0.25 ? 1 : 2); }
 
-std::string Line(double x1, double y1, double x2, double y2, const std::string& attributes) {
-  return "<line x1=\"" + Fixed(x1, 1) + "\" y1=\"" + Fixed(y1, 1) + "\" x2=\"" + Fixed(x2, 1) +
-         "\" y2=\"" + Fixed(y2, 1) + "\" " + attributes + "/>";
+// An element's attributes, given in pieces written one after another.
+using Attributes = std::initializer_list<std::string_view>;
+
+void AppendAttributes(std::string& svg, Attributes attributes) {
+  for (std::string_view piece : attributes) svg += piece;
 }
 
-std::string Text(double x, double y, const std::string& text, const std::string& attributes) {
-  return "<text x=\"" + Fixed(x, 1) + "\" y=\"" + Fixed(y, 1) + "\" " + attributes + ">" +
-         Escape(text) + "</text>";
+void AppendLine(std::string& svg, double x1, double y1, double x2, double y2,
+                Attributes attributes) {
+  svg += "<line x1=\"";
+  AppendFixed(svg, x1, 1);
+  svg += "\" y1=\"";
+  AppendFixed(svg, y1, 1);
+  svg += "\" x2=\"";
+  AppendFixed(svg, x2, 1);
+  svg += "\" y2=\"";
+  AppendFixed(svg, y2, 1);
+  svg += "\" ";
+  AppendAttributes(svg, attributes);
+  svg += "/>";
 }
 
-std::string Circle(double x, double y, double r, const std::string& attributes) {
-  return "<circle cx=\"" + Fixed(x, 1) + "\" cy=\"" + Fixed(y, 1) + "\" r=\"" + Fixed(r, 1) +
-         "\" " + attributes + "/>";
+void AppendTextOpen(std::string& svg, double x, double y, Attributes attributes) {
+  svg += "<text x=\"";
+  AppendFixed(svg, x, 1);
+  svg += "\" y=\"";
+  AppendFixed(svg, y, 1);
+  svg += "\" ";
+  AppendAttributes(svg, attributes);
+  svg += '>';
 }
 
-std::string Open(const std::string& title, const std::string& label, double height) {
-  return "<svg class=\"chart\" viewBox=\"0 0 " + Fixed(kWidth, 0) + " " + Fixed(height, 0) +
-         "\" role=\"img\" aria-label=\"" + Escape(label) +
-         "\" xmlns=\"http://www.w3.org/2000/svg\"><title>" + Escape(title) + "</title>";
+void AppendText(std::string& svg, double x, double y, std::string_view text,
+                Attributes attributes) {
+  AppendTextOpen(svg, x, y, attributes);
+  AppendEscaped(svg, text);
+  svg += "</text>";
+}
+
+// A text of a number with `decimals` decimals (nothing in it to escape).
+void AppendNumberText(std::string& svg, double x, double y, double value, int decimals,
+                      Attributes attributes) {
+  AppendTextOpen(svg, x, y, attributes);
+  AppendFixed(svg, value, decimals);
+  svg += "</text>";
+}
+
+void AppendCircle(std::string& svg, double x, double y, double r, Attributes attributes) {
+  svg += "<circle cx=\"";
+  AppendFixed(svg, x, 1);
+  svg += "\" cy=\"";
+  AppendFixed(svg, y, 1);
+  svg += "\" r=\"";
+  AppendFixed(svg, r, 1);
+  svg += "\" ";
+  AppendAttributes(svg, attributes);
+  svg += "/>";
+}
+
+// A chart of `height` around the drawing `svg`.
+std::string Chart(const std::string& title, const std::string& label, double height,
+                  std::string_view svg) {
+  std::string chart = "<svg class=\"chart\" viewBox=\"0 0 ";
+  chart.reserve(svg.size() + title.size() + label.size() + 160);
+  AppendFixed(chart, kWidth, 0);
+  chart += ' ';
+  AppendFixed(chart, height, 0);
+  chart += "\" role=\"img\" aria-label=\"";
+  AppendEscaped(chart, label);
+  chart += "\" xmlns=\"http://www.w3.org/2000/svg\"><title>";
+  AppendEscaped(chart, title);
+  chart += "</title>";
+  chart += svg;
+  chart += "</svg>";
+  return chart;
 }
 
 std::string PostAttribute(const ChartHorse& h) {
@@ -107,24 +164,28 @@ std::string PostAttribute(const ChartHorse& h) {
 }
 
 // The grid and the ticks of the y axis, with its label.
-std::string YAxis(const Axis& axis, const std::string& label) {
-  std::string svg;
+void AppendYAxis(std::string& svg, const Axis& axis, const std::string& label) {
   for (double v = axis.low; v <= axis.high + axis.step / 2; v += axis.step) {
     const double y = axis.At(v, kBottom, kTop);
-    svg += Line(kLeft, y, kRight, y, "class=\"grid\"");
-    svg +=
-        Text(kLeft - 6, y + 4, Fixed(v, Decimals(axis.step)), "class=\"tick\" text-anchor=\"end\"");
+    AppendLine(svg, kLeft, y, kRight, y, {"class=\"grid\""});
+    AppendNumberText(svg, kLeft - 6, y + 4, v, Decimals(axis.step),
+                     {"class=\"tick\" text-anchor=\"end\""});
   }
-  svg += Text(16, (kTop + kBottom) / 2, label,
-              "class=\"axis-label\" text-anchor=\"middle\" transform=\"rotate(-90 16 " +
-                  Fixed((kTop + kBottom) / 2, 1) + ")\"");
-  return svg;
+  AppendText(svg, 16, (kTop + kBottom) / 2, label,
+             {"class=\"axis-label\" text-anchor=\"middle\" transform=\"rotate(-90 16 ",
+              Fixed((kTop + kBottom) / 2, 1), ")\""});
 }
 
-std::string Frame() {
-  return "<rect x=\"" + Fixed(kLeft, 1) + "\" y=\"" + Fixed(kTop, 1) + "\" width=\"" +
-         Fixed(kRight - kLeft, 1) + "\" height=\"" + Fixed(kBottom - kTop, 1) +
-         "\" class=\"frame\"/>";
+void AppendFrame(std::string& svg) {
+  svg += "<rect x=\"";
+  AppendFixed(svg, kLeft, 1);
+  svg += "\" y=\"";
+  AppendFixed(svg, kTop, 1);
+  svg += "\" width=\"";
+  AppendFixed(svg, kRight - kLeft, 1);
+  svg += "\" height=\"";
+  AppendFixed(svg, kBottom - kTop, 1);
+  svg += "\" class=\"frame\"/>";
 }
 
 double Median(std::vector<double> values) {
@@ -155,9 +216,9 @@ std::vector<ChartHorse> Drawable(const std::vector<ChartHorse>& horses, bool seg
 }
 
 std::string NoFigures(const std::string& title, const std::string& label) {
-  return Open(title, label, kHeight) +
-         Text(kWidth / 2, kHeight / 2, "No horse with figures", "text-anchor=\"middle\"") +
-         "</svg>";
+  std::string svg;
+  AppendText(svg, kWidth / 2, kHeight / 2, "No horse with figures", {"text-anchor=\"middle\""});
+  return Chart(title, label, kHeight, svg);
 }
 
 // A horse as the charts name it: its program number (its post when it has none) and its name.
@@ -172,14 +233,15 @@ std::string Named(const ChartHorse& h) { return ProgramOf(h) + " " + h.name; }
 struct Entry {
   std::string text, attributes;
   double lead = 0;
-  std::string (*swatch)(const Entry&, double x, double y) = nullptr;
+  void (*swatch)(std::string& svg, const Entry&, double x, double y) = nullptr;
   const RunStyle* style = nullptr;
 };
-std::string Rows(const std::vector<Entry>& entries, double x, double& y, double row_height) {
-  std::string svg, run, run_attributes;
+void AppendRows(std::string& svg, const std::vector<Entry>& entries, double x, double& y,
+                double row_height) {
+  std::string run, run_attributes;
   double at = x, run_x = x;
   auto flush = [&] {
-    if (!run.empty()) svg += Text(run_x, y, run, "class=\"legend\"" + run_attributes);
+    if (!run.empty()) AppendText(svg, run_x, y, run, {"class=\"legend\"", run_attributes});
     run.clear();
   };
   for (const Entry& e : entries) {
@@ -196,13 +258,14 @@ std::string Rows(const std::vector<Entry>& entries, double x, double& y, double 
       w = e.lead + TextWidth(e.text, kLabelSize, false);
     }
     if (joined) {
-      run += " " + e.text;
+      run += ' ';
+      run += e.text;
       at += w;
       continue;
     }
     flush();
     at += gap;
-    if (e.swatch != nullptr) svg += e.swatch(e, at, y);
+    if (e.swatch != nullptr) e.swatch(svg, e, at, y);
     run_x = at + e.lead;
     run = e.text;
     run_attributes = e.attributes;
@@ -210,7 +273,6 @@ std::string Rows(const std::vector<Entry>& entries, double x, double& y, double 
     if (e.swatch != nullptr) flush();
   }
   flush();
-  return svg;
 }
 
 // --- The early pace against sustained pace chart --------------------------------------------
@@ -226,15 +288,14 @@ const Box kPlot{kLeft + 1, kTop + 1, kRight - 1, kBottom - 1};
 
 // The medians' dashed lines and their labels: median EPA above the frame at its line, median
 // SPA beside its line at the first free place along it, if there is one (`spa_labelled`).
-std::string Medians(double median_x, double median_y, LabelPlacement& placement,
-                    bool& spa_labelled) {
-  std::string svg = Line(median_x, kTop, median_x, kBottom, "class=\"median\"") +
-                    Line(kLeft, median_y, kRight, median_y, "class=\"median\"");
+void AppendMedians(std::string& svg, double median_x, double median_y, LabelPlacement& placement,
+                   bool& spa_labelled) {
+  AppendLine(svg, median_x, kTop, median_x, kBottom, {"class=\"median\""});
+  AppendLine(svg, kLeft, median_y, kRight, median_y, {"class=\"median\""});
   const double epa_w = TextWidth("median EPA", 10, false);
   const int epa_anchor = median_x + 4 + epa_w > kWidth - 4 ? -1 : 1;
   const double epa_x = median_x + 4 * epa_anchor;
-  svg += Text(epa_x, kTop - 4, "median EPA",
-              std::string("class=\"median-label\"") + Anchor(epa_anchor));
+  AppendText(svg, epa_x, kTop - 4, "median EPA", {"class=\"median-label\"", Anchor(epa_anchor)});
   placement.Hold(TextBox(epa_x, kTop - 4, epa_w, 10, epa_anchor));
   const double w = TextWidth("median SPA", 10, false);
   const double above = median_y - 2 - kTextPad - kTextDescent * 10,
@@ -246,25 +307,23 @@ std::string Medians(double median_x, double median_y, LabelPlacement& placement,
         if (!placement.Free(box)) continue;
         placement.Hold(box);
         spa_labelled = true;
-        return svg + Text(x, baseline, "median SPA",
-                          std::string("class=\"median-label\"") + Anchor(anchor));
+        AppendText(svg, x, baseline, "median SPA", {"class=\"median-label\"", Anchor(anchor)});
+        return;
       }
     }
   }
   spa_labelled = false;
-  return svg;
 }
 
-std::string XAxis(const Axis& x) {
-  std::string svg;
+void AppendXAxis(std::string& svg, const Axis& x) {
   for (double v = x.low; v <= x.high + x.step / 2; v += x.step) {
     const double px = x.At(v, kLeft, kRight);
-    svg += Line(px, kTop, px, kBottom, "class=\"grid\"");
-    svg +=
-        Text(px, kBottom + 20, Fixed(v, Decimals(x.step)), "class=\"tick\" text-anchor=\"middle\"");
+    AppendLine(svg, px, kTop, px, kBottom, {"class=\"grid\""});
+    AppendNumberText(svg, px, kBottom + 20, v, Decimals(x.step),
+                     {"class=\"tick\" text-anchor=\"middle\""});
   }
-  return svg + Text((kLeft + kRight) / 2, kBottom + 40, "Average early pace EPA (yards per second)",
-                    "class=\"axis-label\" text-anchor=\"middle\"");
+  AppendText(svg, (kLeft + kRight) / 2, kBottom + 40, "Average early pace EPA (yards per second)",
+             {"class=\"axis-label\" text-anchor=\"middle\""});
 }
 
 // The rank's text in a best horse's ring.
@@ -276,6 +335,7 @@ Box RankBox(const Point& p) {
 // The points, best first; a rank is shown in its ring only where it covers no other marker.
 std::vector<Point> PointsOf(const std::vector<ChartHorse>& drawn, const Axis& x, const Axis& y) {
   std::vector<Point> points;
+  points.reserve(drawn.size());
   for (const ChartHorse& h : drawn) {
     const bool best = h.proj_rank >= 1 && h.proj_rank <= 3;
     points.push_back({&h, x.At(h.epa, kLeft, kRight), y.At(h.spa, kBottom, kTop), best ? 9.0 : 6.0,
@@ -292,28 +352,33 @@ std::vector<Point> PointsOf(const std::vector<ChartHorse>& drawn, const Axis& x,
 }
 
 // The markers, the best drawn last so that they are on top.
-std::string Marks(const std::vector<Point>& points) {
-  std::string marks;
+void AppendMarks(std::string& svg, const std::vector<Point>& points) {
   for (auto p = points.rbegin(); p != points.rend(); ++p) {
     const ChartHorse& h = *p->horse;
     const RunStyle& style = RunStyleOf(h.run_style);
-    const bool none = style.code[0] == '\0';
-    const std::string fill = none ? "#fff" : style.colour;
-    const std::string ring =
-        none && !p->best ? " class=\"ring\" style=\"stroke:" + std::string(style.colour) + "\""
-                         : "";
-    const std::string rank =
-        !p->rank_inside
-            ? ""
-            : Text(p->x, p->y + 3.5, std::to_string(h.proj_rank),
-                   none ? std::string("class=\"rank on-white\"")
-                        : "class=\"rank\" style=\"fill:" + std::string(style.ink) + "\"");
-    marks += "<g class=\"horse" + std::string(p->best ? " best" : "") + "\"" + PostAttribute(h) +
-             ">" + Circle(p->x, p->y, p->r, "fill=\"" + fill + "\"" + ring) + rank + "<title>" +
-             Escape(Named(h) + ": EPA " + Fixed(h.epa, 2) + ", SPA " + Fixed(h.spa, 2)) +
-             "</title></g>";
+    const bool none = style.code[0] == '\0', ringed = none && !p->best;
+    svg += "<g class=\"horse";
+    if (p->best) svg += " best";
+    svg += '"';
+    svg += PostAttribute(h);
+    svg += '>';
+    AppendCircle(svg, p->x, p->y, p->r,
+                 {"fill=\"", none ? "#fff" : style.colour, "\"",
+                  ringed ? " class=\"ring\" style=\"stroke:" : "", ringed ? style.colour : "",
+                  ringed ? "\"" : ""});
+    if (p->rank_inside) {
+      AppendText(svg, p->x, p->y + 3.5, std::to_string(h.proj_rank),
+                 {none ? "class=\"rank on-white\"" : "class=\"rank\" style=\"fill:",
+                  none ? "" : style.ink, none ? "" : "\""});
+    }
+    svg += "<title>";
+    AppendEscaped(svg, Named(h));
+    svg += ": EPA ";
+    AppendFixed(svg, h.epa, 2);
+    svg += ", SPA ";
+    AppendFixed(svg, h.spa, 2);
+    svg += "</title></g>";
   }
-  return marks;
 }
 
 struct Labels {
@@ -342,47 +407,47 @@ Labels PlaceLabels(const std::vector<Point>& points, LabelPlacement& placement) 
            PostAttribute(h)});
     }
     if (!spot) continue;
-    out.texts += Text(spot->x, spot->baseline, shown,
-                      std::string("class=\"label") + (p.best ? " best" : "") + "\"" +
-                          PostAttribute(h) + Anchor(spot->anchor));
+    AppendText(
+        out.texts, spot->x, spot->baseline, shown,
+        {"class=\"label", p.best ? " best" : "", "\"", PostAttribute(h), Anchor(spot->anchor)});
     if (const std::optional<Box>& leader = spot->leader) {
-      out.leaders += Line(leader->x1, leader->y1, leader->x2, leader->y2, "class=\"leader\"");
+      AppendLine(out.leaders, leader->x1, leader->y1, leader->x2, leader->y2, {"class=\"leader\""});
     }
   }
   return out;
 }
 
-std::string StyleSwatch(const Entry& e, double x, double y) {
+void AppendStyleSwatch(std::string& svg, const Entry& e, double x, double y) {
   const bool none = e.style->code[0] == '\0';
-  return Circle(
-      x + 5, y - 4, 5,
-      "fill=\"" + std::string(none ? "#fff" : e.style->colour) + "\"" +
-          (none ? " stroke=\"" + std::string(e.style->colour) + "\" stroke-width=\"1.5\"" : ""));
+  AppendCircle(svg, x + 5, y - 4, 5,
+               {"fill=\"", none ? "#fff" : e.style->colour, "\"", none ? " stroke=\"" : "",
+                none ? e.style->colour : "", none ? "\" stroke-width=\"1.5\"" : ""});
 }
 
-std::string BestSwatch(const Entry&, double x, double y) {
-  return Circle(x + 7, y - 4, 8, "class=\"legend-best\"") +
-         Text(x + 7, y - 0.5, "1", "class=\"rank on-white\"");
+void AppendBestSwatch(std::string& svg, const Entry&, double x, double y) {
+  AppendCircle(svg, x + 7, y - 4, 8, {"class=\"legend-best\""});
+  AppendText(svg, x + 7, y - 0.5, "1", {"class=\"rank on-white\""});
 }
 
 // The legend below the chart from the baseline `y` on: the run styles, what marks the best
 // three (and the median SPA's line when it has no label), then the key; `y` ends as the last
 // baseline.
-std::string Legend(double& y, bool spa_labelled, const std::vector<Entry>& key) {
+void AppendLegend(std::string& svg, double& y, bool spa_labelled, const std::vector<Entry>& key) {
   std::vector<Entry> styles;
-  for (const RunStyle& style : RunStyles())
-    styles.push_back({style.name, "", 14, StyleSwatch, &style});
-  std::string svg = Rows(styles, kLeft, y, 18);
+  for (const RunStyle& style : RunStyles()) {
+    styles.push_back({style.name, "", 14, AppendStyleSwatch, &style});
+  }
+  AppendRows(svg, styles, kLeft, y, 18);
   y += 20;
-  std::vector<Entry> marks = {
-      {"ringed and numbered 1 to 3: the three best by projected race speed", "", 22, BestSwatch}};
+  std::vector<Entry> marks = {{"ringed and numbered 1 to 3: the three best by projected race speed",
+                               "", 22, AppendBestSwatch}};
   if (!spa_labelled) marks.push_back({"dashed line across: median SPA", ""});
-  svg += Rows(marks, kLeft, y, 22);
-  if (key.empty()) return svg;
+  AppendRows(svg, marks, kLeft, y, 22);
+  if (key.empty()) return;
   y += 20;
   std::vector<Entry> entries = {{"Key:", ""}};
   entries.insert(entries.end(), key.begin(), key.end());
-  return svg + Rows(entries, kLeft, y, 18);
+  AppendRows(svg, entries, kLeft, y, 18);
 }
 
 // --- The segment velocities chart -----------------------------------------------------------
@@ -390,7 +455,8 @@ std::string Legend(double& y, bool spa_labelled, const std::vector<Entry>& key) 
 // A strong line: one of the first four by projected speed.
 struct Strong {
   const ChartHorse* horse;
-  std::string label, colour, dash;
+  std::string label;
+  const char *colour, *dash;
   double end_y, label_y;
 };
 
@@ -408,27 +474,45 @@ std::vector<Strong> StrongOf(const std::vector<ChartHorse>& drawn, const Axis& y
 }
 
 // A horse's line across the three segments at `xs`, its points marked when it is strong.
-std::string Trace(const ChartHorse& h, const double (&xs)[3], const Axis& y,
-                  const std::string& colour, const std::string& dash, bool strong) {
+void AppendTrace(std::string& svg, const ChartHorse& h, const double (&xs)[3], const Axis& y,
+                 std::string_view colour, std::string_view dash, bool strong) {
   const double ys[3] = {y.At(h.s1, kBottom, kTop), y.At(h.s2, kBottom, kTop),
                         y.At(h.s3a, kBottom, kTop)};
-  std::string points;
-  for (int i = 0; i < 3; ++i) points += (i ? " " : "") + Fixed(xs[i], 1) + "," + Fixed(ys[i], 1);
-  std::string g = "<g class=\"trace" + std::string(strong ? " strong" : " faint") + "\"" +
-                  PostAttribute(h) + "><polyline points=\"" + points + "\" stroke=\"" + colour +
-                  "\"" + (dash.empty() ? "" : " stroke-dasharray=\"" + dash + "\"") + "/>";
-  if (strong) {
-    for (int i = 0; i < 3; ++i) g += Circle(xs[i], ys[i], 3.5, "fill=\"" + colour + "\"");
+  svg += strong ? "<g class=\"trace strong\"" : "<g class=\"trace faint\"";
+  svg += PostAttribute(h);
+  svg += "><polyline points=\"";
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) svg += ' ';
+    AppendFixed(svg, xs[i], 1);
+    svg += ',';
+    AppendFixed(svg, ys[i], 1);
   }
-  return g + "<title>" +
-         Escape(Named(h) + ": S1 " + Fixed(h.s1, 2) + ", S2 " + Fixed(h.s2, 2) + ", S3A " +
-                Fixed(h.s3a, 2)) +
-         "</title></g>";
+  svg += "\" stroke=\"";
+  svg += colour;
+  svg += '"';
+  if (!dash.empty()) {
+    svg += " stroke-dasharray=\"";
+    svg += dash;
+    svg += '"';
+  }
+  svg += "/>";
+  if (strong) {
+    for (int i = 0; i < 3; ++i) AppendCircle(svg, xs[i], ys[i], 3.5, {"fill=\"", colour, "\""});
+  }
+  svg += "<title>";
+  AppendEscaped(svg, Named(h));
+  svg += ": S1 ";
+  AppendFixed(svg, h.s1, 2);
+  svg += ", S2 ";
+  AppendFixed(svg, h.s2, 2);
+  svg += ", S3A ";
+  AppendFixed(svg, h.s3a, 2);
+  svg += "</title></g>";
 }
 
 // The strong lines' labels beyond their ends at `x`, in the order of the ends, each a text's
 // height below the one above, and moved up together when the lowest would leave the frame.
-std::string StrongLabels(std::vector<Strong> strong, double x) {
+void AppendStrongLabels(std::string& svg, std::vector<Strong> strong, double x) {
   std::stable_sort(strong.begin(), strong.end(),
                    [](const Strong& a, const Strong& b) { return a.end_y < b.end_y; });
   const double line_height = (kTextAscent + kTextDescent) * kLabelSize + 2 * kTextPad + 1;
@@ -442,18 +526,15 @@ std::string StrongLabels(std::vector<Strong> strong, double x) {
     const double limit = i + 1 < strong.size() ? strong[i + 1].label_y - line_height : lowest;
     strong[i].label_y = std::min(strong[i].label_y, limit);
   }
-  std::string labels;
   for (const Strong& s : strong) {
     const double mid = s.label_y - 4;
     if (std::abs(mid - s.end_y) > 2) {
-      labels +=
-          Line(x + 4, s.end_y, x + 9, mid, "class=\"leader\" style=\"stroke:" + s.colour + "\"");
+      AppendLine(svg, x + 4, s.end_y, x + 9, mid,
+                 {"class=\"leader\" style=\"stroke:", s.colour, "\""});
     }
-    labels +=
-        Text(x + 10, s.label_y, s.label,
-             "class=\"label best\" style=\"fill:" + s.colour + "\"" + PostAttribute(*s.horse));
+    AppendText(svg, x + 10, s.label_y, s.label,
+               {"class=\"label best\" style=\"fill:", s.colour, "\"", PostAttribute(*s.horse)});
   }
-  return labels;
 }
 
 }  // namespace
@@ -488,19 +569,26 @@ std::string EarlyAgainstSustainedChart(const std::vector<ChartHorse>& horses) {
                           *std::max_element(epas.begin(), epas.end()));
   const Axis y = AxisOver(*std::min_element(spas.begin(), spas.end()),
                           *std::max_element(spas.begin(), spas.end()));
-  std::string svg = YAxis(y, "Average sustained pace SPA (yards per second)") + XAxis(x) + Frame();
+  std::string svg;
+  svg.reserve(4096 + 768 * drawn.size());  // about its size
+  AppendYAxis(svg, y, "Average sustained pace SPA (yards per second)");
+  AppendXAxis(svg, x);
+  AppendFrame(svg);
   const std::vector<Point> points = PointsOf(drawn, x, y);
   std::vector<Marker> markers;
+  markers.reserve(points.size());
   for (const Point& p : points) markers.push_back(p.marker());
   LabelPlacement placement(kPlot, kLabelSize, std::move(markers));
   bool spa_labelled = false;
-  svg += Medians(x.At(Median(epas), kLeft, kRight), y.At(Median(spas), kBottom, kTop), placement,
-                 spa_labelled);
+  AppendMedians(svg, x.At(Median(epas), kLeft, kRight), y.At(Median(spas), kBottom, kTop),
+                placement, spa_labelled);
   const Labels labels = PlaceLabels(points, placement);
-  svg += labels.leaders + Marks(points) + labels.texts;
+  svg += labels.leaders;
+  AppendMarks(svg, points);
+  svg += labels.texts;
   double bottom = kBottom + 58;
-  svg += Legend(bottom, spa_labelled, labels.key);
-  return Open(title, label, std::max(kHeight, bottom + 12)) + svg + "</svg>";
+  AppendLegend(svg, bottom, spa_labelled, labels.key);
+  return Chart(title, label, std::max(kHeight, bottom + 12), svg);
 }
 
 std::string SegmentVelocityChart(const std::vector<ChartHorse>& horses) {
@@ -516,7 +604,9 @@ std::string SegmentVelocityChart(const std::vector<ChartHorse>& horses) {
     }
   }
   const Axis y = AxisOver(low, high);
-  std::string svg = YAxis(y, "Average velocity (yards per second)");
+  std::string svg;
+  svg.reserve(4096 + 512 * drawn.size());  // about its size
+  AppendYAxis(svg, y, "Average velocity (yards per second)");
   std::vector<Strong> strong = StrongOf(drawn, y);
   double widest = 0;
   for (const Strong& s : strong) widest = std::max(widest, TextWidth(s.label, kLabelSize, true));
@@ -527,30 +617,31 @@ std::string SegmentVelocityChart(const std::vector<ChartHorse>& horses) {
   const double xs[3] = {kLeft + 50, (kLeft + 50 + x_end) / 2, x_end};
   const char* ticks[] = {"S1", "S2", "S3A"};
   for (int i = 0; i < 3; ++i) {
-    svg += Line(xs[i], kTop, xs[i], kBottom, "class=\"grid\"");
-    svg += Text(xs[i], kBottom + 20, ticks[i], "class=\"tick\" text-anchor=\"middle\"");
+    AppendLine(svg, xs[i], kTop, xs[i], kBottom, {"class=\"grid\""});
+    AppendText(svg, xs[i], kBottom + 20, ticks[i], {"class=\"tick\" text-anchor=\"middle\""});
   }
-  svg += Frame();
-  std::string faint, lines;
+  AppendFrame(svg);
   for (auto h = drawn.rbegin(); h != drawn.rend(); ++h) {
-    if (h->proj_rank < 1 || h->proj_rank > 4) faint += Trace(*h, xs, y, "#aab2b9", "", false);
+    if (h->proj_rank < 1 || h->proj_rank > 4) AppendTrace(svg, *h, xs, y, "#aab2b9", "", false);
   }
   for (auto s = strong.rbegin(); s != strong.rend(); ++s) {
-    lines += Trace(*s->horse, xs, y, s->colour, s->dash, true);
+    AppendTrace(svg, *s->horse, xs, y, s->colour, s->dash, true);
   }
-  svg += faint + lines + StrongLabels(strong, xs[2]);
+  AppendStrongLabels(svg, std::move(strong), xs[2]);
   double bottom = kBottom + 42;
-  svg += Rows({{"S1: start to first call,", ""},
-               {"S2: first to second call,", ""},
-               {"S3A: second call to finish", ""}},
-              kLeft, bottom, 18);
+  AppendRows(svg,
+             {{"S1: start to first call,", ""},
+              {"S2: first to second call,", ""},
+              {"S3A: second call to finish", ""}},
+             kLeft, bottom, 18);
   bottom += 18;
-  svg += Rows({{"Strong lines: the first four by projected race speed,", ""},
-               {"labelled with their rank", ""}},
-              kLeft, bottom, 18);
+  AppendRows(svg,
+             {{"Strong lines: the first four by projected race speed,", ""},
+              {"labelled with their rank", ""}},
+             kLeft, bottom, 18);
   bottom += 18;
-  svg += Text(kLeft, bottom, "Faint grey lines: the other horses", "class=\"legend\"");
-  return Open(title, label, std::max(kHeight, bottom + 12)) + svg + "</svg>";
+  AppendText(svg, kLeft, bottom, "Faint grey lines: the other horses", {"class=\"legend\""});
+  return Chart(title, label, std::max(kHeight, bottom + 12), svg);
 }
 
 }  // namespace writers
