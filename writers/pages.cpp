@@ -45,16 +45,33 @@ class PageRow {
   PageRow& operator=(const PageRow&) = delete;
 
   PageRow& Figure(float value, int width, int decimals, const char* unit = "") {
-    return Cell(Trimmed(console::FormatReal(value, width, decimals)), unit);
+    out_ += "<td>";
+    AppendTrimmed([&] { console::AppendReal(out_, value, width, decimals); });
+    out_ += unit;
+    out_ += "</td>";
+    return *this;
   }
   PageRow& Integer(long value, int width) {
-    return Cell(Trimmed(console::FormatInt(value, width)));
+    out_ += "<td>";
+    AppendTrimmed([&] { console::AppendInt(out_, value, width); });
+    out_ += "</td>";
+    return *this;
   }
   PageRow& Text(std::string_view text) {
     out_ += "<td class=\"text\">";
     AppendEscaped(out_, text);
     out_ += "</td>";
     return *this;
+  }
+  // A text of the DRF file, cleaned (CleanText).
+  PageRow& DrfText(std::string_view text) {
+    const std::string_view trimmed = Trimmed(text);
+    // Escaping touches ASCII bytes only, so an ASCII text needs no UTF-8 of its own first.
+    if (std::all_of(trimmed.begin(), trimmed.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      return Text(trimmed);
+    }
+    return Text(Latin1ToUtf8(trimmed));
   }
   // A cell of markup made here.
   PageRow& Markup(std::string_view html, bool is_text) {
@@ -65,12 +82,19 @@ class PageRow {
   }
 
  private:
-  PageRow& Cell(std::string_view text, const char* unit = "") {
-    out_ += "<td>";
-    out_ += text;
-    out_ += unit;
-    out_ += "</td>";
-    return *this;
+  // Appends what `append` appends to the row, without the blanks around it.
+  template <typename Append>
+  void AppendTrimmed(const Append& append) {
+    const size_t from = out_.size();
+    append();
+    const std::string_view kept = Trimmed(std::string_view(out_).substr(from));
+    if (kept.empty()) {
+      out_.resize(from);
+      return;
+    }
+    const auto first = static_cast<size_t>(kept.data() - out_.data());
+    out_.resize(first + kept.size());
+    out_.erase(from, first - from);
   }
   std::string& out_;
 };
@@ -126,7 +150,7 @@ void TableCells(PageRow& out, std::span<const pace::Column<Row>> columns, const 
         out.Figure(cell.figure, column.width, column.decimals, column.unit);
         break;
       case Kind::kText:
-        out.Text(CleanText(cell.text));
+        out.DrfText(cell.text);
         break;
       case Kind::kHorse:
         out.Text(horse_name);

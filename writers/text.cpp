@@ -1,12 +1,18 @@
 // Texts of the spreadsheets and pages (see text.h).
 #include "writers/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace writers {
 
 std::string Latin1ToUtf8(std::string_view latin1) {
+  // Most texts of a DRF file are ASCII, the same bytes in UTF-8.
+  if (std::all_of(latin1.begin(), latin1.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(latin1);
+  }
   std::string utf8;
   utf8.reserve(latin1.size());
   for (char c : latin1) {
