@@ -8,6 +8,7 @@
 #include "writers/charts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -27,7 +28,7 @@ constexpr double kLeft = 62, kRight = 578, kTop = 16, kBottom = 340;  // the plo
 constexpr double kLabelSize = 11;                                     // labels and legends
 
 // The advance of a character in ems, at least that of the wide sans-serif fonts.
-double Advance(unsigned char c) {
+constexpr double Advance(unsigned char c) {
   if (c >= 0x80) return c >= 0xC0 ? 0.9 : 0;  // a UTF-8 character counts once
   if (c == ' ') return 0.33;
   if (c == 'I' || c == 'J' || c == 'i' || c == 'j' || c == 'l' || c == '\'' || c == '|') {
@@ -44,10 +45,18 @@ double Advance(unsigned char c) {
   return 0.66;  // digits, other lower-case letters and signs
 }
 
-// The estimated width of `text` at `size` pixels.
-double TextWidth(std::string_view text, double size, bool bold) {
-  double ems = 0;
-  for (char c : text) ems += Advance(static_cast<unsigned char>(c));
+// Advance of every byte, looked up rather than worked out for each character of each text.
+constexpr std::array<double, 256> kAdvances = [] {
+  std::array<double, 256> advances{};
+  for (int c = 0; c < 256; ++c)
+    advances[static_cast<size_t>(c)] = Advance(static_cast<unsigned char>(c));
+  return advances;
+}();
+
+// The estimated width of `text` at `size` pixels; `spaced`, with a space before it.
+double TextWidth(std::string_view text, double size, bool bold, bool spaced = false) {
+  double ems = spaced ? kAdvances[' '] : 0;
+  for (char c : text) ems += kAdvances[static_cast<unsigned char>(c)];
   return ems * size * (bold ? 1.12 : 1.0);
 }
 
@@ -141,22 +150,17 @@ void AppendCircle(std::string& svg, double x, double y, double r, Attributes att
   svg += "/>";
 }
 
-// A chart of `height` around the drawing `svg`.
-std::string Chart(const std::string& title, const std::string& label, double height,
-                  std::string_view svg) {
-  std::string chart = "<svg class=\"chart\" viewBox=\"0 0 ";
-  chart.reserve(svg.size() + title.size() + label.size() + 160);
-  AppendFixed(chart, kWidth, 0);
-  chart += ' ';
-  AppendFixed(chart, height, 0);
-  chart += "\" role=\"img\" aria-label=\"";
-  AppendEscaped(chart, label);
-  chart += "\" xmlns=\"http://www.w3.org/2000/svg\"><title>";
-  AppendEscaped(chart, title);
-  chart += "</title>";
-  chart += svg;
-  chart += "</svg>";
-  return chart;
+// The start of a chart `height` high, up to its drawing.
+void AppendOpen(std::string& svg, std::string_view title, std::string_view label, double height) {
+  svg += "<svg class=\"chart\" viewBox=\"0 0 ";
+  AppendFixed(svg, kWidth, 0);
+  svg += ' ';
+  AppendFixed(svg, height, 0);
+  svg += "\" role=\"img\" aria-label=\"";
+  AppendEscaped(svg, label);
+  svg += "\" xmlns=\"http://www.w3.org/2000/svg\"><title>";
+  AppendEscaped(svg, title);
+  svg += "</title>";
 }
 
 std::string PostAttribute(const ChartHorse& h) {
@@ -215,10 +219,10 @@ std::vector<ChartHorse> Drawable(const std::vector<ChartHorse>& horses, bool seg
   return drawn;
 }
 
-std::string NoFigures(const std::string& title, const std::string& label) {
-  std::string svg;
+void AppendNoFigures(std::string& svg, std::string_view title, std::string_view label) {
+  AppendOpen(svg, title, label, kHeight);
   AppendText(svg, kWidth / 2, kHeight / 2, "No horse with figures", {"text-anchor=\"middle\""});
-  return Chart(title, label, kHeight, svg);
+  svg += "</svg>";
 }
 
 // A horse as the charts name it: its program number (its post when it has none) and its name.
@@ -247,7 +251,7 @@ void AppendRows(std::string& svg, const std::vector<Entry>& entries, double x, d
   for (const Entry& e : entries) {
     bool joined = e.swatch == nullptr && !run.empty() && e.attributes == run_attributes;
     double gap = at > x && !joined ? 16 : 0;
-    double w = joined ? TextWidth(" " + e.text, kLabelSize, false)
+    double w = joined ? TextWidth(e.text, kLabelSize, false, true)
                       : e.lead + TextWidth(e.text, kLabelSize, false);
     if (at > x && at + gap + w > kWidth - 4) {
       flush();
@@ -555,11 +559,19 @@ const RunStyle& RunStyleOf(const std::string& code) {
   return RunStyles().back();
 }
 
-std::string EarlyAgainstSustainedChart(const std::vector<ChartHorse>& horses) {
+// The drawing is written in the order it is drawn, the axes first; but the chart's height
+// follows from its legend and key, known once the labels are placed, so what comes after the
+// axes is made first and the rest written straight into `out` after the chart's start.
+void AppendEarlyAgainstSustainedChart(std::string& out, const std::vector<ChartHorse>& horses) {
   const std::vector<ChartHorse> drawn = Drawable(horses, false);
-  const std::string title = "Early pace against sustained pace",
-                    label = "Each horse's average early pace against its average sustained pace";
-  if (drawn.empty()) return NoFigures(title, label);
+  constexpr std::string_view title = "Early pace against sustained pace",
+                             label =
+                                 "Each horse's average early pace against its average sustained "
+                                 "pace";
+  if (drawn.empty()) {
+    AppendNoFigures(out, title, label);
+    return;
+  }
   std::vector<double> epas, spas;
   for (const ChartHorse& h : drawn) {
     epas.push_back(h.epa);
@@ -569,33 +581,41 @@ std::string EarlyAgainstSustainedChart(const std::vector<ChartHorse>& horses) {
                           *std::max_element(epas.begin(), epas.end()));
   const Axis y = AxisOver(*std::min_element(spas.begin(), spas.end()),
                           *std::max_element(spas.begin(), spas.end()));
-  std::string svg;
-  svg.reserve(4096 + 768 * drawn.size());  // about its size
-  AppendYAxis(svg, y, "Average sustained pace SPA (yards per second)");
-  AppendXAxis(svg, x);
-  AppendFrame(svg);
   const std::vector<Point> points = PointsOf(drawn, x, y);
   std::vector<Marker> markers;
   markers.reserve(points.size());
   for (const Point& p : points) markers.push_back(p.marker());
   LabelPlacement placement(kPlot, kLabelSize, std::move(markers));
   bool spa_labelled = false;
-  AppendMedians(svg, x.At(Median(epas), kLeft, kRight), y.At(Median(spas), kBottom, kTop),
+  std::string medians;
+  AppendMedians(medians, x.At(Median(epas), kLeft, kRight), y.At(Median(spas), kBottom, kTop),
                 placement, spa_labelled);
   const Labels labels = PlaceLabels(points, placement);
-  svg += labels.leaders;
-  AppendMarks(svg, points);
-  svg += labels.texts;
+  std::string legend;
   double bottom = kBottom + 58;
-  AppendLegend(svg, bottom, spa_labelled, labels.key);
-  return Chart(title, label, std::max(kHeight, bottom + 12), svg);
+  AppendLegend(legend, bottom, spa_labelled, labels.key);
+  out.reserve(out.size() + 4096 + 768 * drawn.size() + legend.size());  // about its size
+  AppendOpen(out, title, label, std::max(kHeight, bottom + 12));
+  AppendYAxis(out, y, "Average sustained pace SPA (yards per second)");
+  AppendXAxis(out, x);
+  AppendFrame(out);
+  out += medians;
+  out += labels.leaders;
+  AppendMarks(out, points);
+  out += labels.texts;
+  out += legend;
+  out += "</svg>";
 }
 
-std::string SegmentVelocityChart(const std::vector<ChartHorse>& horses) {
+void AppendSegmentVelocityChart(std::string& out, const std::vector<ChartHorse>& horses) {
   const std::vector<ChartHorse> drawn = Drawable(horses, true);
-  const std::string title = "Segment velocities",
-                    label = "Each horse's average velocity in the three segments of the race";
-  if (drawn.empty()) return NoFigures(title, label);
+  constexpr std::string_view title = "Segment velocities",
+                             label =
+                                 "Each horse's average velocity in the three segments of the race";
+  if (drawn.empty()) {
+    AppendNoFigures(out, title, label);
+    return;
+  }
   double low = drawn.front().s1, high = low;
   for (const ChartHorse& h : drawn) {
     for (float v : {h.s1, h.s2, h.s3a}) {
@@ -604,9 +624,6 @@ std::string SegmentVelocityChart(const std::vector<ChartHorse>& horses) {
     }
   }
   const Axis y = AxisOver(low, high);
-  std::string svg;
-  svg.reserve(4096 + 512 * drawn.size());  // about its size
-  AppendYAxis(svg, y, "Average velocity (yards per second)");
   std::vector<Strong> strong = StrongOf(drawn, y);
   double widest = 0;
   for (const Strong& s : strong) widest = std::max(widest, TextWidth(s.label, kLabelSize, true));
@@ -615,33 +632,50 @@ std::string SegmentVelocityChart(const std::vector<ChartHorse>& horses) {
                            ? kRight - 16 - widest
                            : std::max(kLeft + 200, std::min(kLeft + 300, kWidth - 12 - widest));
   const double xs[3] = {kLeft + 50, (kLeft + 50 + x_end) / 2, x_end};
-  const char* ticks[] = {"S1", "S2", "S3A"};
-  for (int i = 0; i < 3; ++i) {
-    AppendLine(svg, xs[i], kTop, xs[i], kBottom, {"class=\"grid\""});
-    AppendText(svg, xs[i], kBottom + 20, ticks[i], {"class=\"tick\" text-anchor=\"middle\""});
-  }
-  AppendFrame(svg);
-  for (auto h = drawn.rbegin(); h != drawn.rend(); ++h) {
-    if (h->proj_rank < 1 || h->proj_rank > 4) AppendTrace(svg, *h, xs, y, "#aab2b9", "", false);
-  }
-  for (auto s = strong.rbegin(); s != strong.rend(); ++s) {
-    AppendTrace(svg, *s->horse, xs, y, s->colour, s->dash, true);
-  }
-  AppendStrongLabels(svg, std::move(strong), xs[2]);
+  std::string legend;
   double bottom = kBottom + 42;
-  AppendRows(svg,
+  AppendRows(legend,
              {{"S1: start to first call,", ""},
               {"S2: first to second call,", ""},
               {"S3A: second call to finish", ""}},
              kLeft, bottom, 18);
   bottom += 18;
-  AppendRows(svg,
+  AppendRows(legend,
              {{"Strong lines: the first four by projected race speed,", ""},
               {"labelled with their rank", ""}},
              kLeft, bottom, 18);
   bottom += 18;
-  AppendText(svg, kLeft, bottom, "Faint grey lines: the other horses", {"class=\"legend\""});
-  return Chart(title, label, std::max(kHeight, bottom + 12), svg);
+  AppendText(legend, kLeft, bottom, "Faint grey lines: the other horses", {"class=\"legend\""});
+  out.reserve(out.size() + 4096 + 512 * drawn.size() + legend.size());  // about its size
+  AppendOpen(out, title, label, std::max(kHeight, bottom + 12));
+  AppendYAxis(out, y, "Average velocity (yards per second)");
+  const char* ticks[] = {"S1", "S2", "S3A"};
+  for (int i = 0; i < 3; ++i) {
+    AppendLine(out, xs[i], kTop, xs[i], kBottom, {"class=\"grid\""});
+    AppendText(out, xs[i], kBottom + 20, ticks[i], {"class=\"tick\" text-anchor=\"middle\""});
+  }
+  AppendFrame(out);
+  for (auto h = drawn.rbegin(); h != drawn.rend(); ++h) {
+    if (h->proj_rank < 1 || h->proj_rank > 4) AppendTrace(out, *h, xs, y, "#aab2b9", "", false);
+  }
+  for (auto s = strong.rbegin(); s != strong.rend(); ++s) {
+    AppendTrace(out, *s->horse, xs, y, s->colour, s->dash, true);
+  }
+  AppendStrongLabels(out, std::move(strong), xs[2]);
+  out += legend;
+  out += "</svg>";
+}
+
+std::string EarlyAgainstSustainedChart(const std::vector<ChartHorse>& horses) {
+  std::string svg;
+  AppendEarlyAgainstSustainedChart(svg, horses);
+  return svg;
+}
+
+std::string SegmentVelocityChart(const std::vector<ChartHorse>& horses) {
+  std::string svg;
+  AppendSegmentVelocityChart(svg, horses);
+  return svg;
 }
 
 }  // namespace writers
