@@ -20,10 +20,12 @@
 namespace writers {
 namespace {
 
+constexpr std::string_view kFooter =
+    "Made by pacecard from the vendor's DRF file; the figures are those of the handicap "
+    "reports.";
+
 std::string Page(const std::string& title, const std::string& body) {
-  return PageDocument(title, body,
-                      "Made by pacecard from the vendor's DRF file; the figures are those of the "
-                      "handicap reports.");
+  return PageDocument(title, body, kFooter);
 }
 
 // A figure as the report prints it in `width` columns, without the blanks before it.
@@ -405,10 +407,11 @@ std::vector<ChartHorse> ChartHorsesOf(const cardrun::CardResult& card,
 void AppendCharts(std::string& body, const std::vector<ChartHorse>& chart_horses) {
   body +=
       "<section class=\"charts\">\n<figure><figcaption>Early pace against sustained "
-      "pace</figcaption>" +
-      EarlyAgainstSustainedChart(chart_horses) +
-      "</figure>\n<figure><figcaption>Segment velocities</figcaption>" +
-      SegmentVelocityChart(chart_horses) + "</figure>\n</section>\n";
+      "pace</figcaption>";
+  AppendEarlyAgainstSustainedChart(body, chart_horses);
+  body += "</figure>\n<figure><figcaption>Segment velocities</figcaption>";
+  AppendSegmentVelocityChart(body, chart_horses);
+  body += "</figure>\n</section>\n";
 }
 
 // A section of the page holding a table: its heading, then the table of class `table_class`.
@@ -496,11 +499,15 @@ std::string RacePage(const PageCard& page, const cardrun::RaceResult& race) {
   const ProblemsShown problems = ProblemsOf(card, race.race_number);
   const double not_rated_lines = IsThoroughbred(FactsOf(card, race).breed) ? 0 : 1;
 
-  std::string body = "<div class=\"first-sheet\" style=\"--chart-height:" +
-                     PrintedChartHeight(HorsesWithLines(race),
-                                        apart.note_lines + problems.lines + not_rated_lines) +
-                     "\">\n";
-  body.reserve(16384 + 1024 * (race.horses.size() + race.analysis.lines.size()));  // about its size
+  // The page is written whole into one text, its head first (as PageDocument would).
+  std::string body = PageHead(card_facts.track + " race " + std::to_string(race.race_number) +
+                              ", " + MonthDay(card_facts.date));
+  body.reserve(body.size() + 16384 +
+               1024 * (race.horses.size() + race.analysis.lines.size()));  // about its size
+  body += "<div class=\"first-sheet\" style=\"--chart-height:";
+  body += PrintedChartHeight(HorsesWithLines(race),
+                             apart.note_lines + problems.lines + not_rated_lines);
+  body += "\">\n";
   AppendRaceHeader(body, page, card_facts, race);
   body += problems.html;
   AppendCharts(body, ChartHorsesOf(card, race, by_post));
@@ -508,9 +515,8 @@ std::string RacePage(const PageCard& page, const cardrun::RaceResult& race) {
   body += "</div>\n";
   AppendSegmentsSection(body, race, line_names);
   AppendLinesSection(body, race, line_names);
-  return Page(card_facts.track + " race " + std::to_string(race.race_number) + ", " +
-                  MonthDay(card_facts.date),
-              body);
+  body += PageFoot(kFooter);
+  return body;
 }
 
 std::string CardPage(const PageCard& page) {

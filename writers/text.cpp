@@ -28,9 +28,11 @@ std::string Latin1ToUtf8(std::string_view latin1) {
 }
 
 std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  size_t first = 0, end = text.size();
+  while (first < end && text[first] == ' ') ++first;
+  if (first == end) return {};
+  while (text[end - 1] == ' ') --end;
+  return text.substr(first, end - first);
 }
 
 std::string CleanText(std::string_view text) { return Latin1ToUtf8(Trimmed(text)); }
