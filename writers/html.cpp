@@ -2,6 +2,7 @@
 #include "writers/html.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -12,7 +13,7 @@ namespace writers {
 namespace {
 
 // The entity that stands for `c` in a page's text, or none.
-const char* EntityOf(char c) {
+constexpr const char* EntityFor(char c) {
   switch (c) {
     case '&':
       return "&amp;";
@@ -29,14 +30,27 @@ const char* EntityOf(char c) {
   }
 }
 
+// Looked up for every byte of every text rather than worked out.
+constexpr std::array<const char*, 256> kEntities = [] {
+  std::array<const char*, 256> entities{};
+  for (int c = 0; c < 256; ++c) entities[static_cast<size_t>(c)] = EntityFor(static_cast<char>(c));
+  return entities;
+}();
+
+const char* EntityOf(char c) { return kEntities[static_cast<unsigned char>(c)]; }
+
+// The longest value SmallFixedInto writes: a sign, 16 digits and the point.
+constexpr size_t kSmallFixedRoom = 32;
+
 // `value` with `decimals` decimals as std::to_chars writes it in fixed notation (the exact
 // binary value rounded to nearest, a tie to even), through integers where they hold it
-// exactly: that is most of a chart's coordinates. False for a value it leaves to to_chars.
-bool AppendSmallFixed(std::string& out, double value, int decimals) {
+// exactly: that is most of a chart's coordinates. Written at `at`, which has room for
+// kSmallFixedRoom characters; returns the end, or nullptr for a value it leaves to to_chars.
+char* SmallFixedInto(char* at, double value, int decimals) {
   static constexpr double kScales[] = {1, 10, 100, 1000, 10000};
   // Below 2^52 once scaled, so that the scaled value's fraction and a half are whole numbers
   // of its last place and the rounding error of the scaling is less than that place.
-  if (decimals < 0 || decimals > 4 || !(std::abs(value) < 1e11)) return false;
+  if (decimals < 0 || decimals > 4 || !(std::abs(value) < 1e11)) return nullptr;
   const double scale = kScales[decimals];
   const double magnitude = std::abs(value);
   const double scaled = magnitude * scale;
@@ -54,14 +68,14 @@ bool AppendSmallFixed(std::string& out, double value, int decimals) {
   char* const end = std::to_chars(start, digits + sizeof digits, units).ptr;
   char* const first = std::min(start, end - point - 1);
   std::fill(first, start, '0');
-  if (units != 0 && std::signbit(value)) out += '-';  // "-0.0" is written "0.0"
+  if (units != 0 && std::signbit(value)) *at++ = '-';  // "-0.0" is written "0.0"
   char* const before_point = end - point;
-  out.append(first, before_point);
+  at = std::copy(first, before_point, at);
   if (point > 0) {
-    out += '.';
-    out.append(before_point, end);
+    *at++ = '.';
+    at = std::copy(before_point, end, at);
   }
-  return true;
+  return at;
 }
 
 }  // namespace
@@ -135,7 +149,11 @@ void AppendFixed(std::string& out, double value, int decimals) {
     out += '0';
     return;
   }
-  if (AppendSmallFixed(out, value, decimals)) return;
+  char small[kSmallFixedRoom];
+  if (const char* end = SmallFixedInto(small, value, decimals)) {
+    out.append(small, static_cast<size_t>(end - small));
+    return;
+  }
   char buffer[400];  // the longest double in fixed notation
   const auto [end, error] =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
@@ -154,6 +172,42 @@ std::string Fixed(double value, int decimals) {
   std::string text;
   AppendFixed(text, value, decimals);
   return text;
+}
+
+Appender& Appender::AppendPastBuffer(std::string_view text) {
+  Flush();
+  if (text.size() > sizeof buffer_) {
+    out_ += text;
+  } else {
+    std::memcpy(buffer_, text.data(), text.size());
+    used_ = text.size();
+  }
+  return *this;
+}
+
+Appender& Appender::Fixed(double value, int decimals) {
+  if (std::isfinite(value)) {
+    if (sizeof buffer_ - used_ < kSmallFixedRoom) Flush();
+    if (const char* end = SmallFixedInto(buffer_ + used_, value, decimals)) {
+      used_ = static_cast<size_t>(end - buffer_);
+      return *this;
+    }
+  }
+  Flush();
+  AppendFixed(out_, value, decimals);
+  return *this;
+}
+
+Appender& Appender::Escaped(std::string_view text) {
+  // The bytes between two that need escaping go in at once.
+  size_t from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (const char* entity = EntityOf(text[i])) {
+      *this << text.substr(from, i - from) << entity;
+      from = i + 1;
+    }
+  }
+  return *this << text.substr(from);
 }
 
 }  // namespace writers

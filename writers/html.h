@@ -2,6 +2,9 @@
 #ifndef WRITERS_HTML_H_
 #define WRITERS_HTML_H_
 
+#include <concepts>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -27,6 +30,48 @@ std::string PageFoot(std::string_view footer);
 std::string Fixed(double value, int decimals);
 // The same, appended to `out`.
 void AppendFixed(std::string& out, double value, int decimals);
+
+// Short pieces appended to a text through a buffer of its own, which goes into the text when it
+// is full, on Flush and when the Appender ends: a page's elements are made of pieces too short
+// to be worth an append each. Nothing else may append to the text while an Appender holds
+// pieces of it.
+class Appender {
+ public:
+  explicit Appender(std::string& out) : out_(out) {}
+  Appender(const Appender&) = delete;
+  Appender& operator=(const Appender&) = delete;
+  ~Appender() { Flush(); }
+
+  Appender& operator<<(std::string_view text) {
+    if (text.size() > sizeof buffer_ - used_) return AppendPastBuffer(text);
+    std::memcpy(buffer_ + used_, text.data(), text.size());
+    used_ += text.size();
+    return *this;
+  }
+  // A character, and nothing that would become one (a number or a bool).
+  template <typename Char>
+  requires std::same_as<Char, char> Appender& operator<<(Char c) {
+    if (used_ == sizeof buffer_) Flush();
+    buffer_[used_++] = c;
+    return *this;
+  }
+  // As AppendFixed and AppendEscaped.
+  Appender& Fixed(double value, int decimals);
+  Appender& Escaped(std::string_view text);
+  void Flush() {
+    out_.append(buffer_, used_);
+    used_ = 0;
+  }
+
+ private:
+  // A text the buffer has no room left for (kept apart, so that the usual case is short
+  // enough to be inlined).
+  Appender& AppendPastBuffer(std::string_view text);
+
+  std::string& out_;
+  size_t used_ = 0;
+  char buffer_[1024];
+};
 
 }  // namespace writers
 

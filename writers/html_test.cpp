@@ -1,11 +1,13 @@
 // The numbers and texts of the pages: a value with its decimals rounded as its exact binary value
-// says (a tie to even), with no sign before a zero; and a text with its five characters escaped.
+// says (a tie to even), with no sign before a zero; a text with its five characters escaped; and
+// pieces appended through a buffer, in order.
 #include "writers/html.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace writers {
 namespace {
@@ -76,6 +78,32 @@ TEST(Escape, EscapesTheFiveCharactersAndKeepsTheRest) {
     std::string appended = "<p>";
     AppendEscaped(appended, c.text);
     EXPECT_EQ(appended, std::string("<p>") + c.want) << c.text;
+  }
+}
+
+// What goes through an Appender reaches its text in order, wherever its buffer of 1,024 bytes
+// fills: pieces that fit, a number or an escaped text across the buffer's end, a piece longer
+// than the buffer, and pieces after a Flush.
+TEST(Appender, GivesThePiecesInOrderWhereverItsBufferFills) {
+  const std::string long_piece(1500, 'L');
+  // Every place near the buffer's end, where a piece fits, just fits or does not.
+  std::vector<size_t> befores = {0};
+  for (size_t before = 1000; before <= 1024; ++before) befores.push_back(before);
+  for (const size_t before : befores) {
+    std::string out = "<";
+    {
+      Appender appender(out);
+      appender << std::string(before, '.');
+      appender << "x=";
+      appender.Fixed(-318.44, 1) << ' ';
+      appender.Fixed(1e15 + 0.5, 1) << ' ';
+      appender.Escaped("A&B <C>") << long_piece;
+      appender.Flush();
+      appender << 'z';
+    }
+    EXPECT_EQ(out, "<" + std::string(before, '.') +
+                       "x=-318.4 1000000000000000.5 A&amp;B &lt;C&gt;" + long_piece + "z")
+        << before << " bytes before";
   }
 }
 
