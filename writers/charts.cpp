@@ -94,73 +94,53 @@ int Decimals(double step) { return step >= 1 ? 0 : (step >= 0.1 && step != 0.25 
 // An element's attributes, given in pieces written one after another.
 using Attributes = std::initializer_list<std::string_view>;
 
-void AppendAttributes(std::string& svg, Attributes attributes) {
-  for (std::string_view piece : attributes) svg += piece;
+Appender& operator<<(Appender& svg, Attributes attributes) {
+  for (std::string_view piece : attributes) svg << piece;
+  return svg;
 }
 
-void AppendLine(std::string& svg, double x1, double y1, double x2, double y2,
-                Attributes attributes) {
-  svg += "<line x1=\"";
-  AppendFixed(svg, x1, 1);
-  svg += "\" y1=\"";
-  AppendFixed(svg, y1, 1);
-  svg += "\" x2=\"";
-  AppendFixed(svg, x2, 1);
-  svg += "\" y2=\"";
-  AppendFixed(svg, y2, 1);
-  svg += "\" ";
-  AppendAttributes(svg, attributes);
-  svg += "/>";
+void AppendLine(Appender& svg, double x1, double y1, double x2, double y2, Attributes attributes) {
+  svg << "<line x1=\"";
+  svg.Fixed(x1, 1) << "\" y1=\"";
+  svg.Fixed(y1, 1) << "\" x2=\"";
+  svg.Fixed(x2, 1) << "\" y2=\"";
+  svg.Fixed(y2, 1) << "\" " << attributes << "/>";
 }
 
-void AppendTextOpen(std::string& svg, double x, double y, Attributes attributes) {
-  svg += "<text x=\"";
-  AppendFixed(svg, x, 1);
-  svg += "\" y=\"";
-  AppendFixed(svg, y, 1);
-  svg += "\" ";
-  AppendAttributes(svg, attributes);
-  svg += '>';
+Appender& TextOpen(Appender& svg, double x, double y, Attributes attributes) {
+  svg << "<text x=\"";
+  svg.Fixed(x, 1) << "\" y=\"";
+  return svg.Fixed(y, 1) << "\" " << attributes << '>';
 }
 
-void AppendText(std::string& svg, double x, double y, std::string_view text,
-                Attributes attributes) {
-  AppendTextOpen(svg, x, y, attributes);
-  AppendEscaped(svg, text);
-  svg += "</text>";
+void AppendText(Appender& svg, double x, double y, std::string_view text, Attributes attributes) {
+  TextOpen(svg, x, y, attributes).Escaped(text) << "</text>";
 }
 
 // A text of a number with `decimals` decimals (nothing in it to escape).
-void AppendNumberText(std::string& svg, double x, double y, double value, int decimals,
+void AppendNumberText(Appender& svg, double x, double y, double value, int decimals,
                       Attributes attributes) {
-  AppendTextOpen(svg, x, y, attributes);
-  AppendFixed(svg, value, decimals);
-  svg += "</text>";
+  TextOpen(svg, x, y, attributes).Fixed(value, decimals) << "</text>";
 }
 
-void AppendCircle(std::string& svg, double x, double y, double r, Attributes attributes) {
-  svg += "<circle cx=\"";
-  AppendFixed(svg, x, 1);
-  svg += "\" cy=\"";
-  AppendFixed(svg, y, 1);
-  svg += "\" r=\"";
-  AppendFixed(svg, r, 1);
-  svg += "\" ";
-  AppendAttributes(svg, attributes);
-  svg += "/>";
+void AppendCircle(Appender& svg, double x, double y, double r, Attributes attributes) {
+  svg << "<circle cx=\"";
+  svg.Fixed(x, 1) << "\" cy=\"";
+  svg.Fixed(y, 1) << "\" r=\"";
+  svg.Fixed(r, 1) << "\" " << attributes << "/>";
 }
 
 // The start of a chart `height` high, up to its drawing.
-void AppendOpen(std::string& svg, std::string_view title, std::string_view label, double height) {
-  svg += "<svg class=\"chart\" viewBox=\"0 0 ";
-  AppendFixed(svg, kWidth, 0);
-  svg += ' ';
-  AppendFixed(svg, height, 0);
-  svg += "\" role=\"img\" aria-label=\"";
-  AppendEscaped(svg, label);
-  svg += "\" xmlns=\"http://www.w3.org/2000/svg\"><title>";
-  AppendEscaped(svg, title);
-  svg += "</title>";
+void AppendOpen(Appender& svg, std::string_view title, std::string_view label, double height) {
+  svg << "<svg class=\"chart\" viewBox=\"0 0 ";
+  svg.Fixed(kWidth, 0);
+  svg << ' ';
+  svg.Fixed(height, 0);
+  svg << "\" role=\"img\" aria-label=\"";
+  svg.Escaped(label);
+  svg << "\" xmlns=\"http://www.w3.org/2000/svg\"><title>";
+  svg.Escaped(title);
+  svg << "</title>";
 }
 
 std::string PostAttribute(const ChartHorse& h) {
@@ -168,7 +148,7 @@ std::string PostAttribute(const ChartHorse& h) {
 }
 
 // The grid and the ticks of the y axis, with its label.
-void AppendYAxis(std::string& svg, const Axis& axis, const std::string& label) {
+void AppendYAxis(Appender& svg, const Axis& axis, const std::string& label) {
   for (double v = axis.low; v <= axis.high + axis.step / 2; v += axis.step) {
     const double y = axis.At(v, kBottom, kTop);
     AppendLine(svg, kLeft, y, kRight, y, {"class=\"grid\""});
@@ -180,16 +160,16 @@ void AppendYAxis(std::string& svg, const Axis& axis, const std::string& label) {
               Fixed((kTop + kBottom) / 2, 1), ")\""});
 }
 
-void AppendFrame(std::string& svg) {
-  svg += "<rect x=\"";
-  AppendFixed(svg, kLeft, 1);
-  svg += "\" y=\"";
-  AppendFixed(svg, kTop, 1);
-  svg += "\" width=\"";
-  AppendFixed(svg, kRight - kLeft, 1);
-  svg += "\" height=\"";
-  AppendFixed(svg, kBottom - kTop, 1);
-  svg += "\" class=\"frame\"/>";
+void AppendFrame(Appender& svg) {
+  svg << "<rect x=\"";
+  svg.Fixed(kLeft, 1);
+  svg << "\" y=\"";
+  svg.Fixed(kTop, 1);
+  svg << "\" width=\"";
+  svg.Fixed(kRight - kLeft, 1);
+  svg << "\" height=\"";
+  svg.Fixed(kBottom - kTop, 1);
+  svg << "\" class=\"frame\"/>";
 }
 
 double Median(std::vector<double> values) {
@@ -219,10 +199,10 @@ std::vector<ChartHorse> Drawable(const std::vector<ChartHorse>& horses, bool seg
   return drawn;
 }
 
-void AppendNoFigures(std::string& svg, std::string_view title, std::string_view label) {
+void AppendNoFigures(Appender& svg, std::string_view title, std::string_view label) {
   AppendOpen(svg, title, label, kHeight);
   AppendText(svg, kWidth / 2, kHeight / 2, "No horse with figures", {"text-anchor=\"middle\""});
-  svg += "</svg>";
+  svg << "</svg>";
 }
 
 // A horse as the charts name it: its program number (its post when it has none) and its name.
@@ -237,10 +217,10 @@ std::string Named(const ChartHorse& h) { return ProgramOf(h) + " " + h.name; }
 struct Entry {
   std::string text, attributes;
   double lead = 0;
-  void (*swatch)(std::string& svg, const Entry&, double x, double y) = nullptr;
+  void (*swatch)(Appender& svg, const Entry&, double x, double y) = nullptr;
   const RunStyle* style = nullptr;
 };
-void AppendRows(std::string& svg, const std::vector<Entry>& entries, double x, double& y,
+void AppendRows(Appender& svg, const std::vector<Entry>& entries, double x, double& y,
                 double row_height) {
   std::string run, run_attributes;
   double at = x, run_x = x;
@@ -292,7 +272,7 @@ const Box kPlot{kLeft + 1, kTop + 1, kRight - 1, kBottom - 1};
 
 // The medians' dashed lines and their labels: median EPA above the frame at its line, median
 // SPA beside its line at the first free place along it, if there is one (`spa_labelled`).
-void AppendMedians(std::string& svg, double median_x, double median_y, LabelPlacement& placement,
+void AppendMedians(Appender& svg, double median_x, double median_y, LabelPlacement& placement,
                    bool& spa_labelled) {
   AppendLine(svg, median_x, kTop, median_x, kBottom, {"class=\"median\""});
   AppendLine(svg, kLeft, median_y, kRight, median_y, {"class=\"median\""});
@@ -319,7 +299,7 @@ void AppendMedians(std::string& svg, double median_x, double median_y, LabelPlac
   spa_labelled = false;
 }
 
-void AppendXAxis(std::string& svg, const Axis& x) {
+void AppendXAxis(Appender& svg, const Axis& x) {
   for (double v = x.low; v <= x.high + x.step / 2; v += x.step) {
     const double px = x.At(v, kLeft, kRight);
     AppendLine(svg, px, kTop, px, kBottom, {"class=\"grid\""});
@@ -356,16 +336,16 @@ std::vector<Point> PointsOf(const std::vector<ChartHorse>& drawn, const Axis& x,
 }
 
 // The markers, the best drawn last so that they are on top.
-void AppendMarks(std::string& svg, const std::vector<Point>& points) {
+void AppendMarks(Appender& svg, const std::vector<Point>& points) {
   for (auto p = points.rbegin(); p != points.rend(); ++p) {
     const ChartHorse& h = *p->horse;
     const RunStyle& style = RunStyleOf(h.run_style);
     const bool none = style.code[0] == '\0', ringed = none && !p->best;
-    svg += "<g class=\"horse";
-    if (p->best) svg += " best";
-    svg += '"';
-    svg += PostAttribute(h);
-    svg += '>';
+    svg << "<g class=\"horse";
+    if (p->best) svg << " best";
+    svg << '"';
+    svg << PostAttribute(h);
+    svg << '>';
     AppendCircle(svg, p->x, p->y, p->r,
                  {"fill=\"", none ? "#fff" : style.colour, "\"",
                   ringed ? " class=\"ring\" style=\"stroke:" : "", ringed ? style.colour : "",
@@ -375,13 +355,13 @@ void AppendMarks(std::string& svg, const std::vector<Point>& points) {
                  {none ? "class=\"rank on-white\"" : "class=\"rank\" style=\"fill:",
                   none ? "" : style.ink, none ? "" : "\""});
     }
-    svg += "<title>";
-    AppendEscaped(svg, Named(h));
-    svg += ": EPA ";
-    AppendFixed(svg, h.epa, 2);
-    svg += ", SPA ";
-    AppendFixed(svg, h.spa, 2);
-    svg += "</title></g>";
+    svg << "<title>";
+    svg.Escaped(Named(h));
+    svg << ": EPA ";
+    svg.Fixed(h.epa, 2);
+    svg << ", SPA ";
+    svg.Fixed(h.spa, 2);
+    svg << "</title></g>";
   }
 }
 
@@ -395,6 +375,7 @@ struct Labels {
 // in the key. A best horse whose rank is not in its ring has it before its name.
 Labels PlaceLabels(const std::vector<Point>& points, LabelPlacement& placement) {
   Labels out;
+  Appender leaders(out.leaders), texts(out.texts);
   for (size_t index = 0; index < points.size(); ++index) {
     const Point& p = points[index];
     const ChartHorse& h = *p.horse;
@@ -412,23 +393,25 @@ Labels PlaceLabels(const std::vector<Point>& points, LabelPlacement& placement) 
     }
     if (!spot) continue;
     AppendText(
-        out.texts, spot->x, spot->baseline, shown,
+        texts, spot->x, spot->baseline, shown,
         {"class=\"label", p.best ? " best" : "", "\"", PostAttribute(h), Anchor(spot->anchor)});
     if (const std::optional<Box>& leader = spot->leader) {
-      AppendLine(out.leaders, leader->x1, leader->y1, leader->x2, leader->y2, {"class=\"leader\""});
+      AppendLine(leaders, leader->x1, leader->y1, leader->x2, leader->y2, {"class=\"leader\""});
     }
   }
+  leaders.Flush();
+  texts.Flush();
   return out;
 }
 
-void AppendStyleSwatch(std::string& svg, const Entry& e, double x, double y) {
+void AppendStyleSwatch(Appender& svg, const Entry& e, double x, double y) {
   const bool none = e.style->code[0] == '\0';
   AppendCircle(svg, x + 5, y - 4, 5,
                {"fill=\"", none ? "#fff" : e.style->colour, "\"", none ? " stroke=\"" : "",
                 none ? e.style->colour : "", none ? "\" stroke-width=\"1.5\"" : ""});
 }
 
-void AppendBestSwatch(std::string& svg, const Entry&, double x, double y) {
+void AppendBestSwatch(Appender& svg, const Entry&, double x, double y) {
   AppendCircle(svg, x + 7, y - 4, 8, {"class=\"legend-best\""});
   AppendText(svg, x + 7, y - 0.5, "1", {"class=\"rank on-white\""});
 }
@@ -436,7 +419,7 @@ void AppendBestSwatch(std::string& svg, const Entry&, double x, double y) {
 // The legend below the chart from the baseline `y` on: the run styles, what marks the best
 // three (and the median SPA's line when it has no label), then the key; `y` ends as the last
 // baseline.
-void AppendLegend(std::string& svg, double& y, bool spa_labelled, const std::vector<Entry>& key) {
+void AppendLegend(Appender& svg, double& y, bool spa_labelled, const std::vector<Entry>& key) {
   std::vector<Entry> styles;
   for (const RunStyle& style : RunStyles()) {
     styles.push_back({style.name, "", 14, AppendStyleSwatch, &style});
@@ -478,45 +461,45 @@ std::vector<Strong> StrongOf(const std::vector<ChartHorse>& drawn, const Axis& y
 }
 
 // A horse's line across the three segments at `xs`, its points marked when it is strong.
-void AppendTrace(std::string& svg, const ChartHorse& h, const double (&xs)[3], const Axis& y,
+void AppendTrace(Appender& svg, const ChartHorse& h, const double (&xs)[3], const Axis& y,
                  std::string_view colour, std::string_view dash, bool strong) {
   const double ys[3] = {y.At(h.s1, kBottom, kTop), y.At(h.s2, kBottom, kTop),
                         y.At(h.s3a, kBottom, kTop)};
-  svg += strong ? "<g class=\"trace strong\"" : "<g class=\"trace faint\"";
-  svg += PostAttribute(h);
-  svg += "><polyline points=\"";
+  svg << (strong ? "<g class=\"trace strong\"" : "<g class=\"trace faint\"");
+  svg << PostAttribute(h);
+  svg << "><polyline points=\"";
   for (int i = 0; i < 3; ++i) {
-    if (i > 0) svg += ' ';
-    AppendFixed(svg, xs[i], 1);
-    svg += ',';
-    AppendFixed(svg, ys[i], 1);
+    if (i > 0) svg << ' ';
+    svg.Fixed(xs[i], 1);
+    svg << ',';
+    svg.Fixed(ys[i], 1);
   }
-  svg += "\" stroke=\"";
-  svg += colour;
-  svg += '"';
+  svg << "\" stroke=\"";
+  svg << colour;
+  svg << '"';
   if (!dash.empty()) {
-    svg += " stroke-dasharray=\"";
-    svg += dash;
-    svg += '"';
+    svg << " stroke-dasharray=\"";
+    svg << dash;
+    svg << '"';
   }
-  svg += "/>";
+  svg << "/>";
   if (strong) {
     for (int i = 0; i < 3; ++i) AppendCircle(svg, xs[i], ys[i], 3.5, {"fill=\"", colour, "\""});
   }
-  svg += "<title>";
-  AppendEscaped(svg, Named(h));
-  svg += ": S1 ";
-  AppendFixed(svg, h.s1, 2);
-  svg += ", S2 ";
-  AppendFixed(svg, h.s2, 2);
-  svg += ", S3A ";
-  AppendFixed(svg, h.s3a, 2);
-  svg += "</title></g>";
+  svg << "<title>";
+  svg.Escaped(Named(h));
+  svg << ": S1 ";
+  svg.Fixed(h.s1, 2);
+  svg << ", S2 ";
+  svg.Fixed(h.s2, 2);
+  svg << ", S3A ";
+  svg.Fixed(h.s3a, 2);
+  svg << "</title></g>";
 }
 
 // The strong lines' labels beyond their ends at `x`, in the order of the ends, each a text's
 // height below the one above, and moved up together when the lowest would leave the frame.
-void AppendStrongLabels(std::string& svg, std::vector<Strong> strong, double x) {
+void AppendStrongLabels(Appender& svg, std::vector<Strong> strong, double x) {
   std::stable_sort(strong.begin(), strong.end(),
                    [](const Strong& a, const Strong& b) { return a.end_y < b.end_y; });
   const double line_height = (kTextAscent + kTextDescent) * kLabelSize + 2 * kTextPad + 1;
@@ -569,7 +552,8 @@ void AppendEarlyAgainstSustainedChart(std::string& out, const std::vector<ChartH
                                  "Each horse's average early pace against its average sustained "
                                  "pace";
   if (drawn.empty()) {
-    AppendNoFigures(out, title, label);
+    Appender svg(out);
+    AppendNoFigures(svg, title, label);
     return;
   }
   std::vector<double> epas, spas;
@@ -588,23 +572,27 @@ void AppendEarlyAgainstSustainedChart(std::string& out, const std::vector<ChartH
   LabelPlacement placement(kPlot, kLabelSize, std::move(markers));
   bool spa_labelled = false;
   std::string medians;
-  AppendMedians(medians, x.At(Median(epas), kLeft, kRight), y.At(Median(spas), kBottom, kTop),
-                placement, spa_labelled);
+  {
+    Appender svg(medians);
+    AppendMedians(svg, x.At(Median(epas), kLeft, kRight), y.At(Median(spas), kBottom, kTop),
+                  placement, spa_labelled);
+  }
   const Labels labels = PlaceLabels(points, placement);
   std::string legend;
   double bottom = kBottom + 58;
-  AppendLegend(legend, bottom, spa_labelled, labels.key);
+  {
+    Appender svg(legend);
+    AppendLegend(svg, bottom, spa_labelled, labels.key);
+  }
   out.reserve(out.size() + 4096 + 768 * drawn.size() + legend.size());  // about its size
-  AppendOpen(out, title, label, std::max(kHeight, bottom + 12));
-  AppendYAxis(out, y, "Average sustained pace SPA (yards per second)");
-  AppendXAxis(out, x);
-  AppendFrame(out);
-  out += medians;
-  out += labels.leaders;
-  AppendMarks(out, points);
-  out += labels.texts;
-  out += legend;
-  out += "</svg>";
+  Appender svg(out);
+  AppendOpen(svg, title, label, std::max(kHeight, bottom + 12));
+  AppendYAxis(svg, y, "Average sustained pace SPA (yards per second)");
+  AppendXAxis(svg, x);
+  AppendFrame(svg);
+  svg << medians << labels.leaders;
+  AppendMarks(svg, points);
+  svg << labels.texts << legend << "</svg>";
 }
 
 void AppendSegmentVelocityChart(std::string& out, const std::vector<ChartHorse>& horses) {
@@ -613,7 +601,8 @@ void AppendSegmentVelocityChart(std::string& out, const std::vector<ChartHorse>&
                              label =
                                  "Each horse's average velocity in the three segments of the race";
   if (drawn.empty()) {
-    AppendNoFigures(out, title, label);
+    Appender svg(out);
+    AppendNoFigures(svg, title, label);
     return;
   }
   double low = drawn.front().s1, high = low;
@@ -634,36 +623,39 @@ void AppendSegmentVelocityChart(std::string& out, const std::vector<ChartHorse>&
   const double xs[3] = {kLeft + 50, (kLeft + 50 + x_end) / 2, x_end};
   std::string legend;
   double bottom = kBottom + 42;
-  AppendRows(legend,
-             {{"S1: start to first call,", ""},
-              {"S2: first to second call,", ""},
-              {"S3A: second call to finish", ""}},
-             kLeft, bottom, 18);
-  bottom += 18;
-  AppendRows(legend,
-             {{"Strong lines: the first four by projected race speed,", ""},
-              {"labelled with their rank", ""}},
-             kLeft, bottom, 18);
-  bottom += 18;
-  AppendText(legend, kLeft, bottom, "Faint grey lines: the other horses", {"class=\"legend\""});
+  {
+    Appender svg(legend);
+    AppendRows(svg,
+               {{"S1: start to first call,", ""},
+                {"S2: first to second call,", ""},
+                {"S3A: second call to finish", ""}},
+               kLeft, bottom, 18);
+    bottom += 18;
+    AppendRows(svg,
+               {{"Strong lines: the first four by projected race speed,", ""},
+                {"labelled with their rank", ""}},
+               kLeft, bottom, 18);
+    bottom += 18;
+    AppendText(svg, kLeft, bottom, "Faint grey lines: the other horses", {"class=\"legend\""});
+  }
   out.reserve(out.size() + 4096 + 512 * drawn.size() + legend.size());  // about its size
-  AppendOpen(out, title, label, std::max(kHeight, bottom + 12));
-  AppendYAxis(out, y, "Average velocity (yards per second)");
+  Appender svg(out);
+  AppendOpen(svg, title, label, std::max(kHeight, bottom + 12));
+  AppendYAxis(svg, y, "Average velocity (yards per second)");
   const char* ticks[] = {"S1", "S2", "S3A"};
   for (int i = 0; i < 3; ++i) {
-    AppendLine(out, xs[i], kTop, xs[i], kBottom, {"class=\"grid\""});
-    AppendText(out, xs[i], kBottom + 20, ticks[i], {"class=\"tick\" text-anchor=\"middle\""});
+    AppendLine(svg, xs[i], kTop, xs[i], kBottom, {"class=\"grid\""});
+    AppendText(svg, xs[i], kBottom + 20, ticks[i], {"class=\"tick\" text-anchor=\"middle\""});
   }
-  AppendFrame(out);
+  AppendFrame(svg);
   for (auto h = drawn.rbegin(); h != drawn.rend(); ++h) {
-    if (h->proj_rank < 1 || h->proj_rank > 4) AppendTrace(out, *h, xs, y, "#aab2b9", "", false);
+    if (h->proj_rank < 1 || h->proj_rank > 4) AppendTrace(svg, *h, xs, y, "#aab2b9", "", false);
   }
   for (auto s = strong.rbegin(); s != strong.rend(); ++s) {
-    AppendTrace(out, *s->horse, xs, y, s->colour, s->dash, true);
+    AppendTrace(svg, *s->horse, xs, y, s->colour, s->dash, true);
   }
-  AppendStrongLabels(out, std::move(strong), xs[2]);
-  out += legend;
-  out += "</svg>";
+  AppendStrongLabels(svg, std::move(strong), xs[2]);
+  svg << legend << "</svg>";
 }
 
 std::string EarlyAgainstSustainedChart(const std::vector<ChartHorse>& horses) {
