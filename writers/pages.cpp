@@ -38,31 +38,29 @@ std::string Td(const std::string& text, bool is_text = false) {
 }
 
 // A row of a race page's table, written straight into the page: figures as the report prints
-// them, texts of the DRF file escaped.
+// them, texts of the DRF file escaped. Nothing else may write into the page while it lives.
 class PageRow {
  public:
-  explicit PageRow(std::string& out, const char* open = "<tr>") : out_(out) { out_ += open; }
-  ~PageRow() { out_ += "</tr>"; }
+  explicit PageRow(std::string& out, const char* open = "<tr>") : out_(out) { out_ << open; }
+  ~PageRow() { out_ << "</tr>"; }
   PageRow(const PageRow&) = delete;
   PageRow& operator=(const PageRow&) = delete;
 
   PageRow& Figure(float value, int width, int decimals, const char* unit = "") {
-    out_ += "<td>";
-    AppendTrimmed([&] { console::AppendReal(out_, value, width, decimals); });
-    out_ += unit;
-    out_ += "</td>";
+    out_ << "<td>";
+    Field(width, [&](char* at) { console::RealInto(at, value, width, decimals); });
+    out_ << unit << "</td>";
     return *this;
   }
   PageRow& Integer(long value, int width) {
-    out_ += "<td>";
-    AppendTrimmed([&] { console::AppendInt(out_, value, width); });
-    out_ += "</td>";
+    out_ << "<td>";
+    Field(width, [&](char* at) { console::IntInto(at, value, width); });
+    out_ << "</td>";
     return *this;
   }
   PageRow& Text(std::string_view text) {
-    out_ += "<td class=\"text\">";
-    AppendEscaped(out_, text);
-    out_ += "</td>";
+    out_ << "<td class=\"text\">";
+    out_.Escaped(text) << "</td>";
     return *this;
   }
   // A text of the DRF file, cleaned (CleanText).
@@ -77,28 +75,26 @@ class PageRow {
   }
   // A cell of markup made here.
   PageRow& Markup(std::string_view html, bool is_text) {
-    out_ += is_text ? "<td class=\"text\">" : "<td>";
-    out_ += html;
-    out_ += "</td>";
+    out_ << (is_text ? "<td class=\"text\">" : "<td>") << html << "</td>";
     return *this;
   }
 
  private:
-  // Appends what `append` appends to the row, without the blanks around it.
-  template <typename Append>
-  void AppendTrimmed(const Append& append) {
-    const size_t from = out_.size();
-    append();
-    const std::string_view kept = Trimmed(std::string_view(out_).substr(from));
-    if (kept.empty()) {
-      out_.resize(from);
+  // The fixed-column field `width` wide that `into` writes, without the blanks around it.
+  template <typename Into>
+  void Field(int width, const Into& into) {
+    if (width <= 0) return;
+    char field[32];
+    if (static_cast<size_t>(width) <= sizeof field) {
+      into(field);
+      out_ << Trimmed(std::string_view(field, static_cast<size_t>(width)));
       return;
     }
-    const auto first = static_cast<size_t>(kept.data() - out_.data());
-    out_.resize(first + kept.size());
-    out_.erase(from, first - from);
+    std::string wide(static_cast<size_t>(width), ' ');
+    into(wide.data());
+    out_ << Trimmed(wide);
   }
-  std::string& out_;
+  Appender out_;
 };
 
 std::string HeadRow(std::initializer_list<std::pair<const char*, bool>> headings) {

@@ -27,14 +27,6 @@ std::string Latin1ToUtf8(std::string_view latin1) {
   return utf8;
 }
 
-std::string_view Trimmed(std::string_view text) {
-  size_t first = 0, end = text.size();
-  while (first < end && text[first] == ' ') ++first;
-  if (first == end) return {};
-  while (text[end - 1] == ' ') --end;
-  return text.substr(first, end - first);
-}
-
 std::string CleanText(std::string_view text) { return Latin1ToUtf8(Trimmed(text)); }
 
 std::string FigureText(float value) {
