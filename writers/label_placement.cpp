@@ -146,7 +146,10 @@ std::vector<LabelPlacement::FarSpot> LabelPlacement::FarSpotsNearestFirst(double
          dx += kStepAcross) {
       const int anchor = dx > 0 ? 1 : dx < 0 ? -1 : 0;
       const Spot s = SpotAt(dx, dy + Mid(size), 0, size, anchor);
-      const double distance = DistanceTo(0, 0, s.box);
+      // Its band needs no exact distance: sqrt rather than hypot.
+      const double ex = std::clamp(0.0, s.box.x1, s.box.x2),
+                   ey = std::clamp(0.0, s.box.y1, s.box.y2);
+      const double distance = std::sqrt(ex * ex + ey * ey);
       spots.push_back({dx, dy, anchor, made++, distance, std::floor(distance)});
     }
   }
