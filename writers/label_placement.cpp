@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -21,10 +22,10 @@ namespace writers {
 // origin to the box of a text 0 wide, which for a text of any width at any point differs from
 // the exact distance by a rounding only; `band` is the whole number of pixels below it.
 struct LabelPlacement::FarSpot {
-  double dx, dy;
-  int anchor;
-  int made;
-  double distance, band;
+  double distance;
+  int16_t dx, dy;  // whole pixels
+  int16_t made, band;
+  int8_t anchor;
 };
 
 namespace {
@@ -139,30 +140,34 @@ bool Covers(const Box& b, const Marker& m) {
 }
 
 std::vector<LabelPlacement::FarSpot> LabelPlacement::FarSpotsNearestFirst(double size) {
-  std::vector<FarSpot> spots;
-  int made = 0;
+  // A place's box stands `dy` from the point to its middle, half its height above and below;
+  // across, a text that starts or ends `dx` from the point has its box's near side kTextPad
+  // nearer, and a centred one reaches over the point.
+  const double half_height = (kTextAscent + kTextDescent) * size / 2 + kTextPad;
+  std::vector<FarSpot> made_order;
+  made_order.reserve(
+      static_cast<size_t>((2 * kLabelReach / kStepDown + 3) * (2 * kLabelReach / kStepAcross + 3)));
   for (double dy = -kLabelReach - kStepDown; dy <= kLabelReach + kStepDown; dy += kStepDown) {
+    const double ey = std::max(0.0, std::abs(dy) - half_height);
     for (double dx = -kLabelReach - kStepAcross; dx <= kLabelReach + kStepAcross;
          dx += kStepAcross) {
-      const int anchor = dx > 0 ? 1 : dx < 0 ? -1 : 0;
-      const Spot s = SpotAt(dx, dy + Mid(size), 0, size, anchor);
-      // Its band needs no exact distance: sqrt rather than hypot.
-      const double ex = std::clamp(0.0, s.box.x1, s.box.x2),
-                   ey = std::clamp(0.0, s.box.y1, s.box.y2);
+      const double ex = std::max(0.0, std::abs(dx) - kTextPad);
       const double distance = std::sqrt(ex * ex + ey * ey);
-      spots.push_back({dx, dy, anchor, made++, distance, std::floor(distance)});
+      made_order.push_back({distance, static_cast<int16_t>(dx), static_cast<int16_t>(dy),
+                            static_cast<int16_t>(made_order.size()), static_cast<int16_t>(distance),
+                            static_cast<int8_t>(dx > 0   ? 1
+                                                : dx < 0 ? -1
+                                                         : 0)});
     }
   }
   // Counted into their bands, each band's places in the order made: no sort needed.
-  std::vector<size_t> starts;
-  for (const FarSpot& f : spots) {
-    const auto band = static_cast<size_t>(f.band);
-    if (band + 1 >= starts.size()) starts.resize(band + 2, 0);
-    ++starts[band + 1];
-  }
+  int16_t farthest = 0;
+  for (const FarSpot& f : made_order) farthest = std::max(farthest, f.band);
+  std::vector<size_t> starts(static_cast<size_t>(farthest) + 2, 0);
+  for (const FarSpot& f : made_order) ++starts[static_cast<size_t>(f.band) + 1];
   for (size_t band = 1; band < starts.size(); ++band) starts[band] += starts[band - 1];
-  std::vector<FarSpot> by_band(spots.size());
-  for (const FarSpot& f : spots) by_band[starts[static_cast<size_t>(f.band)]++] = f;
+  std::vector<FarSpot> by_band(made_order.size());
+  for (const FarSpot& f : made_order) by_band[starts[static_cast<size_t>(f.band)]++] = f;
   return by_band;
 }
 
