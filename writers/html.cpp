@@ -60,20 +60,18 @@ char* SmallFixedInto(char* at, double value, int decimals) {
   if (fraction > 0.5 || (fraction == 0.5 && (error > 0 || (error == 0 && units % 2 == 1)))) {
     ++units;
   }
-  // The digits of `units`, with zeros before them so that one is before the point (5 with 2
-  // decimals is 0.05).
-  const auto point = static_cast<size_t>(decimals);
-  char digits[32];
-  char* const start = digits + point + 1;
-  char* const end = std::to_chars(start, digits + sizeof digits, units).ptr;
-  char* const first = std::min(start, end - point - 1);
-  std::fill(first, start, '0');
+  // The digits of `units` from the last, at least one before the point (5 with 2 decimals is
+  // 0.05), then written from the first with the point before the last `decimals`.
   if (units != 0 && std::signbit(value)) *at++ = '-';  // "-0.0" is written "0.0"
-  char* const before_point = end - point;
-  at = std::copy(first, before_point, at);
-  if (point > 0) {
-    *at++ = '.';
-    at = std::copy(before_point, end, at);
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0 || count <= decimals);
+  for (int i = count; i-- > 0;) {
+    *at++ = digits[i];
+    if (i == decimals && decimals > 0) *at++ = '.';
   }
   return at;
 }

@@ -105,6 +105,17 @@ TEST(Appender, GivesThePiecesInOrderWhereverItsBufferFills) {
                        "x=-318.4 1000000000000000.5 A&amp;B &lt;C&gt;" + long_piece + "z")
         << before << " bytes before";
   }
+  // Pieces of every length up to 40, one after another.
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string out, want;
+  {
+    Appender appender(out);
+    for (size_t length = 0; length <= 40; ++length) {
+      appender << std::string_view(letters).substr(length % 7, length) << '|';
+      want += letters.substr(length % 7, length) + "|";
+    }
+  }
+  EXPECT_EQ(out, want);
 }
 
 }  // namespace
