@@ -30,8 +30,6 @@ struct LabelPlacement::FarSpot {
 
 namespace {
 
-// What a text keeps clear of around a marker: its radius with its stroke.
-constexpr double kStroke = 2;
 // The grid of the places within reach, in pixels.
 constexpr double kStepAcross = 8, kStepDown = 7;
 
@@ -68,7 +66,7 @@ bool HypotBelow(double a, double b, double limit) {
 std::pair<Box, bool> Leader(const Marker& p, const Box& box) {
   const double lx = std::clamp(p.x, box.x1, box.x2), ly = std::clamp(p.y, box.y1, box.y2);
   const double d = std::hypot(lx - p.x, ly - p.y);
-  if (d <= p.radius + 2) return {{}, false};
+  if (d <= p.radius + kMarkerStroke) return {{}, false};  // within the stroke: none
   return {{p.x + (lx - p.x) * p.radius / d, p.y + (ly - p.y) * p.radius / d, lx, ly}, true};
 }
 
@@ -104,7 +102,7 @@ bool Crosses(const Box& segment, const Marker& p, const std::vector<Box>& texts,
     }
   }
   for (const Marker& m : markers) {
-    const double inside = m.radius + kStroke - 1;
+    const double inside = m.radius + kMarkerStroke - 1;
     if (!(inside > 0) || m.x + inside < bounds.x1 || m.x - inside > bounds.x2 ||
         m.y + inside < bounds.y1 || m.y - inside > bounds.y2 ||
         HypotBelow(m.x - p.x, m.y - p.y, 0.01)) {
@@ -119,24 +117,10 @@ bool Crosses(const Box& segment, const Marker& p, const std::vector<Box>& texts,
 
 }  // namespace
 
-bool Box::Meets(const Box& o) const {
-  return std::min(x2, o.x2) > std::max(x1, o.x1) && std::min(y2, o.y2) > std::max(y1, o.y1);
-}
-
-bool Box::Within(const Box& o) const {
-  return x1 >= o.x1 && x2 <= o.x2 && y1 >= o.y1 && y2 <= o.y2;
-}
-
 Box TextBox(double x, double baseline, double width, double size, int anchor) {
   const double x1 = anchor > 0 ? x : anchor < 0 ? x - width : x - width / 2;
   return {x1 - kTextPad, baseline - kTextAscent * size - kTextPad, x1 + width + kTextPad,
           baseline + kTextDescent * size + kTextPad};
-}
-
-bool Covers(const Box& b, const Marker& m) {
-  const double r = m.radius + kStroke;
-  const double dx = m.x - std::clamp(m.x, b.x1, b.x2), dy = m.y - std::clamp(m.y, b.y1, b.y2);
-  return dx * dx + dy * dy < r * r;
 }
 
 std::vector<LabelPlacement::FarSpot> LabelPlacement::FarSpotsNearestFirst(double size) {

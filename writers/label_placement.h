@@ -9,6 +9,7 @@
 #ifndef WRITERS_LABEL_PLACEMENT_H_
 #define WRITERS_LABEL_PLACEMENT_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -22,24 +23,34 @@ inline constexpr double kTextAscent = 0.95, kTextDescent = 0.25, kTextPad = 1;
 // marker costs, in pixels of distance.
 inline constexpr double kLabelReach = 120, kLeaderCrossing = 40;
 
+// (Its tests are here, to be inlined: a label's search makes thousands of them.)
 struct Box {
   double x1, y1, x2, y2;
   // Whether the two overlap by more than an edge.
-  bool Meets(const Box& other) const;
-  bool Within(const Box& other) const;
+  bool Meets(const Box& o) const {
+    return std::min(x2, o.x2) > std::max(x1, o.x1) && std::min(y2, o.y2) > std::max(y1, o.y1);
+  }
+  bool Within(const Box& o) const { return x1 >= o.x1 && x2 <= o.x2 && y1 >= o.y1 && y2 <= o.y2; }
 };
 
 // The box of a text `width` wide at `size` pixels, its baseline at `baseline` and its anchor at
 // `x`: `anchor` 1, it starts there; -1, it ends there; 0, it is centred there.
 Box TextBox(double x, double baseline, double width, double size, int anchor);
 
-// A point's marker: a circle of `radius` as drawn, whose stroke reaches 2 pixels beyond it.
+// A point's marker: a circle of `radius` as drawn, whose stroke reaches kMarkerStroke pixels
+// beyond it.
+inline constexpr double kMarkerStroke = 2;
 struct Marker {
   double x, y, radius;
 };
 
 // Whether `box` reaches the marker, its stroke included.
-bool Covers(const Box& box, const Marker& marker);
+inline bool Covers(const Box& box, const Marker& marker) {
+  const double r = marker.radius + kMarkerStroke;
+  const double dx = marker.x - std::clamp(marker.x, box.x1, box.x2),
+               dy = marker.y - std::clamp(marker.y, box.y1, box.y2);
+  return dx * dx + dy * dy < r * r;
+}
 
 struct PlacedLabel {
   Box box;
