@@ -190,12 +190,14 @@ bool Before(const ChartHorse& a, const ChartHorse& b) {
 }
 
 // The horses that can be drawn, best projected speed first.
-std::vector<ChartHorse> Drawable(const std::vector<ChartHorse>& horses, bool segments) {
-  std::vector<ChartHorse> drawn;
+std::vector<const ChartHorse*> Drawable(const std::vector<ChartHorse>& horses, bool segments) {
+  std::vector<const ChartHorse*> drawn;
+  drawn.reserve(horses.size());
   for (const ChartHorse& h : horses) {
-    if (Finite(h, segments)) drawn.push_back(h);
+    if (Finite(h, segments)) drawn.push_back(&h);
   }
-  std::stable_sort(drawn.begin(), drawn.end(), Before);
+  std::stable_sort(drawn.begin(), drawn.end(),
+                   [](const ChartHorse* a, const ChartHorse* b) { return Before(*a, *b); });
   return drawn;
 }
 
@@ -317,10 +319,12 @@ Box RankBox(const Point& p) {
 }
 
 // The points, best first; a rank is shown in its ring only where it covers no other marker.
-std::vector<Point> PointsOf(const std::vector<ChartHorse>& drawn, const Axis& x, const Axis& y) {
+std::vector<Point> PointsOf(const std::vector<const ChartHorse*>& drawn, const Axis& x,
+                            const Axis& y) {
   std::vector<Point> points;
   points.reserve(drawn.size());
-  for (const ChartHorse& h : drawn) {
+  for (const ChartHorse* horse : drawn) {
+    const ChartHorse& h = *horse;
     const bool best = h.proj_rank >= 1 && h.proj_rank <= 3;
     points.push_back({&h, x.At(h.epa, kLeft, kRight), y.At(h.spa, kBottom, kTop), best ? 9.0 : 6.0,
                       best, false});
@@ -447,11 +451,12 @@ struct Strong {
   double end_y, label_y;
 };
 
-std::vector<Strong> StrongOf(const std::vector<ChartHorse>& drawn, const Axis& y) {
+std::vector<Strong> StrongOf(const std::vector<const ChartHorse*>& drawn, const Axis& y) {
   static const char* const kColours[] = {"#1a3a8f", "#c2410c", "#0f8a7a", "#8e2c8a"};
   static const char* const kDashes[] = {"", "", "7 3", "2 2.5"};
   std::vector<Strong> strong;
-  for (const ChartHorse& h : drawn) {
+  for (const ChartHorse* horse : drawn) {
+    const ChartHorse& h = *horse;
     if (h.proj_rank < 1 || h.proj_rank > 4) continue;
     const int i = h.proj_rank - 1;
     strong.push_back({&h, std::to_string(h.proj_rank) + ". " + Named(h), kColours[i], kDashes[i],
@@ -546,7 +551,7 @@ const RunStyle& RunStyleOf(const std::string& code) {
 // follows from its legend and key, known once the labels are placed, so what comes after the
 // axes is made first and the rest written straight into `out` after the chart's start.
 void AppendEarlyAgainstSustainedChart(std::string& out, const std::vector<ChartHorse>& horses) {
-  const std::vector<ChartHorse> drawn = Drawable(horses, false);
+  const std::vector<const ChartHorse*> drawn = Drawable(horses, false);
   constexpr std::string_view title = "Early pace against sustained pace",
                              label =
                                  "Each horse's average early pace against its average sustained "
@@ -557,9 +562,9 @@ void AppendEarlyAgainstSustainedChart(std::string& out, const std::vector<ChartH
     return;
   }
   std::vector<double> epas, spas;
-  for (const ChartHorse& h : drawn) {
-    epas.push_back(h.epa);
-    spas.push_back(h.spa);
+  for (const ChartHorse* h : drawn) {
+    epas.push_back(h->epa);
+    spas.push_back(h->spa);
   }
   const Axis x = AxisOver(*std::min_element(epas.begin(), epas.end()),
                           *std::max_element(epas.begin(), epas.end()));
@@ -596,7 +601,7 @@ void AppendEarlyAgainstSustainedChart(std::string& out, const std::vector<ChartH
 }
 
 void AppendSegmentVelocityChart(std::string& out, const std::vector<ChartHorse>& horses) {
-  const std::vector<ChartHorse> drawn = Drawable(horses, true);
+  const std::vector<const ChartHorse*> drawn = Drawable(horses, true);
   constexpr std::string_view title = "Segment velocities",
                              label =
                                  "Each horse's average velocity in the three segments of the race";
@@ -605,9 +610,9 @@ void AppendSegmentVelocityChart(std::string& out, const std::vector<ChartHorse>&
     AppendNoFigures(svg, title, label);
     return;
   }
-  double low = drawn.front().s1, high = low;
-  for (const ChartHorse& h : drawn) {
-    for (float v : {h.s1, h.s2, h.s3a}) {
+  double low = drawn.front()->s1, high = low;
+  for (const ChartHorse* h : drawn) {
+    for (float v : {h->s1, h->s2, h->s3a}) {
       low = std::min<double>(low, v);
       high = std::max<double>(high, v);
     }
@@ -649,7 +654,9 @@ void AppendSegmentVelocityChart(std::string& out, const std::vector<ChartHorse>&
   }
   AppendFrame(svg);
   for (auto h = drawn.rbegin(); h != drawn.rend(); ++h) {
-    if (h->proj_rank < 1 || h->proj_rank > 4) AppendTrace(svg, *h, xs, y, "#aab2b9", "", false);
+    if ((*h)->proj_rank < 1 || (*h)->proj_rank > 4) {
+      AppendTrace(svg, **h, xs, y, "#aab2b9", "", false);
+    }
   }
   for (auto s = strong.rbegin(); s != strong.rend(); ++s) {
     AppendTrace(svg, *s->horse, xs, y, s->colour, s->dash, true);

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "console/fields.h"
 #include "pace/report_tables.h"
@@ -378,6 +379,7 @@ std::vector<ChartHorse> ChartHorsesOf(const cardrun::CardResult& card,
                                       const std::map<int, const cardrun::HorseResult*>& by_post) {
   std::vector<ChartHorse> chart_horses;
   const std::vector<pace::HorseAverages>& horses = race.analysis.horses;
+  chart_horses.reserve(horses.size());
   for (size_t h = 0; h < horses.size(); ++h) {
     const pace::HorseAverages& avg = horses[h];
     if (avg.races == 0) continue;
@@ -395,7 +397,7 @@ std::vector<ChartHorse> ChartHorsesOf(const cardrun::CardResult& card,
     c.s1 = avg.s1;
     c.s2 = avg.s2;
     c.s3a = avg.s3a;
-    chart_horses.push_back(c);
+    chart_horses.push_back(std::move(c));
   }
   return chart_horses;
 }
