@@ -39,6 +39,16 @@ constexpr std::array<const char*, 256> kEntities = [] {
 
 const char* EntityOf(char c) { return kEntities[static_cast<unsigned char>(c)]; }
 
+// The two bytes of UTF-8 of each Latin-1 byte from 0x80 on, one after another.
+constexpr std::array<char, 256> kLatin1Utf8 = [] {
+  std::array<char, 256> utf8{};
+  for (int byte = 0x80; byte < 0x100; ++byte) {
+    utf8[static_cast<size_t>(byte - 0x80) * 2] = static_cast<char>(0xC0 | (byte >> 6));
+    utf8[static_cast<size_t>(byte - 0x80) * 2 + 1] = static_cast<char>(0x80 | (byte & 0x3F));
+  }
+  return utf8;
+}();
+
 // The longest value SmallFixedInto writes: a sign, 16 digits and the point.
 constexpr size_t kSmallFixedRoom = 32;
 
@@ -206,6 +216,24 @@ Appender& Appender::Escaped(std::string_view text) {
     }
   }
   return *this << text.substr(from);
+}
+
+Appender& Appender::EscapedLatin1(std::string_view latin1) {
+  // The bytes between two that need escaping or UTF-8 go in at once; escaping touches ASCII
+  // bytes only, so the two steps can be taken byte by byte.
+  size_t from = 0;
+  for (size_t i = 0; i < latin1.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(latin1[i]);
+    if (byte >= 0x80) {
+      *this << latin1.substr(from, i - from)
+            << std::string_view(kLatin1Utf8.data() + static_cast<size_t>(byte - 0x80) * 2, 2);
+      from = i + 1;
+    } else if (const char* entity = EntityOf(latin1[i])) {
+      *this << latin1.substr(from, i - from) << entity;
+      from = i + 1;
+    }
+  }
+  return *this << latin1.substr(from);
 }
 
 }  // namespace writers

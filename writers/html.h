@@ -58,6 +58,8 @@ class Appender {
   // As AppendFixed and AppendEscaped.
   Appender& Fixed(double value, int decimals);
   Appender& Escaped(std::string_view text);
+  // A Latin-1 text (the DRF file's) made UTF-8 and escaped, in one pass.
+  Appender& EscapedLatin1(std::string_view latin1);
   void Flush() {
     out_.append(buffer_, used_);
     used_ = 0;

@@ -81,6 +81,25 @@ TEST(Escape, EscapesTheFiveCharactersAndKeepsTheRest) {
   }
 }
 
+TEST(Appender, EscapesALatin1TextIntoUtf8) {
+  struct Case {
+    const char* latin1;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"MEADOW WARRIOR", "MEADOW WARRIOR"},
+      {"Cr\xE8me & <b>", "Cr\xC3\xA8me &amp; &lt;b&gt;"},        // è is E8, C3 A8 in UTF-8
+      {"\x80\xBF\xC0\xFF", "\xC2\x80\xC2\xBF\xC3\x80\xC3\xBF"},  // the first and last of each half
+      {"O'Brien\xE9\"", "O&#39;Brien\xC3\xA9&quot;"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    Appender(out).EscapedLatin1(c.latin1);
+    EXPECT_EQ(out, c.want) << c.latin1;
+  }
+}
+
 // What goes through an Appender reaches its text in order, wherever its buffer of 1,024 bytes
 // fills: pieces that fit, a number or an escaped text across the buffer's end, a piece longer
 // than the buffer, and pieces after a Flush.

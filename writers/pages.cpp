@@ -66,13 +66,9 @@ class PageRow {
   }
   // A text of the DRF file, cleaned (CleanText).
   PageRow& DrfText(std::string_view text) {
-    const std::string_view trimmed = Trimmed(text);
-    // Escaping touches ASCII bytes only, so an ASCII text needs no UTF-8 of its own first.
-    if (std::all_of(trimmed.begin(), trimmed.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-      return Text(trimmed);
-    }
-    return Text(Latin1ToUtf8(trimmed));
+    out_ << "<td class=\"text\">";
+    out_.EscapedLatin1(Trimmed(text)) << "</td>";
+    return *this;
   }
   // A cell of markup made here.
   PageRow& Markup(std::string_view html, bool is_text) {
@@ -164,8 +160,23 @@ std::string MonthDay(const std::string& iso) {
                                         "May",       "June",     "July",     "August",
                                         "September", "October",  "November", "December"};
   int year = 0, month = 0, day = 0;
-  if (iso.size() == 10 && std::sscanf(iso.c_str(), "%4d-%2d-%2d", &year, &month, &day) == 3 &&
-      month >= 1 && month <= 12) {
+  // A date as it comes, digits in their places, is read without sscanf; anything else as before.
+  const auto digit = [&iso](size_t i) { return iso[i] >= '0' && iso[i] <= '9'; };
+  const auto number = [&iso](size_t from, size_t to) {
+    int n = 0;
+    for (size_t i = from; i < to; ++i) n = n * 10 + (iso[i] - '0');
+    return n;
+  };
+  const bool plain = iso.size() == 10 && digit(0) && digit(1) && digit(2) && digit(3) &&
+                     iso[4] == '-' && digit(5) && digit(6) && iso[7] == '-' && digit(8) && digit(9);
+  if (plain) {
+    year = number(0, 4);
+    month = number(5, 7);
+    day = number(8, 10);
+  }
+  if (iso.size() == 10 &&
+      (plain || std::sscanf(iso.c_str(), "%4d-%2d-%2d", &year, &month, &day) == 3) && month >= 1 &&
+      month <= 12) {
     return std::string(kMonths[month - 1]) + " " + std::to_string(day) + ", " +
            std::to_string(year);
   }
