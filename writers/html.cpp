@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "writers/page_style.h"
 
@@ -64,24 +65,39 @@ char* SmallFixedInto(char* at, double value, int decimals) {
   const double scale = kScales[decimals];
   const double magnitude = std::abs(value);
   const double scaled = magnitude * scale;
-  const double error = std::fma(magnitude, scale, -scaled);  // magnitude * scale - scaled, exactly
   const double whole = std::floor(scaled), fraction = scaled - whole;
   auto units = static_cast<unsigned long long>(whole);
-  if (fraction > 0.5 || (fraction == 0.5 && (error > 0 || (error == 0 && units % 2 == 1)))) {
-    ++units;
+  units += fraction > 0.5 ? 1 : 0;  // no branch to mispredict
+  if (fraction == 0.5) {
+    // Only here does the rounding of the scaling decide, its error found exactly.
+    const double error = std::fma(magnitude, scale, -scaled);  // magnitude * scale - scaled
+    if (error > 0 || (error == 0 && units % 2 == 1)) ++units;
   }
-  // The digits of `units` from the last, at least one before the point (5 with 2 decimals is
-  // 0.05), then written from the first with the point before the last `decimals`.
+  // The digits of `units` from the last, two at a time, at least one before the point (5 with 2
+  // decimals is 0.05); then written from the first, the point before the last `decimals`.
+  static constexpr char kPairs[] =
+      "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243"
+      "4445464748495051525354555657585960616263646566676869707172737475767778798081828384858687"
+      "888990919293949596979899";
   if (units != 0 && std::signbit(value)) *at++ = '-';  // "-0.0" is written "0.0"
   char digits[24];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + units % 10);
-    units /= 10;
-  } while (units != 0 || count <= decimals);
-  for (int i = count; i-- > 0;) {
-    *at++ = digits[i];
-    if (i == decimals && decimals > 0) *at++ = '.';
+  char* const end = digits + sizeof digits;
+  char* first = end;
+  for (; units >= 100; units /= 100) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * (units % 100), 2);
+  }
+  if (units >= 10) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * units, 2);
+  } else {
+    *--first = static_cast<char>('0' + units);
+  }
+  while (end - first <= decimals) *--first = '0';
+  const char* const point = end - decimals;
+  for (const char* digit = first; digit < end; ++digit) {
+    if (digit == point) *at++ = '.';
+    *at++ = *digit;
   }
   return at;
 }
