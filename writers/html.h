@@ -55,6 +55,13 @@ class Appender {
     buffer_[used_++] = c;
     return *this;
   }
+  // Room for `size` bytes (at most 512) at the end of what is gathered, to be written there and
+  // then kept up to `end` by Keep.
+  char* Room(size_t size) {
+    if (size > sizeof buffer_ - used_) Flush();
+    return buffer_ + used_;
+  }
+  void Keep(const char* end) { used_ = static_cast<size_t>(end - buffer_); }
   // As AppendFixed and AppendEscaped.
   Appender& Fixed(double value, int decimals);
   Appender& Escaped(std::string_view text);

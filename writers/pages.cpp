@@ -2,6 +2,7 @@
 #include "writers/pages.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -50,7 +51,8 @@ class PageRow {
   PageRow& Figure(float value, int width, int decimals, const char* unit = "") {
     out_ << "<td>";
     Field(width, [&](char* at) { console::RealInto(at, value, width, decimals); });
-    out_ << unit << "</td>";
+    if (*unit != '\0') out_ << unit;
+    out_ << "</td>";
     return *this;
   }
   PageRow& Integer(long value, int width) {
@@ -81,16 +83,22 @@ class PageRow {
   template <typename Into>
   void Field(int width, const Into& into) {
     if (width <= 0) return;
-    char field[32];
-    if (static_cast<size_t>(width) <= sizeof field) {
+    if (width <= kNarrowField) {
+      // Written on the stack, then copied whole (a copy of a fixed size needs no call), all
+      // but its blanks kept.
+      char field[2 * kNarrowField];
       into(field);
-      out_ << Trimmed(std::string_view(field, static_cast<size_t>(width)));
+      const std::string_view kept = Trimmed(std::string_view(field, static_cast<size_t>(width)));
+      char* at = out_.Room(kNarrowField);
+      std::memcpy(at, field + (kept.data() != nullptr ? kept.data() - field : 0), kNarrowField);
+      out_.Keep(at + kept.size());
       return;
     }
     std::string wide(static_cast<size_t>(width), ' ');
     into(wide.data());
     out_ << Trimmed(wide);
   }
+  static constexpr int kNarrowField = 32;
   Appender out_;
 };
 
@@ -320,8 +328,12 @@ std::vector<std::string> LineHorseNames(const cardrun::CardResult& card,
   const std::vector<pace::Line>& lines = race.analysis.lines;
   std::vector<std::string> names(lines.size());
   size_t i = 0;
+  const cardrun::HorseResult* named = nullptr;  // a horse's lines follow one another
   for (const LineRow& row : LineRows(card, race)) {
-    if (i < names.size()) names[i++] = HorseLabel(card, *row.horse);
+    if (i == names.size()) break;
+    names[i] = row.horse == named && i > 0 ? names[i - 1] : HorseLabel(card, *row.horse);
+    named = row.horse;
+    ++i;
   }
   for (; i < names.size(); ++i) names[i] = CleanText(lines[i].input.horse);
   return names;
