@@ -55,8 +55,8 @@ class Appender {
     buffer_[used_++] = c;
     return *this;
   }
-  // Room for `size` bytes (at most 512) at the end of what is gathered, to be written there and
-  // then kept up to `end` by Keep.
+  // Room for `size` bytes (no more than the buffer holds) at the end of what is gathered, to be
+  // written there and then kept up to `end` by Keep.
   char* Room(size_t size) {
     if (size > sizeof buffer_ - used_) Flush();
     return buffer_ + used_;

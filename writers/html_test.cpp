@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -102,7 +103,7 @@ TEST(Appender, EscapesALatin1TextIntoUtf8) {
 
 // What goes through an Appender reaches its text in order, wherever its buffer of 1,024 bytes
 // fills: pieces that fit, a number or an escaped text across the buffer's end, a piece longer
-// than the buffer, and pieces after a Flush.
+// than the buffer, pieces after a Flush, and bytes written into the room it gives.
 TEST(Appender, GivesThePiecesInOrderWhereverItsBufferFills) {
   const std::string long_piece(1500, 'L');
   // Every place near the buffer's end, where a piece fits, just fits or does not.
@@ -118,10 +119,15 @@ TEST(Appender, GivesThePiecesInOrderWhereverItsBufferFills) {
       appender.Fixed(1e15 + 0.5, 1) << ' ';
       appender.Escaped("A&B <C>") << long_piece;
       appender.Flush();
+      appender << std::string(before, '.');
+      char* room = appender.Room(8);
+      std::memcpy(room, "12345678", 8);
+      appender.Keep(room + 3);
       appender << 'z';
     }
     EXPECT_EQ(out, "<" + std::string(before, '.') +
-                       "x=-318.4 1000000000000000.5 A&amp;B &lt;C&gt;" + long_piece + "z")
+                       "x=-318.4 1000000000000000.5 A&amp;B &lt;C&gt;" + long_piece +
+                       std::string(before, '.') + "123z")
         << before << " bytes before";
   }
   // Pieces of every length up to 40, one after another.
