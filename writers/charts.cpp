@@ -420,25 +420,52 @@ void AppendBestSwatch(Appender& svg, const Entry&, double x, double y) {
   AppendText(svg, x + 7, y - 0.5, "1", {"class=\"rank on-white\""});
 }
 
-// The legend below the chart from the baseline `y` on: the run styles, what marks the best
-// three (and the median SPA's line when it has no label), then the key; `y` ends as the last
-// baseline.
-void AppendLegend(Appender& svg, double& y, bool spa_labelled, const std::vector<Entry>& key) {
-  std::vector<Entry> styles;
-  for (const RunStyle& style : RunStyles()) {
-    styles.push_back({style.name, "", 14, AppendStyleSwatch, &style});
-  }
-  AppendRows(svg, styles, kLeft, y, 18);
-  y += 20;
-  std::vector<Entry> marks = {{"ringed and numbered 1 to 3: the three best by projected race speed",
-                               "", 22, AppendBestSwatch}};
-  if (!spa_labelled) marks.push_back({"dashed line across: median SPA", ""});
-  AppendRows(svg, marks, kLeft, y, 22);
-  if (key.empty()) return;
+// The baseline of the first chart's legend.
+constexpr double kLegendTop = kBottom + 58;
+
+// Rows of a legend made once, and their last baseline.
+struct MadeRows {
+  std::string svg;
+  double y;
+};
+
+// The run styles and what marks the best three (and the median SPA's line when it has no
+// label), from the baseline kLegendTop on: the same in every chart, so made once for each case.
+const MadeRows& StylesAndMarks(bool spa_labelled) {
+  static const std::array<MadeRows, 2> kMade = [] {
+    std::array<MadeRows, 2> made;
+    for (const bool labelled : {false, true}) {
+      MadeRows& m = made[labelled ? 1 : 0];
+      m.y = kLegendTop;
+      Appender legend(m.svg);
+      std::vector<Entry> styles;
+      for (const RunStyle& style : RunStyles()) {
+        styles.push_back({style.name, "", 14, AppendStyleSwatch, &style});
+      }
+      AppendRows(legend, styles, kLeft, m.y, 18);
+      m.y += 20;
+      std::vector<Entry> marks = {
+          {"ringed and numbered 1 to 3: the three best by projected race speed", "", 22,
+           AppendBestSwatch}};
+      if (!labelled) marks.push_back({"dashed line across: median SPA", ""});
+      AppendRows(legend, marks, kLeft, m.y, 22);
+    }
+    return made;
+  }();
+  return kMade[spa_labelled ? 1 : 0];
+}
+
+// The legend below the chart: StylesAndMarks, then the key. Returns the last baseline.
+double AppendLegend(Appender& svg, bool spa_labelled, const std::vector<Entry>& key) {
+  const MadeRows& fixed = StylesAndMarks(spa_labelled);
+  svg << fixed.svg;
+  double y = fixed.y;
+  if (key.empty()) return y;
   y += 20;
   std::vector<Entry> entries = {{"Key:", ""}};
   entries.insert(entries.end(), key.begin(), key.end());
   AppendRows(svg, entries, kLeft, y, 18);
+  return y;
 }
 
 // --- The segment velocities chart -----------------------------------------------------------
@@ -584,10 +611,10 @@ void AppendEarlyAgainstSustainedChart(std::string& out, const std::vector<ChartH
   }
   const Labels labels = PlaceLabels(points, placement);
   std::string legend;
-  double bottom = kBottom + 58;
+  double bottom = 0;
   {
     Appender svg(legend);
-    AppendLegend(svg, bottom, spa_labelled, labels.key);
+    bottom = AppendLegend(svg, spa_labelled, labels.key);
   }
   out.reserve(out.size() + 4096 + 768 * drawn.size() + legend.size());  // about its size
   Appender svg(out);
@@ -626,23 +653,27 @@ void AppendSegmentVelocityChart(std::string& out, const std::vector<ChartHorse>&
                            ? kRight - 16 - widest
                            : std::max(kLeft + 200, std::min(kLeft + 300, kWidth - 12 - widest));
   const double xs[3] = {kLeft + 50, (kLeft + 50 + x_end) / 2, x_end};
-  std::string legend;
-  double bottom = kBottom + 42;
-  {
-    Appender svg(legend);
+  // The legend below the chart, the same in every one: made once.
+  static const MadeRows kLegend = [] {
+    MadeRows legend{"", kBottom + 42};
+    Appender svg(legend.svg);
     AppendRows(svg,
                {{"S1: start to first call,", ""},
                 {"S2: first to second call,", ""},
                 {"S3A: second call to finish", ""}},
-               kLeft, bottom, 18);
-    bottom += 18;
+               kLeft, legend.y, 18);
+    legend.y += 18;
     AppendRows(svg,
                {{"Strong lines: the first four by projected race speed,", ""},
                 {"labelled with their rank", ""}},
-               kLeft, bottom, 18);
-    bottom += 18;
-    AppendText(svg, kLeft, bottom, "Faint grey lines: the other horses", {"class=\"legend\""});
-  }
+               kLeft, legend.y, 18);
+    legend.y += 18;
+    AppendText(svg, kLeft, legend.y, "Faint grey lines: the other horses", {"class=\"legend\""});
+    svg.Flush();
+    return legend;
+  }();
+  const std::string& legend = kLegend.svg;
+  const double bottom = kLegend.y;
   out.reserve(out.size() + 4096 + 512 * drawn.size() + legend.size());  // about its size
   Appender svg(out);
   AppendOpen(svg, title, label, std::max(kHeight, bottom + 12));

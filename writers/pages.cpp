@@ -438,9 +438,9 @@ void AppendCharts(std::string& body, const std::vector<ChartHorse>& chart_horses
 // A section of the page holding a table: its heading, then the table of class `table_class`.
 void OpenTableSection(std::string& body, const char* section_class, const char* heading,
                       const char* table_class, const std::string& head) {
-  body += std::string("<section class=\"") + section_class + "\">\n<h2>" + heading +
-          "</h2>\n<div class=\"table-box\"><table class=\"" + table_class + "\">" + head +
-          "<tbody>";
+  Appender(body) << "<section class=\"" << section_class << "\">\n<h2>" << heading
+                 << "</h2>\n<div class=\"table-box\"><table class=\"" << table_class << "\">"
+                 << head << "<tbody>";
 }
 
 // The averages table of the horses with lines, in projected-speed order, with the vendor's run
@@ -450,8 +450,10 @@ void AppendAveragesSection(std::string& body, const cardrun::CardResult& card,
                            const std::map<int, const cardrun::HorseResult*>& by_post,
                            const HorsesApart& apart) {
   const std::span<const pace::Column<pace::PostAverages>> columns = pace::AveragesColumns();
+  // A table's head is the same on every page: made once.
+  static const std::string kHead = TableHead(columns, {{"Style", true}, {"Quirin", false}});
   OpenTableSection(body, "averages-section", "Averages, by projected race speed", "averages",
-                   TableHead(columns, {{"Style", true}, {"Quirin", false}}));
+                   kHead);
   for (size_t h : race.analysis.averages_order) {
     const pace::HorseAverages& avg = race.analysis.horses[h];
     if (avg.races == 0) continue;  // listed apart, or no horse at all
@@ -479,10 +481,11 @@ void AppendAveragesSection(std::string& body, const cardrun::CardResult& card,
 void AppendSegmentsSection(std::string& body, const cardrun::RaceResult& race,
                            const std::vector<std::string>& line_names) {
   const std::span<const pace::Column<pace::Line>> columns = pace::SegmentColumns();
+  static const std::string kHead = TableHead(columns);
   OpenTableSection(body, "segments-section",
                    "Segment table: figures carried over to today's race length, fastest average "
                    "first",
-                   "segments", TableHead(columns));
+                   "segments", kHead);
   for (size_t i : race.analysis.segment_order) {
     PageRow row(body);
     TableCells(row, columns, race.analysis.lines[i], line_names[i]);
@@ -494,8 +497,9 @@ void AppendSegmentsSection(std::string& body, const cardrun::RaceResult& race,
 void AppendLinesSection(std::string& body, const cardrun::RaceResult& race,
                         const std::vector<std::string>& line_names) {
   const std::span<const pace::Column<pace::Line>> columns = pace::DetailColumns();
+  static const std::string kHead = TableHead(columns);
   OpenTableSection(body, "lines-section", "Past performance lines and their pace figures", "lines",
-                   TableHead(columns));
+                   kHead);
   const std::vector<pace::Line>& lines = race.analysis.lines;
   for (size_t i = 0; i < lines.size(); ++i) {
     PageRow row(body, lines[i].new_horse && i > 0 ? "<tr class=\"new-horse\">" : "<tr>");
