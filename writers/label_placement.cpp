@@ -123,7 +123,7 @@ Box TextBox(double x, double baseline, double width, double size, int anchor) {
           baseline + kTextDescent * size + kTextPad};
 }
 
-std::vector<LabelPlacement::FarSpot> LabelPlacement::FarSpotsNearestFirst(double size) {
+std::vector<LabelPlacement::FarSpot> LabelPlacement::FarSpotsByBand(double size) {
   // A place's box stands `dy` from the point to its middle, half its height above and below;
   // across, a text that starts or ends `dx` from the point has its box's near side kTextPad
   // nearer, and a centred one reaches over the point.
@@ -165,7 +165,7 @@ const std::vector<LabelPlacement::FarSpot>& LabelPlacement::FarSpotsFor(double s
   static Made& made = *new Made;  // never freed: the process may end while threads use it
   std::lock_guard<std::mutex> lock(made.mutex);
   auto [at, is_new] = made.by_size.try_emplace(size);
-  if (is_new) at->second = FarSpotsNearestFirst(size);
+  if (is_new) at->second = FarSpotsByBand(size);
   return at->second;
 }
 

@@ -23,7 +23,7 @@ inline constexpr double kTextAscent = 0.95, kTextDescent = 0.25, kTextPad = 1;
 // marker costs, in pixels of distance.
 inline constexpr double kLabelReach = 120, kLeaderCrossing = 40;
 
-// (Its tests are here, to be inlined: a label's search makes thousands of them.)
+// A text's box. Its tests are inline: a label's search makes thousands of them.
 struct Box {
   double x1, y1, x2, y2;
   // Whether the two overlap by more than an edge.
@@ -65,7 +65,8 @@ struct PlacedLabel {
 // boxes held before it.
 class LabelPlacement {
  public:
-  // The labels are texts of `text_size` pixels inside `frame`, beside these markers.
+  // The labels are texts of `text_size` pixels inside `frame`, beside these markers. The places
+  // within reach of a point are made once for each text size and kept for the run.
   LabelPlacement(const Box& frame, double text_size, std::vector<Marker> markers);
 
   // Whether a text with this box would be inside the frame, clear of every box held and of
@@ -83,14 +84,14 @@ class LabelPlacement {
 
  private:
   struct FarSpot;  // a place within reach, as it stands from its point
-  static std::vector<FarSpot> FarSpotsNearestFirst(double text_size);
+  static std::vector<FarSpot> FarSpotsByBand(double text_size);
   static const std::vector<FarSpot>& FarSpotsFor(double text_size);
 
   Box frame_;
   double text_size_;
   std::vector<Marker> markers_;
   std::vector<Box> held_;
-  const std::vector<FarSpot>* far_spots_;  // nearest first; made once for each text size
+  const std::vector<FarSpot>* far_spots_;  // by bands of distance; made once for each text size
 };
 
 }  // namespace writers
