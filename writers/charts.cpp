@@ -48,8 +48,9 @@ constexpr double Advance(unsigned char c) {
 // Advance of every byte, looked up rather than worked out for each character of each text.
 constexpr std::array<double, 256> kAdvances = [] {
   std::array<double, 256> advances{};
-  for (int c = 0; c < 256; ++c)
+  for (int c = 0; c < 256; ++c) {
     advances[static_cast<size_t>(c)] = Advance(static_cast<unsigned char>(c));
+  }
   return advances;
 }();
 
