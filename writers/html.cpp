@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "writers/page_style.h"
@@ -40,15 +41,55 @@ constexpr std::array<const char*, 256> kEntities = [] {
 
 const char* EntityOf(char c) { return kEntities[static_cast<unsigned char>(c)]; }
 
-// The two bytes of UTF-8 of each Latin-1 byte from 0x80 on, one after another.
-constexpr std::array<char, 256> kLatin1Utf8 = [] {
-  std::array<char, 256> utf8{};
-  for (int byte = 0x80; byte < 0x100; ++byte) {
-    utf8[static_cast<size_t>(byte - 0x80) * 2] = static_cast<char>(0xC0 | (byte >> 6));
-    utf8[static_cast<size_t>(byte - 0x80) * 2 + 1] = static_cast<char>(0x80 | (byte & 0x3F));
+// What a byte of a text becomes on a page: `size` bytes, or itself when `size` is 0.
+struct Replacement {
+  uint8_t size = 0;
+  char bytes[7] = {};
+};
+using Replacements = std::array<Replacement, 256>;
+
+// The five entities; with `latin1`, also each byte from 0x80 on as its two bytes of UTF-8.
+constexpr Replacements ReplacementsOf(bool latin1) {
+  Replacements replacements{};
+  for (int byte = 0; byte < 256; ++byte) {
+    Replacement& r = replacements[static_cast<size_t>(byte)];
+    if (const char* entity = EntityFor(static_cast<char>(byte))) {
+      while (entity[r.size] != '\0') {
+        r.bytes[r.size] = entity[r.size];
+        ++r.size;
+      }
+    } else if (latin1 && byte >= 0x80) {
+      r.size = 2;
+      r.bytes[0] = static_cast<char>(0xC0 | (byte >> 6));
+      r.bytes[1] = static_cast<char>(0x80 | (byte & 0x3F));
+    }
   }
-  return utf8;
-}();
+  return replacements;
+}
+constexpr Replacements kEscapes = ReplacementsOf(false);
+constexpr Replacements kLatin1Escapes = ReplacementsOf(true);
+
+// `text` with its bytes replaced, written into the room `out` gives, byte by byte (the bytes
+// of a replacement copied as 7, a size that needs no call), a piece at a time that the room
+// holds however much it grows.
+void AppendReplaced(Appender& out, std::string_view text, const Replacements& replacements) {
+  constexpr size_t kPiece = 128;  // of 7 bytes each at most: 896, within the Appender's buffer
+  while (!text.empty()) {
+    const std::string_view piece = text.substr(0, kPiece);
+    char* at = out.Room(piece.size() * sizeof(Replacement::bytes));
+    for (const char c : piece) {
+      const Replacement& r = replacements[static_cast<unsigned char>(c)];
+      if (r.size == 0) {
+        *at++ = c;
+      } else {
+        std::memcpy(at, r.bytes, sizeof r.bytes);
+        at += r.size;
+      }
+    }
+    out.Keep(at);
+    text.remove_prefix(piece.size());
+  }
+}
 
 // The longest value SmallFixedInto writes: a sign, 16 digits and the point.
 constexpr size_t kSmallFixedRoom = 32;
@@ -223,33 +264,13 @@ Appender& Appender::Fixed(double value, int decimals) {
 }
 
 Appender& Appender::Escaped(std::string_view text) {
-  // The bytes between two that need escaping go in at once.
-  size_t from = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (const char* entity = EntityOf(text[i])) {
-      *this << text.substr(from, i - from) << entity;
-      from = i + 1;
-    }
-  }
-  return *this << text.substr(from);
+  AppendReplaced(*this, text, kEscapes);
+  return *this;
 }
 
 Appender& Appender::EscapedLatin1(std::string_view latin1) {
-  // The bytes between two that need escaping or UTF-8 go in at once; escaping touches ASCII
-  // bytes only, so the two steps can be taken byte by byte.
-  size_t from = 0;
-  for (size_t i = 0; i < latin1.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(latin1[i]);
-    if (byte >= 0x80) {
-      *this << latin1.substr(from, i - from)
-            << std::string_view(kLatin1Utf8.data() + static_cast<size_t>(byte - 0x80) * 2, 2);
-      from = i + 1;
-    } else if (const char* entity = EntityOf(latin1[i])) {
-      *this << latin1.substr(from, i - from) << entity;
-      from = i + 1;
-    }
-  }
-  return *this << latin1.substr(from);
+  AppendReplaced(*this, latin1, kLatin1Escapes);
+  return *this;
 }
 
 }  // namespace writers

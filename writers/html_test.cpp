@@ -101,6 +101,26 @@ TEST(Appender, EscapesALatin1TextIntoUtf8) {
   }
 }
 
+// A text longer than the pieces an Appender escapes at a time (128 bytes), with something to
+// replace at every byte, each way.
+TEST(Appender, EscapesLongTexts) {
+  std::string text, want_escaped, want_latin1;
+  for (int i = 0; i < 150; ++i) {
+    text += "&\xE9";
+    want_escaped += "&amp;\xE9";
+    want_latin1 += "&amp;\xC3\xA9";
+  }
+  std::string escaped, latin1;
+  {
+    Appender appender(escaped);
+    appender << std::string(1000, '.');  // the buffer nearly full first
+    appender.Escaped(text);
+  }
+  Appender(latin1).EscapedLatin1(text);
+  EXPECT_EQ(escaped, std::string(1000, '.') + want_escaped);
+  EXPECT_EQ(latin1, want_latin1);
+}
+
 // What goes through an Appender reaches its text in order, wherever its buffer of 1,024 bytes
 // fills: pieces that fit, a number or an escaped text across the buffer's end, a piece longer
 // than the buffer, pieces after a Flush, and bytes written into the room it gives.
