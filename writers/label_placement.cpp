@@ -213,12 +213,28 @@ std::optional<PlacedLabel> LabelPlacement::PlaceBeside(size_t marker, double wid
   // How far a place's exact distance may be from the one it has in the order.
   const double slack =
       1e-9 * (1 + std::abs(px) + std::abs(py) + width + 2 * size + 2 * kLabelReach);
+  // The offsets of the places whose boxes can be inside the frame, a slack wider: the places
+  // beyond them (most, for a point near an edge) are passed over before their boxes are made.
+  const double wide = slack + 1e-9 * (std::abs(frame_.x1) + std::abs(frame_.x2) +
+                                      std::abs(frame_.y1) + std::abs(frame_.y2));
+  const double dy_low = frame_.y1 - (py + mid) + kTextAscent * size + kTextPad - wide,
+               dy_high = frame_.y2 - (py + mid) - kTextDescent * size - kTextPad + wide;
+  double dx_low[3], dx_high[3];  // by anchor + 1: ending, centred, starting at the offset
+  for (const int anchor : {-1, 0, 1}) {
+    const double left = (anchor > 0 ? 0 : anchor < 0 ? -width : -width / 2) - kTextPad;
+    dx_low[anchor + 1] = frame_.x1 - px - left - wide;
+    dx_high[anchor + 1] = frame_.x2 - px - (left + width + 2 * kTextPad) + wide;
+  }
   std::optional<Spot> best;
   double least = 0, best_distance = 0;
   int best_made = 0;
   for (const FarSpot& f : *far_spots_) {
     // No place further on is nearer than this one's band.
     if (f.band - slack > kLabelReach || (best && f.band - slack > least)) break;
+    if (f.dy < dy_low || f.dy > dy_high || f.dx < dx_low[f.anchor + 1] ||
+        f.dx > dx_high[f.anchor + 1]) {
+      continue;
+    }
     if (f.distance + slack <= r + 6 || f.distance - slack > kLabelReach ||
         (best && f.distance - slack > least)) {
       continue;
