@@ -177,13 +177,12 @@ LabelPlacement::LabelPlacement(const Box& frame, double text_size, std::vector<M
 
 bool LabelPlacement::Free(const Box& box) const {
   if (!box.Within(frame_)) return false;
-  for (const Box& t : held_) {
-    if (t.Meets(box)) return false;
-  }
-  for (const Marker& m : markers_) {
-    if (Covers(box, m)) return false;
-  }
-  return true;
+  // Every text and marker is tested, not up to the first in the way: which one that is cannot
+  // be foreseen, and a loop without that branch is quicker than one that stops early.
+  bool met = false;
+  for (const Box& t : held_) met |= t.Meets(box);
+  for (const Marker& m : markers_) met |= Covers(box, m);
+  return !met;
 }
 
 void LabelPlacement::Hold(const Box& box) { held_.push_back(box); }
