@@ -197,8 +197,11 @@ std::vector<const ChartHorse*> Drawable(const std::vector<ChartHorse>& horses, b
   for (const ChartHorse& h : horses) {
     if (Finite(h, segments)) drawn.push_back(&h);
   }
-  std::stable_sort(drawn.begin(), drawn.end(),
-                   [](const ChartHorse* a, const ChartHorse* b) { return Before(*a, *b); });
+  // In the horses' order where Before ties them, as a stable sort gives, without the buffer a
+  // stable sort takes: the pointers are in that order.
+  std::sort(drawn.begin(), drawn.end(), [](const ChartHorse* a, const ChartHorse* b) {
+    return Before(*a, *b) || (!Before(*b, *a) && a < b);
+  });
   return drawn;
 }
 
