@@ -68,8 +68,9 @@ std::vector<Labelled> Hemmed() {
   std::vector<Labelled> points = {{300, 200, 6, {40, 12}}};
   for (int row = -2; row <= 2; ++row) {
     for (int column = -2; column <= 2; ++column) {
-      if (row != 0 || column != 0)
+      if (row != 0 || column != 0) {
         points.push_back({300 + 14.0 * column, 200 + 14.0 * row, 6, {40, 12}});
+      }
     }
   }
   return points;
