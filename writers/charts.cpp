@@ -2,19 +2,23 @@
 // scales to its width, as tall as their legends and keys need. Every text is given a box from
 // an estimate of its extent on the side of the wide sans-serif fonts, and is placed where its
 // box meets no other text's box and no marker: a horse's label beside its point, else farther
-// off (within reach) with a leader line, else its program number alone there and its name in the
-// key below the chart, else its name and figures in that key.
+// off (within reach) with a leader line (both found by label_placement.h), else its program
+// number alone there and its name in the key below the chart, else its name and figures in that
+// key.
 #include "writers/charts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "writers/html.h"
+#include "writers/label_placement.h"
 
 namespace writers {
 namespace {
@@ -22,11 +26,9 @@ namespace {
 constexpr double kWidth = 600, kHeight = 430;
 constexpr double kLeft = 62, kRight = 578, kTop = 16, kBottom = 340;  // the plot area
 constexpr double kLabelSize = 11;                                     // labels and legends
-constexpr double kAscent = 0.95, kDescent = 0.25;  // of a text's box, in ems, beyond the font's
-constexpr double kPad = 1;                         // around every text's box
 
 // The advance of a character in ems, at least that of the wide sans-serif fonts.
-double Advance(unsigned char c) {
+constexpr double Advance(unsigned char c) {
   if (c >= 0x80) return c >= 0xC0 ? 0.9 : 0;  // a UTF-8 character counts once
   if (c == ' ') return 0.33;
   if (c == 'I' || c == 'J' || c == 'i' || c == 'j' || c == 'l' || c == '\'' || c == '|') {
@@ -43,51 +45,21 @@ double Advance(unsigned char c) {
   return 0.66;  // digits, other lower-case letters and signs
 }
 
-// The estimated width of `text` at `size` pixels.
-double TextWidth(std::string_view text, double size, bool bold) {
-  double ems = 0;
-  for (char c : text) ems += Advance(static_cast<unsigned char>(c));
+// Advance of every byte, looked up rather than worked out for each character of each text.
+constexpr std::array<double, 256> kAdvances = [] {
+  std::array<double, 256> advances{};
+  for (int c = 0; c < 256; ++c) {
+    advances[static_cast<size_t>(c)] = Advance(static_cast<unsigned char>(c));
+  }
+  return advances;
+}();
+
+// The estimated width of `text` at `size` pixels; `spaced`, with a space before it.
+double TextWidth(std::string_view text, double size, bool bold, bool spaced = false) {
+  double ems = spaced ? kAdvances[' '] : 0;
+  for (char c : text) ems += kAdvances[static_cast<unsigned char>(c)];
   return ems * size * (bold ? 1.12 : 1.0);
 }
-
-struct Box {
-  double x1, y1, x2, y2;
-  bool Meets(const Box& o) const {
-    return std::min(x2, o.x2) > std::max(x1, o.x1) && std::min(y2, o.y2) > std::max(y1, o.y1);
-  }
-  bool Within(const Box& o) const { return x1 >= o.x1 && x2 <= o.x2 && y1 >= o.y1 && y2 <= o.y2; }
-};
-
-// The box of a text `w` wide at `size` pixels, its baseline at `y`, its `anchor` at `x` (1: it
-// starts there, -1: it ends there, 0: centred).
-Box TextBox(double x, double y, double w, double size, int anchor) {
-  const double x1 = anchor > 0 ? x : anchor < 0 ? x - w : x - w / 2;
-  return {x1 - kPad, y - kAscent * size - kPad, x1 + w + kPad, y + kDescent * size + kPad};
-}
-
-struct Mark {
-  double x, y, r;  // r with its stroke
-};
-
-bool Covers(const Box& b, const Mark& m) {
-  const double dx = m.x - std::clamp(m.x, b.x1, b.x2), dy = m.y - std::clamp(m.y, b.y1, b.y2);
-  return dx * dx + dy * dy < m.r * m.r;
-}
-
-// What the texts of a chart must keep clear of: the texts placed and the markers.
-struct Taken {
-  std::vector<Box> texts;
-  std::vector<Mark> marks;
-  bool Free(const Box& b) const {
-    for (const Box& t : texts) {
-      if (t.Meets(b)) return false;
-    }
-    for (const Mark& m : marks) {
-      if (Covers(b, m)) return false;
-    }
-    return true;
-  }
-};
 
 // The attribute of a text anchored as TextBox's `anchor` says.
 const char* Anchor(int anchor) {
@@ -120,25 +92,56 @@ Axis AxisOver(double low, double high) {
 
 int Decimals(double step) { return step >= 1 ? 0 : (step >= 0.1 && step != 0.25 ? 1 : 2); }
 
-std::string Line(double x1, double y1, double x2, double y2, const std::string& attributes) {
-  return "<line x1=\"" + Fixed(x1, 1) + "\" y1=\"" + Fixed(y1, 1) + "\" x2=\"" + Fixed(x2, 1) +
-         "\" y2=\"" + Fixed(y2, 1) + "\" " + attributes + "/>";
+// An element's attributes, given in pieces written one after another.
+using Attributes = std::initializer_list<std::string_view>;
+
+Appender& operator<<(Appender& svg, Attributes attributes) {
+  for (std::string_view piece : attributes) svg << piece;
+  return svg;
 }
 
-std::string Text(double x, double y, const std::string& text, const std::string& attributes) {
-  return "<text x=\"" + Fixed(x, 1) + "\" y=\"" + Fixed(y, 1) + "\" " + attributes + ">" +
-         Escape(text) + "</text>";
+void AppendLine(Appender& svg, double x1, double y1, double x2, double y2, Attributes attributes) {
+  svg << "<line x1=\"";
+  svg.Fixed(x1, 1) << "\" y1=\"";
+  svg.Fixed(y1, 1) << "\" x2=\"";
+  svg.Fixed(x2, 1) << "\" y2=\"";
+  svg.Fixed(y2, 1) << "\" " << attributes << "/>";
 }
 
-std::string Circle(double x, double y, double r, const std::string& attributes) {
-  return "<circle cx=\"" + Fixed(x, 1) + "\" cy=\"" + Fixed(y, 1) + "\" r=\"" + Fixed(r, 1) +
-         "\" " + attributes + "/>";
+Appender& TextOpen(Appender& svg, double x, double y, Attributes attributes) {
+  svg << "<text x=\"";
+  svg.Fixed(x, 1) << "\" y=\"";
+  return svg.Fixed(y, 1) << "\" " << attributes << '>';
 }
 
-std::string Open(const std::string& title, const std::string& label, double height) {
-  return "<svg class=\"chart\" viewBox=\"0 0 " + Fixed(kWidth, 0) + " " + Fixed(height, 0) +
-         "\" role=\"img\" aria-label=\"" + Escape(label) +
-         "\" xmlns=\"http://www.w3.org/2000/svg\"><title>" + Escape(title) + "</title>";
+void AppendText(Appender& svg, double x, double y, std::string_view text, Attributes attributes) {
+  TextOpen(svg, x, y, attributes).Escaped(text) << "</text>";
+}
+
+// A text of a number with `decimals` decimals (nothing in it to escape).
+void AppendNumberText(Appender& svg, double x, double y, double value, int decimals,
+                      Attributes attributes) {
+  TextOpen(svg, x, y, attributes).Fixed(value, decimals) << "</text>";
+}
+
+void AppendCircle(Appender& svg, double x, double y, double r, Attributes attributes) {
+  svg << "<circle cx=\"";
+  svg.Fixed(x, 1) << "\" cy=\"";
+  svg.Fixed(y, 1) << "\" r=\"";
+  svg.Fixed(r, 1) << "\" " << attributes << "/>";
+}
+
+// The start of a chart `height` high, up to its drawing.
+void AppendOpen(Appender& svg, std::string_view title, std::string_view label, double height) {
+  svg << "<svg class=\"chart\" viewBox=\"0 0 ";
+  svg.Fixed(kWidth, 0);
+  svg << ' ';
+  svg.Fixed(height, 0);
+  svg << "\" role=\"img\" aria-label=\"";
+  svg.Escaped(label);
+  svg << "\" xmlns=\"http://www.w3.org/2000/svg\"><title>";
+  svg.Escaped(title);
+  svg << "</title>";
 }
 
 std::string PostAttribute(const ChartHorse& h) {
@@ -146,24 +149,28 @@ std::string PostAttribute(const ChartHorse& h) {
 }
 
 // The grid and the ticks of the y axis, with its label.
-std::string YAxis(const Axis& axis, const std::string& label) {
-  std::string svg;
+void AppendYAxis(Appender& svg, const Axis& axis, const std::string& label) {
   for (double v = axis.low; v <= axis.high + axis.step / 2; v += axis.step) {
     const double y = axis.At(v, kBottom, kTop);
-    svg += Line(kLeft, y, kRight, y, "class=\"grid\"");
-    svg +=
-        Text(kLeft - 6, y + 4, Fixed(v, Decimals(axis.step)), "class=\"tick\" text-anchor=\"end\"");
+    AppendLine(svg, kLeft, y, kRight, y, {"class=\"grid\""});
+    AppendNumberText(svg, kLeft - 6, y + 4, v, Decimals(axis.step),
+                     {"class=\"tick\" text-anchor=\"end\""});
   }
-  svg += Text(16, (kTop + kBottom) / 2, label,
-              "class=\"axis-label\" text-anchor=\"middle\" transform=\"rotate(-90 16 " +
-                  Fixed((kTop + kBottom) / 2, 1) + ")\"");
-  return svg;
+  AppendText(svg, 16, (kTop + kBottom) / 2, label,
+             {"class=\"axis-label\" text-anchor=\"middle\" transform=\"rotate(-90 16 ",
+              Fixed((kTop + kBottom) / 2, 1), ")\""});
 }
 
-std::string Frame() {
-  return "<rect x=\"" + Fixed(kLeft, 1) + "\" y=\"" + Fixed(kTop, 1) + "\" width=\"" +
-         Fixed(kRight - kLeft, 1) + "\" height=\"" + Fixed(kBottom - kTop, 1) +
-         "\" class=\"frame\"/>";
+void AppendFrame(Appender& svg) {
+  svg << "<rect x=\"";
+  svg.Fixed(kLeft, 1);
+  svg << "\" y=\"";
+  svg.Fixed(kTop, 1);
+  svg << "\" width=\"";
+  svg.Fixed(kRight - kLeft, 1);
+  svg << "\" height=\"";
+  svg.Fixed(kBottom - kTop, 1);
+  svg << "\" class=\"frame\"/>";
 }
 
 double Median(std::vector<double> values) {
@@ -184,19 +191,24 @@ bool Before(const ChartHorse& a, const ChartHorse& b) {
 }
 
 // The horses that can be drawn, best projected speed first.
-std::vector<ChartHorse> Drawable(const std::vector<ChartHorse>& horses, bool segments) {
-  std::vector<ChartHorse> drawn;
+std::vector<const ChartHorse*> Drawable(const std::vector<ChartHorse>& horses, bool segments) {
+  std::vector<const ChartHorse*> drawn;
+  drawn.reserve(horses.size());
   for (const ChartHorse& h : horses) {
-    if (Finite(h, segments)) drawn.push_back(h);
+    if (Finite(h, segments)) drawn.push_back(&h);
   }
-  std::stable_sort(drawn.begin(), drawn.end(), Before);
+  // In the horses' order where Before ties them, as a stable sort gives, without the buffer a
+  // stable sort takes: the pointers are in that order.
+  std::sort(drawn.begin(), drawn.end(), [](const ChartHorse* a, const ChartHorse* b) {
+    return Before(*a, *b) || (!Before(*b, *a) && a < b);
+  });
   return drawn;
 }
 
-std::string NoFigures(const std::string& title, const std::string& label) {
-  return Open(title, label, kHeight) +
-         Text(kWidth / 2, kHeight / 2, "No horse with figures", "text-anchor=\"middle\"") +
-         "</svg>";
+void AppendNoFigures(Appender& svg, std::string_view title, std::string_view label) {
+  AppendOpen(svg, title, label, kHeight);
+  AppendText(svg, kWidth / 2, kHeight / 2, "No horse with figures", {"text-anchor=\"middle\""});
+  svg << "</svg>";
 }
 
 // A horse as the charts name it: its program number (its post when it has none) and its name.
@@ -211,20 +223,21 @@ std::string Named(const ChartHorse& h) { return ProgramOf(h) + " " + h.name; }
 struct Entry {
   std::string text, attributes;
   double lead = 0;
-  std::string (*swatch)(const Entry&, double x, double y) = nullptr;
+  void (*swatch)(Appender& svg, const Entry&, double x, double y) = nullptr;
   const RunStyle* style = nullptr;
 };
-std::string Rows(const std::vector<Entry>& entries, double x, double& y, double row_height) {
-  std::string svg, run, run_attributes;
+void AppendRows(Appender& svg, const std::vector<Entry>& entries, double x, double& y,
+                double row_height) {
+  std::string run, run_attributes;
   double at = x, run_x = x;
   auto flush = [&] {
-    if (!run.empty()) svg += Text(run_x, y, run, "class=\"legend\"" + run_attributes);
+    if (!run.empty()) AppendText(svg, run_x, y, run, {"class=\"legend\"", run_attributes});
     run.clear();
   };
   for (const Entry& e : entries) {
     bool joined = e.swatch == nullptr && !run.empty() && e.attributes == run_attributes;
     double gap = at > x && !joined ? 16 : 0;
-    double w = joined ? TextWidth(" " + e.text, kLabelSize, false)
+    double w = joined ? TextWidth(e.text, kLabelSize, false, true)
                       : e.lead + TextWidth(e.text, kLabelSize, false);
     if (at > x && at + gap + w > kWidth - 4) {
       flush();
@@ -235,13 +248,14 @@ std::string Rows(const std::vector<Entry>& entries, double x, double& y, double 
       w = e.lead + TextWidth(e.text, kLabelSize, false);
     }
     if (joined) {
-      run += " " + e.text;
+      run += ' ';
+      run += e.text;
       at += w;
       continue;
     }
     flush();
     at += gap;
-    if (e.swatch != nullptr) svg += e.swatch(e, at, y);
+    if (e.swatch != nullptr) e.swatch(svg, e, at, y);
     run_x = at + e.lead;
     run = e.text;
     run_attributes = e.attributes;
@@ -249,7 +263,6 @@ std::string Rows(const std::vector<Entry>& entries, double x, double& y, double 
     if (e.swatch != nullptr) flush();
   }
   flush();
-  return svg;
 }
 
 // --- The early pace against sustained pace chart --------------------------------------------
@@ -258,144 +271,49 @@ struct Point {
   const ChartHorse* horse;
   double x, y, r;
   bool best, rank_inside;
-  Mark mark() const { return {x, y, r + 2}; }
+  Marker marker() const { return {x, y, r}; }
 };
-
-// Where a text goes: its anchor point, baseline and box, and whether it stands off its point.
-struct Spot {
-  Box box;
-  int anchor;
-  double x, baseline;
-  bool far;
-  double distance = 0;  // of a far place from the point
-};
-
-// How far a label may stand off its point, and what a leader that crosses a text or another
-// marker costs, in pixels of distance.
-constexpr double kReach = 120, kCrossing = 40;
 
 const Box kPlot{kLeft + 1, kTop + 1, kRight - 1, kBottom - 1};
 
-Spot SpotAt(double x, double baseline, double w, double size, int anchor, bool far) {
-  return {TextBox(x, baseline, w, size, anchor), anchor, x, baseline, far};
-}
-
-// The places for a text `w` wide beside a point of radius `r` at (px, py), nearest first: the
-// four sides and the corners, then any place within reach, by its distance from the point.
-std::vector<Spot> SpotsAround(double px, double py, double r, double w, double size) {
-  const double mid = (kAscent - kDescent) * size / 2;  // from the box's middle to the baseline
-  const double up = kDescent * size + kPad, down = kAscent * size + kPad;
-  std::vector<Spot> spots = {SpotAt(px + r + 4, py + mid, w, size, 1, false),
-                             SpotAt(px - r - 4, py + mid, w, size, -1, false),
-                             SpotAt(px, py - r - 2 - up, w, size, 0, false),
-                             SpotAt(px, py + r + 2 + down, w, size, 0, false),
-                             SpotAt(px + r - 2, py - r - up, w, size, 1, false),
-                             SpotAt(px + r - 2, py + r + down, w, size, 1, false),
-                             SpotAt(px - r + 2, py - r - up, w, size, -1, false),
-                             SpotAt(px - r + 2, py + r + down, w, size, -1, false)};
-  std::vector<Spot> far;
-  for (double dy = -kReach - 7; dy <= kReach + 7; dy += 7) {
-    for (double dx = -kReach - 8; dx <= kReach + 8; dx += 8) {
-      const int anchor = dx > 0 ? 1 : dx < 0 ? -1 : 0;
-      Spot s = SpotAt(px + dx, py + dy + mid, w, size, anchor, true);
-      const double ex = px - std::clamp(px, s.box.x1, s.box.x2);
-      const double ey = py - std::clamp(py, s.box.y1, s.box.y2);
-      s.distance = std::hypot(ex, ey);
-      if (s.distance > r + 6 && s.distance <= kReach) far.push_back(s);
-    }
-  }
-  std::stable_sort(far.begin(), far.end(),
-                   [](const Spot& a, const Spot& b) { return a.distance < b.distance; });
-  spots.insert(spots.end(), far.begin(), far.end());
-  return spots;
-}
-
-// From the point's edge to the nearest side of the box.
-std::pair<Box, bool> Leader(const Point& p, const Box& box) {
-  const double lx = std::clamp(p.x, box.x1, box.x2), ly = std::clamp(p.y, box.y1, box.y2);
-  const double d = std::hypot(lx - p.x, ly - p.y);
-  if (d <= p.r + 2) return {{}, false};
-  return {{p.x + (lx - p.x) * p.r / d, p.y + (ly - p.y) * p.r / d, lx, ly}, true};
-}
-
-// Whether a leader crosses a text or another point's marker (one not on the point itself).
-bool Crosses(const Box& segment, const Point& p, const Taken& taken) {
-  const double length = std::hypot(segment.x2 - segment.x1, segment.y2 - segment.y1);
-  const int steps = static_cast<int>(length / 2) + 1;
-  for (int i = 0; i <= steps; ++i) {
-    const double t = static_cast<double>(i) / steps;
-    const double x = segment.x1 + (segment.x2 - segment.x1) * t;
-    const double y = segment.y1 + (segment.y2 - segment.y1) * t;
-    for (const Box& b : taken.texts) {
-      if (x > b.x1 && x < b.x2 && y > b.y1 && y < b.y2) return true;
-    }
-    for (const Mark& m : taken.marks) {
-      const bool own = std::hypot(m.x - p.x, m.y - p.y) < 0.01;
-      if (!own && std::hypot(x - m.x, y - m.y) < m.r - 1) return true;
-    }
-  }
-  return false;
-}
-
-// The first free place for a text beside the point, else the free place within reach whose
-// distance, with the cost of a leader that crosses something, is least; none when there is
-// no free place within reach.
-std::optional<Spot> PlaceBeside(const Point& p, double w, double size, const Taken& taken) {
-  std::optional<Spot> best;
-  double least = 0;
-  for (const Spot& s : SpotsAround(p.x, p.y, p.r, w, size)) {
-    if (best && s.distance >= least) break;
-    if (!s.box.Within(kPlot) || !taken.Free(s.box)) continue;
-    if (!s.far) return s;
-    const double cost = s.distance + (Crosses(Leader(p, s.box).first, p, taken) ? kCrossing : 0);
-    if (!best || cost < least) {
-      best = s;
-      least = cost;
-    }
-  }
-  return best;
-}
-
 // The medians' dashed lines and their labels: median EPA above the frame at its line, median
 // SPA beside its line at the first free place along it, if there is one (`spa_labelled`).
-std::string Medians(double median_x, double median_y, Taken& taken, bool& spa_labelled) {
-  std::string svg = Line(median_x, kTop, median_x, kBottom, "class=\"median\"") +
-                    Line(kLeft, median_y, kRight, median_y, "class=\"median\"");
+void AppendMedians(Appender& svg, double median_x, double median_y, LabelPlacement& placement,
+                   bool& spa_labelled) {
+  AppendLine(svg, median_x, kTop, median_x, kBottom, {"class=\"median\""});
+  AppendLine(svg, kLeft, median_y, kRight, median_y, {"class=\"median\""});
   const double epa_w = TextWidth("median EPA", 10, false);
   const int epa_anchor = median_x + 4 + epa_w > kWidth - 4 ? -1 : 1;
   const double epa_x = median_x + 4 * epa_anchor;
-  svg += Text(epa_x, kTop - 4, "median EPA",
-              std::string("class=\"median-label\"") + Anchor(epa_anchor));
-  taken.texts.push_back(TextBox(epa_x, kTop - 4, epa_w, 10, epa_anchor));
+  AppendText(svg, epa_x, kTop - 4, "median EPA", {"class=\"median-label\"", Anchor(epa_anchor)});
+  placement.Hold(TextBox(epa_x, kTop - 4, epa_w, 10, epa_anchor));
   const double w = TextWidth("median SPA", 10, false);
-  const double above = median_y - 2 - kPad - kDescent * 10,
-               below = median_y + 2 + kPad + kAscent * 10;
+  const double above = median_y - 2 - kTextPad - kTextDescent * 10,
+               below = median_y + 2 + kTextPad + kTextAscent * 10;
   for (double along = 0; along <= kRight - kLeft - w - 8; along += 24) {
     for (const auto& [x, anchor] : {std::pair{kRight - 4 - along, -1}, {kLeft + 4 + along, 1}}) {
       for (const double baseline : {above, below}) {
         const Box box = TextBox(x, baseline, w, 10, anchor);
-        if (!box.Within(kPlot) || !taken.Free(box)) continue;
-        taken.texts.push_back(box);
+        if (!placement.Free(box)) continue;
+        placement.Hold(box);
         spa_labelled = true;
-        return svg + Text(x, baseline, "median SPA",
-                          std::string("class=\"median-label\"") + Anchor(anchor));
+        AppendText(svg, x, baseline, "median SPA", {"class=\"median-label\"", Anchor(anchor)});
+        return;
       }
     }
   }
   spa_labelled = false;
-  return svg;
 }
 
-std::string XAxis(const Axis& x) {
-  std::string svg;
+void AppendXAxis(Appender& svg, const Axis& x) {
   for (double v = x.low; v <= x.high + x.step / 2; v += x.step) {
     const double px = x.At(v, kLeft, kRight);
-    svg += Line(px, kTop, px, kBottom, "class=\"grid\"");
-    svg +=
-        Text(px, kBottom + 20, Fixed(v, Decimals(x.step)), "class=\"tick\" text-anchor=\"middle\"");
+    AppendLine(svg, px, kTop, px, kBottom, {"class=\"grid\""});
+    AppendNumberText(svg, px, kBottom + 20, v, Decimals(x.step),
+                     {"class=\"tick\" text-anchor=\"middle\""});
   }
-  return svg + Text((kLeft + kRight) / 2, kBottom + 40, "Average early pace EPA (yards per second)",
-                    "class=\"axis-label\" text-anchor=\"middle\"");
+  AppendText(svg, (kLeft + kRight) / 2, kBottom + 40, "Average early pace EPA (yards per second)",
+             {"class=\"axis-label\" text-anchor=\"middle\""});
 }
 
 // The rank's text in a best horse's ring.
@@ -405,9 +323,12 @@ Box RankBox(const Point& p) {
 }
 
 // The points, best first; a rank is shown in its ring only where it covers no other marker.
-std::vector<Point> PointsOf(const std::vector<ChartHorse>& drawn, const Axis& x, const Axis& y) {
+std::vector<Point> PointsOf(const std::vector<const ChartHorse*>& drawn, const Axis& x,
+                            const Axis& y) {
   std::vector<Point> points;
-  for (const ChartHorse& h : drawn) {
+  points.reserve(drawn.size());
+  for (const ChartHorse* horse : drawn) {
+    const ChartHorse& h = *horse;
     const bool best = h.proj_rank >= 1 && h.proj_rank <= 3;
     points.push_back({&h, x.At(h.epa, kLeft, kRight), y.At(h.spa, kBottom, kTop), best ? 9.0 : 6.0,
                       best, false});
@@ -415,35 +336,41 @@ std::vector<Point> PointsOf(const std::vector<ChartHorse>& drawn, const Axis& x,
   for (Point& p : points) {
     if (!p.best) continue;
     const Box box = RankBox(p);
-    p.rank_inside = std::none_of(points.begin(), points.end(),
-                                 [&](const Point& q) { return &q != &p && Covers(box, q.mark()); });
+    p.rank_inside = std::none_of(points.begin(), points.end(), [&](const Point& q) {
+      return &q != &p && Covers(box, q.marker());
+    });
   }
   return points;
 }
 
 // The markers, the best drawn last so that they are on top.
-std::string Marks(const std::vector<Point>& points) {
-  std::string marks;
+void AppendMarks(Appender& svg, const std::vector<Point>& points) {
   for (auto p = points.rbegin(); p != points.rend(); ++p) {
     const ChartHorse& h = *p->horse;
     const RunStyle& style = RunStyleOf(h.run_style);
-    const bool none = style.code[0] == '\0';
-    const std::string fill = none ? "#fff" : style.colour;
-    const std::string ring =
-        none && !p->best ? " class=\"ring\" style=\"stroke:" + std::string(style.colour) + "\""
-                         : "";
-    const std::string rank =
-        !p->rank_inside
-            ? ""
-            : Text(p->x, p->y + 3.5, std::to_string(h.proj_rank),
-                   none ? std::string("class=\"rank on-white\"")
-                        : "class=\"rank\" style=\"fill:" + std::string(style.ink) + "\"");
-    marks += "<g class=\"horse" + std::string(p->best ? " best" : "") + "\"" + PostAttribute(h) +
-             ">" + Circle(p->x, p->y, p->r, "fill=\"" + fill + "\"" + ring) + rank + "<title>" +
-             Escape(Named(h) + ": EPA " + Fixed(h.epa, 2) + ", SPA " + Fixed(h.spa, 2)) +
-             "</title></g>";
+    const bool none = style.code[0] == '\0', ringed = none && !p->best;
+    svg << "<g class=\"horse";
+    if (p->best) svg << " best";
+    svg << '"';
+    svg << PostAttribute(h);
+    svg << '>';
+    AppendCircle(svg, p->x, p->y, p->r,
+                 {"fill=\"", none ? "#fff" : style.colour, "\"",
+                  ringed ? " class=\"ring\" style=\"stroke:" : "", ringed ? style.colour : "",
+                  ringed ? "\"" : ""});
+    if (p->rank_inside) {
+      AppendText(svg, p->x, p->y + 3.5, std::to_string(h.proj_rank),
+                 {none ? "class=\"rank on-white\"" : "class=\"rank\" style=\"fill:",
+                  none ? "" : style.ink, none ? "" : "\""});
+    }
+    svg << "<title>";
+    svg.Escaped(Named(h));
+    svg << ": EPA ";
+    svg.Fixed(h.epa, 2);
+    svg << ", SPA ";
+    svg.Fixed(h.spa, 2);
+    svg << "</title></g>";
   }
-  return marks;
 }
 
 struct Labels {
@@ -451,69 +378,98 @@ struct Labels {
   std::vector<Entry> key;  // the horses named below the chart
 };
 
-// The labels, the best placed first: each where PlaceBeside finds room for its program number
+// The labels, the best placed first: each where the placement finds room for its program number
 // and name; else its program number alone, the name in the key; else the name and the figures
 // in the key. A best horse whose rank is not in its ring has it before its name.
-Labels PlaceLabels(const std::vector<Point>& points, Taken& taken) {
+Labels PlaceLabels(const std::vector<Point>& points, LabelPlacement& placement) {
   Labels out;
-  for (const Point& p : points) {
+  Appender leaders(out.leaders), texts(out.texts);
+  for (size_t index = 0; index < points.size(); ++index) {
+    const Point& p = points[index];
     const ChartHorse& h = *p.horse;
     const std::string named =
         (p.best && !p.rank_inside ? std::to_string(h.proj_rank) + ". " : "") + Named(h);
     std::string shown = named;
-    std::optional<Spot> spot =
-        PlaceBeside(p, TextWidth(named, kLabelSize, p.best), kLabelSize, taken);
+    std::optional<PlacedLabel> spot =
+        placement.PlaceBeside(index, TextWidth(named, kLabelSize, p.best));
     if (!spot) {
       shown = ProgramOf(h);
-      spot = PlaceBeside(p, TextWidth(shown, kLabelSize, p.best), kLabelSize, taken);
+      spot = placement.PlaceBeside(index, TextWidth(shown, kLabelSize, p.best));
       out.key.push_back(
           {spot ? named : named + " (EPA " + Fixed(h.epa, 2) + ", SPA " + Fixed(h.spa, 2) + ")",
            PostAttribute(h)});
     }
     if (!spot) continue;
-    taken.texts.push_back(spot->box);
-    out.texts += Text(spot->x, spot->baseline, shown,
-                      std::string("class=\"label") + (p.best ? " best" : "") + "\"" +
-                          PostAttribute(h) + Anchor(spot->anchor));
-    const auto [segment, drawn] = Leader(p, spot->box);
-    if (spot->far && drawn) {
-      out.leaders += Line(segment.x1, segment.y1, segment.x2, segment.y2, "class=\"leader\"");
+    AppendText(
+        texts, spot->x, spot->baseline, shown,
+        {"class=\"label", p.best ? " best" : "", "\"", PostAttribute(h), Anchor(spot->anchor)});
+    if (const std::optional<Box>& leader = spot->leader) {
+      AppendLine(leaders, leader->x1, leader->y1, leader->x2, leader->y2, {"class=\"leader\""});
     }
   }
+  leaders.Flush();
+  texts.Flush();
   return out;
 }
 
-std::string StyleSwatch(const Entry& e, double x, double y) {
+void AppendStyleSwatch(Appender& svg, const Entry& e, double x, double y) {
   const bool none = e.style->code[0] == '\0';
-  return Circle(
-      x + 5, y - 4, 5,
-      "fill=\"" + std::string(none ? "#fff" : e.style->colour) + "\"" +
-          (none ? " stroke=\"" + std::string(e.style->colour) + "\" stroke-width=\"1.5\"" : ""));
+  AppendCircle(svg, x + 5, y - 4, 5,
+               {"fill=\"", none ? "#fff" : e.style->colour, "\"", none ? " stroke=\"" : "",
+                none ? e.style->colour : "", none ? "\" stroke-width=\"1.5\"" : ""});
 }
 
-std::string BestSwatch(const Entry&, double x, double y) {
-  return Circle(x + 7, y - 4, 8, "class=\"legend-best\"") +
-         Text(x + 7, y - 0.5, "1", "class=\"rank on-white\"");
+void AppendBestSwatch(Appender& svg, const Entry&, double x, double y) {
+  AppendCircle(svg, x + 7, y - 4, 8, {"class=\"legend-best\""});
+  AppendText(svg, x + 7, y - 0.5, "1", {"class=\"rank on-white\""});
 }
 
-// The legend below the chart from the baseline `y` on: the run styles, what marks the best
-// three (and the median SPA's line when it has no label), then the key; `y` ends as the last
-// baseline.
-std::string Legend(double& y, bool spa_labelled, const std::vector<Entry>& key) {
-  std::vector<Entry> styles;
-  for (const RunStyle& style : RunStyles())
-    styles.push_back({style.name, "", 14, StyleSwatch, &style});
-  std::string svg = Rows(styles, kLeft, y, 18);
-  y += 20;
-  std::vector<Entry> marks = {
-      {"ringed and numbered 1 to 3: the three best by projected race speed", "", 22, BestSwatch}};
-  if (!spa_labelled) marks.push_back({"dashed line across: median SPA", ""});
-  svg += Rows(marks, kLeft, y, 22);
-  if (key.empty()) return svg;
+// The baseline of the first chart's legend.
+constexpr double kLegendTop = kBottom + 58;
+
+// Rows of a legend made once, and their last baseline.
+struct MadeRows {
+  std::string svg;
+  double y;
+};
+
+// The run styles and what marks the best three (and the median SPA's line when it has no
+// label), from the baseline kLegendTop on: the same in every chart, so made once for each case.
+const MadeRows& StylesAndMarks(bool spa_labelled) {
+  static const std::array<MadeRows, 2> kMade = [] {
+    std::array<MadeRows, 2> made;
+    for (const bool labelled : {false, true}) {
+      MadeRows& m = made[labelled ? 1 : 0];
+      m.y = kLegendTop;
+      Appender legend(m.svg);
+      std::vector<Entry> styles;
+      for (const RunStyle& style : RunStyles()) {
+        styles.push_back({style.name, "", 14, AppendStyleSwatch, &style});
+      }
+      AppendRows(legend, styles, kLeft, m.y, 18);
+      m.y += 20;
+      std::vector<Entry> marks = {
+          {"ringed and numbered 1 to 3: the three best by projected race speed", "", 22,
+           AppendBestSwatch}};
+      if (!labelled) marks.push_back({"dashed line across: median SPA", ""});
+      AppendRows(legend, marks, kLeft, m.y, 22);
+    }
+    return made;
+  }();
+  return kMade[spa_labelled ? 1 : 0];
+}
+
+// The legend below the chart: StylesAndMarks, then the key. Returns the last baseline.
+double AppendLegend(Appender& svg, bool spa_labelled, const std::vector<Entry>& key) {
+  const MadeRows& fixed = StylesAndMarks(spa_labelled);
+  svg << fixed.svg;
+  double y = fixed.y;
+  if (key.empty()) return y;
   y += 20;
   std::vector<Entry> entries = {{"Key:", ""}};
   entries.insert(entries.end(), key.begin(), key.end());
-  return svg + Rows(entries, kLeft, y, 18);
+  AppendRows(svg, entries, kLeft, y, 18);
+  return y;
 }
 
 // --- The segment velocities chart -----------------------------------------------------------
@@ -521,15 +477,17 @@ std::string Legend(double& y, bool spa_labelled, const std::vector<Entry>& key) 
 // A strong line: one of the first four by projected speed.
 struct Strong {
   const ChartHorse* horse;
-  std::string label, colour, dash;
+  std::string label;
+  const char *colour, *dash;
   double end_y, label_y;
 };
 
-std::vector<Strong> StrongOf(const std::vector<ChartHorse>& drawn, const Axis& y) {
+std::vector<Strong> StrongOf(const std::vector<const ChartHorse*>& drawn, const Axis& y) {
   static const char* const kColours[] = {"#1a3a8f", "#c2410c", "#0f8a7a", "#8e2c8a"};
   static const char* const kDashes[] = {"", "", "7 3", "2 2.5"};
   std::vector<Strong> strong;
-  for (const ChartHorse& h : drawn) {
+  for (const ChartHorse* horse : drawn) {
+    const ChartHorse& h = *horse;
     if (h.proj_rank < 1 || h.proj_rank > 4) continue;
     const int i = h.proj_rank - 1;
     strong.push_back({&h, std::to_string(h.proj_rank) + ". " + Named(h), kColours[i], kDashes[i],
@@ -539,32 +497,50 @@ std::vector<Strong> StrongOf(const std::vector<ChartHorse>& drawn, const Axis& y
 }
 
 // A horse's line across the three segments at `xs`, its points marked when it is strong.
-std::string Trace(const ChartHorse& h, const double (&xs)[3], const Axis& y,
-                  const std::string& colour, const std::string& dash, bool strong) {
+void AppendTrace(Appender& svg, const ChartHorse& h, const double (&xs)[3], const Axis& y,
+                 std::string_view colour, std::string_view dash, bool strong) {
   const double ys[3] = {y.At(h.s1, kBottom, kTop), y.At(h.s2, kBottom, kTop),
                         y.At(h.s3a, kBottom, kTop)};
-  std::string points;
-  for (int i = 0; i < 3; ++i) points += (i ? " " : "") + Fixed(xs[i], 1) + "," + Fixed(ys[i], 1);
-  std::string g = "<g class=\"trace" + std::string(strong ? " strong" : " faint") + "\"" +
-                  PostAttribute(h) + "><polyline points=\"" + points + "\" stroke=\"" + colour +
-                  "\"" + (dash.empty() ? "" : " stroke-dasharray=\"" + dash + "\"") + "/>";
-  if (strong) {
-    for (int i = 0; i < 3; ++i) g += Circle(xs[i], ys[i], 3.5, "fill=\"" + colour + "\"");
+  svg << (strong ? "<g class=\"trace strong\"" : "<g class=\"trace faint\"");
+  svg << PostAttribute(h);
+  svg << "><polyline points=\"";
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) svg << ' ';
+    svg.Fixed(xs[i], 1);
+    svg << ',';
+    svg.Fixed(ys[i], 1);
   }
-  return g + "<title>" +
-         Escape(Named(h) + ": S1 " + Fixed(h.s1, 2) + ", S2 " + Fixed(h.s2, 2) + ", S3A " +
-                Fixed(h.s3a, 2)) +
-         "</title></g>";
+  svg << "\" stroke=\"";
+  svg << colour;
+  svg << '"';
+  if (!dash.empty()) {
+    svg << " stroke-dasharray=\"";
+    svg << dash;
+    svg << '"';
+  }
+  svg << "/>";
+  if (strong) {
+    for (int i = 0; i < 3; ++i) AppendCircle(svg, xs[i], ys[i], 3.5, {"fill=\"", colour, "\""});
+  }
+  svg << "<title>";
+  svg.Escaped(Named(h));
+  svg << ": S1 ";
+  svg.Fixed(h.s1, 2);
+  svg << ", S2 ";
+  svg.Fixed(h.s2, 2);
+  svg << ", S3A ";
+  svg.Fixed(h.s3a, 2);
+  svg << "</title></g>";
 }
 
 // The strong lines' labels beyond their ends at `x`, in the order of the ends, each a text's
 // height below the one above, and moved up together when the lowest would leave the frame.
-std::string StrongLabels(std::vector<Strong> strong, double x) {
+void AppendStrongLabels(Appender& svg, std::vector<Strong> strong, double x) {
   std::stable_sort(strong.begin(), strong.end(),
                    [](const Strong& a, const Strong& b) { return a.end_y < b.end_y; });
-  const double line_height = (kAscent + kDescent) * kLabelSize + 2 * kPad + 1;
-  const double highest = kTop + 1 + kPad + kAscent * kLabelSize,
-               lowest = kBottom - 1 - kPad - kDescent * kLabelSize;
+  const double line_height = (kTextAscent + kTextDescent) * kLabelSize + 2 * kTextPad + 1;
+  const double highest = kTop + 1 + kTextPad + kTextAscent * kLabelSize,
+               lowest = kBottom - 1 - kTextPad - kTextDescent * kLabelSize;
   for (size_t i = 0; i < strong.size(); ++i) {
     strong[i].label_y = std::max(strong[i].end_y + 4, highest);
     if (i > 0) strong[i].label_y = std::max(strong[i].label_y, strong[i - 1].label_y + line_height);
@@ -573,18 +549,15 @@ std::string StrongLabels(std::vector<Strong> strong, double x) {
     const double limit = i + 1 < strong.size() ? strong[i + 1].label_y - line_height : lowest;
     strong[i].label_y = std::min(strong[i].label_y, limit);
   }
-  std::string labels;
   for (const Strong& s : strong) {
     const double mid = s.label_y - 4;
     if (std::abs(mid - s.end_y) > 2) {
-      labels +=
-          Line(x + 4, s.end_y, x + 9, mid, "class=\"leader\" style=\"stroke:" + s.colour + "\"");
+      AppendLine(svg, x + 4, s.end_y, x + 9, mid,
+                 {"class=\"leader\" style=\"stroke:", s.colour, "\""});
     }
-    labels +=
-        Text(x + 10, s.label_y, s.label,
-             "class=\"label best\" style=\"fill:" + s.colour + "\"" + PostAttribute(*s.horse));
+    AppendText(svg, x + 10, s.label_y, s.label,
+               {"class=\"label best\" style=\"fill:", s.colour, "\"", PostAttribute(*s.horse)});
   }
-  return labels;
 }
 
 }  // namespace
@@ -605,48 +578,77 @@ const RunStyle& RunStyleOf(const std::string& code) {
   return RunStyles().back();
 }
 
-std::string EarlyAgainstSustainedChart(const std::vector<ChartHorse>& horses) {
-  const std::vector<ChartHorse> drawn = Drawable(horses, false);
-  const std::string title = "Early pace against sustained pace",
-                    label = "Each horse's average early pace against its average sustained pace";
-  if (drawn.empty()) return NoFigures(title, label);
+// The drawing is written in the order it is drawn, the axes first; but the chart's height
+// follows from its legend and key, known once the labels are placed, so what comes after the
+// axes is made first and the rest written straight into `out` after the chart's start.
+void AppendEarlyAgainstSustainedChart(std::string& out, const std::vector<ChartHorse>& horses) {
+  const std::vector<const ChartHorse*> drawn = Drawable(horses, false);
+  constexpr std::string_view title = "Early pace against sustained pace",
+                             label =
+                                 "Each horse's average early pace against its average sustained "
+                                 "pace";
+  if (drawn.empty()) {
+    Appender svg(out);
+    AppendNoFigures(svg, title, label);
+    return;
+  }
   std::vector<double> epas, spas;
-  for (const ChartHorse& h : drawn) {
-    epas.push_back(h.epa);
-    spas.push_back(h.spa);
+  for (const ChartHorse* h : drawn) {
+    epas.push_back(h->epa);
+    spas.push_back(h->spa);
   }
   const Axis x = AxisOver(*std::min_element(epas.begin(), epas.end()),
                           *std::max_element(epas.begin(), epas.end()));
   const Axis y = AxisOver(*std::min_element(spas.begin(), spas.end()),
                           *std::max_element(spas.begin(), spas.end()));
-  std::string svg = YAxis(y, "Average sustained pace SPA (yards per second)") + XAxis(x) + Frame();
   const std::vector<Point> points = PointsOf(drawn, x, y);
-  Taken taken;
-  for (const Point& p : points) taken.marks.push_back(p.mark());
+  std::vector<Marker> markers;
+  markers.reserve(points.size());
+  for (const Point& p : points) markers.push_back(p.marker());
+  LabelPlacement placement(kPlot, kLabelSize, std::move(markers));
   bool spa_labelled = false;
-  svg += Medians(x.At(Median(epas), kLeft, kRight), y.At(Median(spas), kBottom, kTop), taken,
-                 spa_labelled);
-  const Labels labels = PlaceLabels(points, taken);
-  svg += labels.leaders + Marks(points) + labels.texts;
-  double bottom = kBottom + 58;
-  svg += Legend(bottom, spa_labelled, labels.key);
-  return Open(title, label, std::max(kHeight, bottom + 12)) + svg + "</svg>";
+  std::string medians;
+  {
+    Appender svg(medians);
+    AppendMedians(svg, x.At(Median(epas), kLeft, kRight), y.At(Median(spas), kBottom, kTop),
+                  placement, spa_labelled);
+  }
+  const Labels labels = PlaceLabels(points, placement);
+  std::string legend;
+  double bottom = 0;
+  {
+    Appender svg(legend);
+    bottom = AppendLegend(svg, spa_labelled, labels.key);
+  }
+  out.reserve(out.size() + 4096 + 768 * drawn.size() + legend.size());  // about its size
+  Appender svg(out);
+  AppendOpen(svg, title, label, std::max(kHeight, bottom + 12));
+  AppendYAxis(svg, y, "Average sustained pace SPA (yards per second)");
+  AppendXAxis(svg, x);
+  AppendFrame(svg);
+  svg << medians << labels.leaders;
+  AppendMarks(svg, points);
+  svg << labels.texts << legend << "</svg>";
 }
 
-std::string SegmentVelocityChart(const std::vector<ChartHorse>& horses) {
-  const std::vector<ChartHorse> drawn = Drawable(horses, true);
-  const std::string title = "Segment velocities",
-                    label = "Each horse's average velocity in the three segments of the race";
-  if (drawn.empty()) return NoFigures(title, label);
-  double low = drawn.front().s1, high = low;
-  for (const ChartHorse& h : drawn) {
-    for (float v : {h.s1, h.s2, h.s3a}) {
+void AppendSegmentVelocityChart(std::string& out, const std::vector<ChartHorse>& horses) {
+  const std::vector<const ChartHorse*> drawn = Drawable(horses, true);
+  constexpr std::string_view title = "Segment velocities",
+                             label =
+                                 "Each horse's average velocity in the three segments of the race";
+  if (drawn.empty()) {
+    Appender svg(out);
+    AppendNoFigures(svg, title, label);
+    return;
+  }
+  double low = drawn.front()->s1, high = low;
+  for (const ChartHorse* h : drawn) {
+    for (float v : {h->s1, h->s2, h->s3a}) {
       low = std::min<double>(low, v);
       high = std::max<double>(high, v);
     }
   }
   const Axis y = AxisOver(low, high);
-  std::string svg = YAxis(y, "Average velocity (yards per second)");
   std::vector<Strong> strong = StrongOf(drawn, y);
   double widest = 0;
   for (const Strong& s : strong) widest = std::max(widest, TextWidth(s.label, kLabelSize, true));
@@ -655,32 +657,59 @@ std::string SegmentVelocityChart(const std::vector<ChartHorse>& horses) {
                            ? kRight - 16 - widest
                            : std::max(kLeft + 200, std::min(kLeft + 300, kWidth - 12 - widest));
   const double xs[3] = {kLeft + 50, (kLeft + 50 + x_end) / 2, x_end};
+  // The legend below the chart, the same in every one: made once.
+  static const MadeRows kLegend = [] {
+    MadeRows legend{"", kBottom + 42};
+    Appender svg(legend.svg);
+    AppendRows(svg,
+               {{"S1: start to first call,", ""},
+                {"S2: first to second call,", ""},
+                {"S3A: second call to finish", ""}},
+               kLeft, legend.y, 18);
+    legend.y += 18;
+    AppendRows(svg,
+               {{"Strong lines: the first four by projected race speed,", ""},
+                {"labelled with their rank", ""}},
+               kLeft, legend.y, 18);
+    legend.y += 18;
+    AppendText(svg, kLeft, legend.y, "Faint grey lines: the other horses", {"class=\"legend\""});
+    svg.Flush();
+    return legend;
+  }();
+  const std::string& legend = kLegend.svg;
+  const double bottom = kLegend.y;
+  out.reserve(out.size() + 4096 + 512 * drawn.size() + legend.size());  // about its size
+  Appender svg(out);
+  AppendOpen(svg, title, label, std::max(kHeight, bottom + 12));
+  AppendYAxis(svg, y, "Average velocity (yards per second)");
   const char* ticks[] = {"S1", "S2", "S3A"};
   for (int i = 0; i < 3; ++i) {
-    svg += Line(xs[i], kTop, xs[i], kBottom, "class=\"grid\"");
-    svg += Text(xs[i], kBottom + 20, ticks[i], "class=\"tick\" text-anchor=\"middle\"");
+    AppendLine(svg, xs[i], kTop, xs[i], kBottom, {"class=\"grid\""});
+    AppendText(svg, xs[i], kBottom + 20, ticks[i], {"class=\"tick\" text-anchor=\"middle\""});
   }
-  svg += Frame();
-  std::string faint, lines;
+  AppendFrame(svg);
   for (auto h = drawn.rbegin(); h != drawn.rend(); ++h) {
-    if (h->proj_rank < 1 || h->proj_rank > 4) faint += Trace(*h, xs, y, "#aab2b9", "", false);
+    if ((*h)->proj_rank < 1 || (*h)->proj_rank > 4) {
+      AppendTrace(svg, **h, xs, y, "#aab2b9", "", false);
+    }
   }
   for (auto s = strong.rbegin(); s != strong.rend(); ++s) {
-    lines += Trace(*s->horse, xs, y, s->colour, s->dash, true);
+    AppendTrace(svg, *s->horse, xs, y, s->colour, s->dash, true);
   }
-  svg += faint + lines + StrongLabels(strong, xs[2]);
-  double bottom = kBottom + 42;
-  svg += Rows({{"S1: start to first call,", ""},
-               {"S2: first to second call,", ""},
-               {"S3A: second call to finish", ""}},
-              kLeft, bottom, 18);
-  bottom += 18;
-  svg += Rows({{"Strong lines: the first four by projected race speed,", ""},
-               {"labelled with their rank", ""}},
-              kLeft, bottom, 18);
-  bottom += 18;
-  svg += Text(kLeft, bottom, "Faint grey lines: the other horses", "class=\"legend\"");
-  return Open(title, label, std::max(kHeight, bottom + 12)) + svg + "</svg>";
+  AppendStrongLabels(svg, std::move(strong), xs[2]);
+  svg << legend << "</svg>";
+}
+
+std::string EarlyAgainstSustainedChart(const std::vector<ChartHorse>& horses) {
+  std::string svg;
+  AppendEarlyAgainstSustainedChart(svg, horses);
+  return svg;
+}
+
+std::string SegmentVelocityChart(const std::vector<ChartHorse>& horses) {
+  std::string svg;
+  AppendSegmentVelocityChart(svg, horses);
+  return svg;
 }
 
 }  // namespace writers

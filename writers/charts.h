@@ -40,6 +40,9 @@ const RunStyle& RunStyleOf(const std::string& code);
 
 std::string EarlyAgainstSustainedChart(const std::vector<ChartHorse>& horses);
 std::string SegmentVelocityChart(const std::vector<ChartHorse>& horses);
+// The same, appended to `out`.
+void AppendEarlyAgainstSustainedChart(std::string& out, const std::vector<ChartHorse>& horses);
+void AppendSegmentVelocityChart(std::string& out, const std::vector<ChartHorse>& horses);
 
 }  // namespace writers
 

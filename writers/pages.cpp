@@ -2,10 +2,12 @@
 #include "writers/pages.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "console/fields.h"
 #include "pace/report_tables.h"
@@ -20,10 +22,12 @@
 namespace writers {
 namespace {
 
+constexpr std::string_view kFooter =
+    "Made by pacecard from the vendor's DRF file; the figures are those of the handicap "
+    "reports.";
+
 std::string Page(const std::string& title, const std::string& body) {
-  return PageDocument(title, body,
-                      "Made by pacecard from the vendor's DRF file; the figures are those of the "
-                      "handicap reports.");
+  return PageDocument(title, body, kFooter);
 }
 
 // A figure as the report prints it in `width` columns, without the blanks before it.
@@ -36,43 +40,66 @@ std::string Td(const std::string& text, bool is_text = false) {
 }
 
 // A row of a race page's table, written straight into the page: figures as the report prints
-// them, texts of the DRF file escaped.
+// them, texts of the DRF file escaped. Nothing else may write into the page while it lives.
 class PageRow {
  public:
-  explicit PageRow(std::string& out, const char* open = "<tr>") : out_(out) { out_ += open; }
-  ~PageRow() { out_ += "</tr>"; }
+  explicit PageRow(std::string& out, const char* open = "<tr>") : out_(out) { out_ << open; }
+  ~PageRow() { out_ << "</tr>"; }
   PageRow(const PageRow&) = delete;
   PageRow& operator=(const PageRow&) = delete;
 
   PageRow& Figure(float value, int width, int decimals, const char* unit = "") {
-    return Cell(Trimmed(console::FormatReal(value, width, decimals)), unit);
+    out_ << "<td>";
+    Field(width, [&](char* at) { console::RealInto(at, value, width, decimals); });
+    if (*unit != '\0') out_ << unit;
+    out_ << "</td>";
+    return *this;
   }
   PageRow& Integer(long value, int width) {
-    return Cell(Trimmed(console::FormatInt(value, width)));
+    out_ << "<td>";
+    Field(width, [&](char* at) { console::IntInto(at, value, width); });
+    out_ << "</td>";
+    return *this;
   }
   PageRow& Text(std::string_view text) {
-    out_ += "<td class=\"text\">";
-    AppendEscaped(out_, text);
-    out_ += "</td>";
+    out_ << "<td class=\"text\">";
+    out_.Escaped(text) << "</td>";
+    return *this;
+  }
+  // A text of the DRF file, cleaned (CleanText).
+  PageRow& DrfText(std::string_view text) {
+    out_ << "<td class=\"text\">";
+    out_.EscapedLatin1(Trimmed(text)) << "</td>";
     return *this;
   }
   // A cell of markup made here.
   PageRow& Markup(std::string_view html, bool is_text) {
-    out_ += is_text ? "<td class=\"text\">" : "<td>";
-    out_ += html;
-    out_ += "</td>";
+    out_ << (is_text ? "<td class=\"text\">" : "<td>") << html << "</td>";
     return *this;
   }
 
  private:
-  PageRow& Cell(std::string_view text, const char* unit = "") {
-    out_ += "<td>";
-    out_ += text;
-    out_ += unit;
-    out_ += "</td>";
-    return *this;
+  // The fixed-column field `width` wide that `into` writes, without the blanks around it.
+  template <typename Into>
+  void Field(int width, const Into& into) {
+    if (width <= 0) return;
+    if (width <= kNarrowField) {
+      // Written on the stack, then copied whole (a copy of a fixed size needs no call), all
+      // but its blanks kept.
+      char field[2 * kNarrowField];
+      into(field);
+      const std::string_view kept = Trimmed(std::string_view(field, static_cast<size_t>(width)));
+      char* at = out_.Room(kNarrowField);
+      std::memcpy(at, field + (kept.data() != nullptr ? kept.data() - field : 0), kNarrowField);
+      out_.Keep(at + kept.size());
+      return;
+    }
+    std::string wide(static_cast<size_t>(width), ' ');
+    into(wide.data());
+    out_ << Trimmed(wide);
   }
-  std::string& out_;
+  static constexpr int kNarrowField = 32;
+  Appender out_;
 };
 
 std::string HeadRow(std::initializer_list<std::pair<const char*, bool>> headings) {
@@ -126,7 +153,7 @@ void TableCells(PageRow& out, std::span<const pace::Column<Row>> columns, const 
         out.Figure(cell.figure, column.width, column.decimals, column.unit);
         break;
       case Kind::kText:
-        out.Text(CleanText(cell.text));
+        out.DrfText(cell.text);
         break;
       case Kind::kHorse:
         out.Text(horse_name);
@@ -141,8 +168,23 @@ std::string MonthDay(const std::string& iso) {
                                         "May",       "June",     "July",     "August",
                                         "September", "October",  "November", "December"};
   int year = 0, month = 0, day = 0;
-  if (iso.size() == 10 && std::sscanf(iso.c_str(), "%4d-%2d-%2d", &year, &month, &day) == 3 &&
-      month >= 1 && month <= 12) {
+  // A date as it comes, digits in their places, is read without sscanf; anything else as before.
+  const auto digit = [&iso](size_t i) { return iso[i] >= '0' && iso[i] <= '9'; };
+  const auto number = [&iso](size_t from, size_t to) {
+    int n = 0;
+    for (size_t i = from; i < to; ++i) n = n * 10 + (iso[i] - '0');
+    return n;
+  };
+  const bool plain = iso.size() == 10 && digit(0) && digit(1) && digit(2) && digit(3) &&
+                     iso[4] == '-' && digit(5) && digit(6) && iso[7] == '-' && digit(8) && digit(9);
+  if (plain) {
+    year = number(0, 4);
+    month = number(5, 7);
+    day = number(8, 10);
+  }
+  if (iso.size() == 10 &&
+      (plain || std::sscanf(iso.c_str(), "%4d-%2d-%2d", &year, &month, &day) == 3) && month >= 1 &&
+      month <= 12) {
     return std::string(kMonths[month - 1]) + " " + std::to_string(day) + ", " +
            std::to_string(year);
   }
@@ -286,8 +328,12 @@ std::vector<std::string> LineHorseNames(const cardrun::Card& card,
   const std::vector<pace::Line>& lines = race.analysis.lines;
   std::vector<std::string> names(lines.size());
   size_t i = 0;
+  const cardrun::HorseResult* named = nullptr;  // a horse's lines follow one another
   for (const LineRow& row : LineRows(card, race)) {
-    if (i < names.size()) names[i++] = HorseLabel(card, *row.horse);
+    if (i == names.size()) break;
+    names[i] = row.horse == named && i > 0 ? names[i - 1] : HorseLabel(card, *row.horse);
+    named = row.horse;
+    ++i;
   }
   for (; i < names.size(); ++i) names[i] = CleanText(lines[i].input.horse);
   return names;
@@ -355,6 +401,7 @@ std::vector<ChartHorse> ChartHorsesOf(const cardrun::Card& card, const cardrun::
                                       const std::map<int, const cardrun::HorseResult*>& by_post) {
   std::vector<ChartHorse> chart_horses;
   const std::vector<pace::HorseAverages>& horses = race.analysis.horses;
+  chart_horses.reserve(horses.size());
   for (size_t h = 0; h < horses.size(); ++h) {
     const pace::HorseAverages& avg = horses[h];
     if (avg.races == 0) continue;
@@ -372,7 +419,7 @@ std::vector<ChartHorse> ChartHorsesOf(const cardrun::Card& card, const cardrun::
     c.s1 = avg.s1;
     c.s2 = avg.s2;
     c.s3a = avg.s3a;
-    chart_horses.push_back(c);
+    chart_horses.push_back(std::move(c));
   }
   return chart_horses;
 }
@@ -380,18 +427,19 @@ std::vector<ChartHorse> ChartHorsesOf(const cardrun::Card& card, const cardrun::
 void AppendCharts(std::string& body, const std::vector<ChartHorse>& chart_horses) {
   body +=
       "<section class=\"charts\">\n<figure><figcaption>Early pace against sustained "
-      "pace</figcaption>" +
-      EarlyAgainstSustainedChart(chart_horses) +
-      "</figure>\n<figure><figcaption>Segment velocities</figcaption>" +
-      SegmentVelocityChart(chart_horses) + "</figure>\n</section>\n";
+      "pace</figcaption>";
+  AppendEarlyAgainstSustainedChart(body, chart_horses);
+  body += "</figure>\n<figure><figcaption>Segment velocities</figcaption>";
+  AppendSegmentVelocityChart(body, chart_horses);
+  body += "</figure>\n</section>\n";
 }
 
 // A section of the page holding a table: its heading, then the table of class `table_class`.
 void OpenTableSection(std::string& body, const char* section_class, const char* heading,
                       const char* table_class, const std::string& head) {
-  body += std::string("<section class=\"") + section_class + "\">\n<h2>" + heading +
-          "</h2>\n<div class=\"table-box\"><table class=\"" + table_class + "\">" + head +
-          "<tbody>";
+  Appender(body) << "<section class=\"" << section_class << "\">\n<h2>" << heading
+                 << "</h2>\n<div class=\"table-box\"><table class=\"" << table_class << "\">"
+                 << head << "<tbody>";
 }
 
 // The averages table of the horses with lines, in projected-speed order, with the vendor's run
@@ -401,8 +449,10 @@ void AppendAveragesSection(std::string& body, const cardrun::Card& card,
                            const std::map<int, const cardrun::HorseResult*>& by_post,
                            const HorsesApart& apart) {
   const std::span<const pace::Column<pace::PostAverages>> columns = pace::AveragesColumns();
+  // A table's head is the same on every page: made once.
+  static const std::string kHead = TableHead(columns, {{"Style", true}, {"Quirin", false}});
   OpenTableSection(body, "averages-section", "Averages, by projected race speed", "averages",
-                   TableHead(columns, {{"Style", true}, {"Quirin", false}}));
+                   kHead);
   for (size_t h : race.analysis.averages_order) {
     const pace::HorseAverages& avg = race.analysis.horses[h];
     if (avg.races == 0) continue;  // listed apart, or no horse at all
@@ -430,10 +480,11 @@ void AppendAveragesSection(std::string& body, const cardrun::Card& card,
 void AppendSegmentsSection(std::string& body, const cardrun::RaceResult& race,
                            const std::vector<std::string>& line_names) {
   const std::span<const pace::Column<pace::Line>> columns = pace::SegmentColumns();
+  static const std::string kHead = TableHead(columns);
   OpenTableSection(body, "segments-section",
                    "Segment table: figures carried over to today's race length, fastest average "
                    "first",
-                   "segments", TableHead(columns));
+                   "segments", kHead);
   for (size_t i : race.analysis.segment_order) {
     PageRow row(body);
     TableCells(row, columns, race.analysis.lines[i], line_names[i]);
@@ -445,8 +496,9 @@ void AppendSegmentsSection(std::string& body, const cardrun::RaceResult& race,
 void AppendLinesSection(std::string& body, const cardrun::RaceResult& race,
                         const std::vector<std::string>& line_names) {
   const std::span<const pace::Column<pace::Line>> columns = pace::DetailColumns();
+  static const std::string kHead = TableHead(columns);
   OpenTableSection(body, "lines-section", "Past performance lines and their pace figures", "lines",
-                   TableHead(columns));
+                   kHead);
   const std::vector<pace::Line>& lines = race.analysis.lines;
   for (size_t i = 0; i < lines.size(); ++i) {
     PageRow row(body, lines[i].new_horse && i > 0 ? "<tr class=\"new-horse\">" : "<tr>");
@@ -471,11 +523,15 @@ std::string RacePage(const PageCard& page, const cardrun::RaceResult& race) {
   const ProblemsShown problems = ProblemsOf(card, race.race_number);
   const double not_rated_lines = IsThoroughbred(FactsOf(card, race).breed) ? 0 : 1;
 
-  std::string body = "<div class=\"first-sheet\" style=\"--chart-height:" +
-                     PrintedChartHeight(HorsesWithLines(race),
-                                        apart.note_lines + problems.lines + not_rated_lines) +
-                     "\">\n";
-  body.reserve(16384 + 1024 * (race.horses.size() + race.analysis.lines.size()));  // about its size
+  // The page is written whole into one text, its head first (as PageDocument would).
+  std::string body = PageHead(card_facts.track + " race " + std::to_string(race.race_number) +
+                              ", " + MonthDay(card_facts.date));
+  body.reserve(body.size() + 16384 +
+               1024 * (race.horses.size() + race.analysis.lines.size()));  // about its size
+  body += "<div class=\"first-sheet\" style=\"--chart-height:";
+  body += PrintedChartHeight(HorsesWithLines(race),
+                             apart.note_lines + problems.lines + not_rated_lines);
+  body += "\">\n";
   AppendRaceHeader(body, page, card_facts, race);
   body += problems.html;
   AppendCharts(body, ChartHorsesOf(card, race, by_post));
@@ -483,9 +539,8 @@ std::string RacePage(const PageCard& page, const cardrun::RaceResult& race) {
   body += "</div>\n";
   AppendSegmentsSection(body, race, line_names);
   AppendLinesSection(body, race, line_names);
-  return Page(card_facts.track + " race " + std::to_string(race.race_number) + ", " +
-                  MonthDay(card_facts.date),
-              body);
+  body += PageFoot(kFooter);
+  return body;
 }
 
 std::string CardPage(const PageCard& page) {

@@ -1,12 +1,18 @@
 // Texts of the spreadsheets and pages (see text.h).
 #include "writers/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace writers {
 
 std::string Latin1ToUtf8(std::string_view latin1) {
+  // Most texts of a DRF file are ASCII, the same bytes in UTF-8.
+  if (std::all_of(latin1.begin(), latin1.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(latin1);
+  }
   std::string utf8;
   utf8.reserve(latin1.size());
   for (char c : latin1) {
@@ -19,12 +25,6 @@ std::string Latin1ToUtf8(std::string_view latin1) {
     }
   }
   return utf8;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::string CleanText(std::string_view text) { return Latin1ToUtf8(Trimmed(text)); }

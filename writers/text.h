@@ -11,8 +11,14 @@
 namespace writers {
 
 std::string Latin1ToUtf8(std::string_view latin1);
-// Without the blanks around it.
-std::string_view Trimmed(std::string_view text);
+// Without the blanks around it (here, to be inlined: every figure of the pages is trimmed).
+inline std::string_view Trimmed(std::string_view text) {
+  size_t first = 0, end = text.size();
+  while (first < end && text[first] == ' ') ++first;
+  if (first == end) return {};
+  while (text[end - 1] == ' ') --end;
+  return text.substr(first, end - first);
+}
 // Latin1ToUtf8(Trimmed(text)).
 std::string CleanText(std::string_view text);
 // "" for a value that is not finite.
