@@ -19,8 +19,25 @@ namespace {
 using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
                                   std::int64_t, std::uint64_t, float>;
 
-// One blank per level.
-constexpr int kIndent = 1;
+// One blank per level; the races stand two levels down (the document, then its "races").
+constexpr unsigned kIndent = 1;
+constexpr unsigned kRaceDepth = 2;
+
+// `value` serialized as it stands `depth` levels down in the document: the serializer that
+// Json::dump runs, told the depth it begins at, so that every line of the value is indented as
+// the whole document's dump would indent it. Throws as dump does, for a text that is not UTF-8.
+std::string Serialized(const Json& value, unsigned depth) {
+  std::string text;
+  nlohmann::detail::serializer<Json> serializer(
+      nlohmann::detail::output_adapter<char, std::string>(text), ' ',
+      nlohmann::detail::error_handler_t::strict);
+  serializer.dump(value, true, false, kIndent, depth * kIndent);
+  return text;
+}
+
+platform::Failure JsonFailure(const nlohmann::json::exception& failure) {
+  return {platform::Failure::Kind::kCannotWrite, "", 0, failure.what()};
+}
 
 Json Value(const Cell& cell) {
   switch (cell.kind) {
@@ -108,17 +125,9 @@ Json ProblemsJson(const std::vector<readcdf::CardProblem>& problems) {
 
 }  // namespace
 
-struct RaceJson::Value {
-  Json json;
-};
-
-RaceJson::RaceJson() = default;
-RaceJson::~RaceJson() = default;
-RaceJson::RaceJson(RaceJson&&) noexcept = default;
-RaceJson& RaceJson::operator=(RaceJson&&) noexcept = default;
-
-RaceJson RaceJsonOf(const std::string& card_name, const std::string& data_file_name,
-                    const cardrun::Card& card, const cardrun::RaceResult& race) {
+platform::Result<std::string> RaceJson(const std::string& card_name,
+                                       const std::string& data_file_name, const cardrun::Card& card,
+                                       const cardrun::RaceResult& race) {
   Json r = Json::object();
   r["race"] = race.race_number;
   const RaceFacts facts = FactsOf(card, race);
@@ -148,27 +157,43 @@ RaceJson RaceJsonOf(const std::string& card_name, const std::string& data_file_n
   Json posts = Json::array();
   for (size_t h : race.analysis.averages_order) posts.push_back(h + 1);
   r["averages_order"] = std::move(posts);
-  RaceJson made;
-  made.value_ = std::make_unique<RaceJson::Value>(RaceJson::Value{std::move(r)});
-  return made;
+  try {
+    return Serialized(r, kRaceDepth);
+  } catch (const nlohmann::json::exception& failure) {
+    return JsonFailure(failure);
+  }
 }
 
-platform::Result<std::string> CardJson(const std::string& card_name, const std::string& file_name,
-                                       const cardrun::Card& card, std::vector<RaceJson> races) {
-  Json root = Json::object();
-  root["format_version"] = kCardJsonFormatVersion;
+platform::Result<std::vector<std::string>> CardJson(const std::string& card_name,
+                                                    const std::string& file_name,
+                                                    const cardrun::Card& card,
+                                                    std::vector<std::string> races) {
+  // The document, one member a line as Json::dump lays an object out, each value serialized at
+  // its depth; the races, made already, stand in the last member's array.
   const CardFacts facts = CardFactsOf(card);
-  root["card"] = {
+  const Json card_facts = {
       {"name", card_name}, {"file", file_name}, {"track", facts.track}, {"date", facts.date}};
-  root["problems"] = ProblemsJson(card.problems);
-  Json& kept = root["races"] = Json::array();
-  kept.get_ref<Json::array_t&>().reserve(races.size());
-  for (RaceJson& race : races) kept.push_back(std::move(race.value_->json));
+  std::string head;
   try {
-    return root.dump(kIndent) + "\n";
+    head = "{\n \"format_version\": " + Serialized(kCardJsonFormatVersion, 1) +
+           ",\n \"card\": " + Serialized(card_facts, 1) +
+           ",\n \"problems\": " + Serialized(ProblemsJson(card.problems), 1) + ",\n \"races\": ";
   } catch (const nlohmann::json::exception& failure) {
-    return platform::Failure{platform::Failure::Kind::kCannotWrite, "", 0, failure.what()};
+    return JsonFailure(failure);
   }
+  std::vector<std::string> pieces;
+  if (races.empty()) {
+    pieces.push_back(head + "[]\n}\n");
+    return pieces;
+  }
+  const std::string inner(kRaceDepth * kIndent, ' ');
+  pieces.push_back(head + "[\n" + inner);
+  for (size_t r = 0; r < races.size(); ++r) {
+    pieces.push_back(std::move(races[r]));
+    pieces.push_back(r + 1 < races.size() ? ",\n" + inner
+                                          : "\n" + std::string(kIndent, ' ') + "]\n}\n");
+  }
+  return pieces;
 }
 
 }  // namespace writers

@@ -9,7 +9,6 @@
 #ifndef WRITERS_CARD_JSON_H_
 #define WRITERS_CARD_JSON_H_
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,31 +22,19 @@ namespace writers {
 // added leaves it as it is.
 inline constexpr int kCardJsonFormatVersion = 1;
 
-// One race of the card's "races", made as soon as the race is done.
-class RaceJson {
- public:
-  RaceJson();
-  ~RaceJson();
-  RaceJson(RaceJson&&) noexcept;
-  RaceJson& operator=(RaceJson&&) noexcept;
-
-  struct Value;  // the JSON value, which card_json.cpp alone knows
-
- private:
-  friend RaceJson RaceJsonOf(const std::string&, const std::string&, const cardrun::Card&,
-                             const cardrun::RaceResult&);
-  friend platform::Result<std::string> CardJson(const std::string&, const std::string&,
-                                                const cardrun::Card&, std::vector<RaceJson>);
-  std::unique_ptr<Value> value_;
-};
-
-RaceJson RaceJsonOf(const std::string& card_name, const std::string& data_file_name,
-                    const cardrun::Card& card, const cardrun::RaceResult& race);
-// The whole of card.json, its races made by RaceJsonOf (moved in, in order). Fails, with the JSON
-// library's own words and no file named, when a text is not UTF-8 (a card named by bytes that
-// are not).
-platform::Result<std::string> CardJson(const std::string& card_name, const std::string& file_name,
-                                       const cardrun::Card& card, std::vector<RaceJson> races);
+// One race of the card's "races", serialized as it stands there, two levels down: from any
+// thread, as soon as the race is done. Fails, with the JSON library's own words and no file
+// named, when a text is not UTF-8 (a card named by bytes that are not).
+platform::Result<std::string> RaceJson(const std::string& card_name,
+                                       const std::string& data_file_name, const cardrun::Card& card,
+                                       const cardrun::RaceResult& race);
+// The whole of card.json as pieces to be written one after the other: the document's head (its
+// format version, the card, its problems), the races made by RaceJson (moved in, in order) and
+// what stands between them, and its end. Fails as RaceJson does.
+platform::Result<std::vector<std::string>> CardJson(const std::string& card_name,
+                                                    const std::string& file_name,
+                                                    const cardrun::Card& card,
+                                                    std::vector<std::string> races);
 
 }  // namespace writers
 

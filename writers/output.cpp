@@ -147,7 +147,7 @@ void CardFiles::WriteRace(const cardrun::Card& card, const cardrun::RaceResult& 
         }
         break;
       case Piece::kJson:
-        part.json = RaceJsonOf(output_.name, output_.data_file_name, card, race);
+        part.json = RaceJson(output_.name, output_.data_file_name, card, race);
         break;
       case Piece::kPage:
         WriteFile(files_, folder, final_, RacePageName(race),
@@ -178,16 +178,20 @@ platform::Result<std::vector<platform::Failure>> CardFiles::Finish(
               joined(HorsesCsvHeader(), &RaceParts::horses_csv), failures);
   }
   if (json_) {
-    std::vector<RaceJson> made;
-    for (auto& [place, part] : parts_) made.push_back(std::move(part.json));
-    platform::Result<std::string> json =
-        CardJson(output_.name, output_.file_name, card, std::move(made));
-    if (!json.ok()) {
-      platform::Failure failure = std::move(json).failure();
+    // A race's JSON that could not be made fails the card as a whole, naming its DRF file.
+    const auto whole = [this](platform::Failure failure) {
       failure.file = output_.path;
       return failure;
+    };
+    std::vector<std::string> made;
+    for (auto& [place, part] : parts_) {
+      if (!part.json.ok()) return whole(std::move(part.json).failure());
+      made.push_back(std::move(*part.json));
     }
-    WriteFile(files_, folder, final_, "card.json", std::move(*json), failures);
+    platform::Result<std::vector<std::string>> json =
+        CardJson(output_.name, output_.file_name, card, std::move(made));
+    if (!json.ok()) return whole(std::move(json).failure());
+    WriteFile(files_, folder, final_, "card.json", *json, failures);
   }
   if (html_) {
     for (const auto& [place, part] : parts_) {

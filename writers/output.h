@@ -64,7 +64,7 @@ class CardFiles {
   struct RaceParts {
     std::vector<platform::Failure> report_failures, page_failures;
     std::string lines_csv, horses_csv;
-    RaceJson json;
+    platform::Result<std::string> json = std::string();
   };
   CardFiles(platform::FileSystem& files, CardOutput output, cardrun::Workers& workers);
   RaceParts& PartsOf(size_t place);
