@@ -35,6 +35,7 @@ RaceAnalysis AnalyseRace(const std::vector<trans::RaceLine>& lines, const PaceDa
   race.segment_order = SegmentOrder(race.lines);
   race.horses = ComputeAverages(race.lines, race_length);
   race.averages_order = AveragesOrder(race.horses);
+  race.peak_order = PeakOrder(race.horses);
   return race;
 }
 

@@ -8,6 +8,7 @@
 #ifndef PACE_ANALYSIS_H_
 #define PACE_ANALYSIS_H_
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ struct Line {
   float s1a = 0, s3a = 0, epa = 0, spa = 0, carried_percent_early = 0, avgv = 0, time = 0, bl = 0;
   int16_t r1 = 0, r2 = 0, r3 = 0;  // ranks of S1A, S2 and S3A among the race's lines
   int avg_rank = 0;                // rank of AvgV
+  // The line's own projected race speed: the averages table's projected speed for today's race
+  // length, from this line's EPA and SPA (S3A where the table takes S3A) in place of the
+  // horse's averages (averages.h).
+  float line_speed = 0;
 };
 
 // One post position of the averages table.
@@ -44,6 +49,11 @@ struct HorseAverages {
   float percent_early = 0;
   float proj_speed = 0;
   int16_t rank_s1 = 0, rank_s2 = 0, rank_s3a = 0, rank_epa = 0, rank_spa = 0, rank_proj = 0;
+  // The peak-line speed: the highest line speed of the horse's lines (NaN when none is a
+  // number), and its rank among the horses with lines. A post without lines has neither: NaN
+  // and rank 0.
+  float peak_speed = NAN;
+  int16_t rank_peak = 0;
 };
 
 struct RaceAnalysis {
@@ -55,6 +65,7 @@ struct RaceAnalysis {
   std::vector<size_t> segment_order;   // indexes of `lines` in the segment table's order
   std::vector<HorseAverages> horses;   // post positions 1 to H: element 0 is post 1
   std::vector<size_t> averages_order;  // indexes of `horses` in the averages table's order
+  std::vector<size_t> peak_order;      // indexes of the horses with lines, by peak-line rank
 };
 
 // `lines` are the race file's line records as PACE reads them (trans::ParseRaceLine, or

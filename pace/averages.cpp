@@ -39,9 +39,16 @@ std::vector<int16_t> RanksOf(const std::vector<HorseAverages>& horses,
   return std::vector<int16_t>(ranks.begin(), ranks.end());
 }
 
+// The projected race speed of an early pace and a late velocity, at `weight` = c / D, rounded
+// to float once.
+float ProjectedSpeed(double weight, float epa, float late) {
+  return static_cast<float>(weight * static_cast<double>(epa) +
+                            (1 - weight) * static_cast<double>(late));
+}
+
 }  // namespace
 
-std::vector<HorseAverages> ComputeAverages(const std::vector<Line>& lines, float race_length) {
+std::vector<HorseAverages> ComputeAverages(std::vector<Line>& lines, float race_length) {
   std::vector<int> races = CountRaces(lines);
   std::vector<HorseAverages> horses(races.size());
   const trans::CallPoints race_class = trans::CallPointsFor(race_length);
@@ -55,7 +62,9 @@ std::vector<HorseAverages> ComputeAverages(const std::vector<Line>& lines, float
     double s1 = 0, s2 = 0, s3a = 0, epa = 0, spa = 0;
     long bris = 0;
     for (int k = 0; k < horse.races; ++k) {
-      const Line& line = lines[next_line++];
+      Line& line = lines[next_line++];
+      line.line_speed = ProjectedSpeed(weight, line.epa, late_is_s3a ? line.s3a : line.spa);
+      if (RanksAbove(line.line_speed, horse.peak_speed)) horse.peak_speed = line.line_speed;
       s1 += line.s1a;
       s2 += line.figures.s2;
       s3a += line.s3a;
@@ -71,9 +80,7 @@ std::vector<HorseAverages> ComputeAverages(const std::vector<Line>& lines, float
     horse.spa = static_cast<float>(spa / horse.races);
     horse.bris = static_cast<int16_t>(bris / horse.races);
     horse.percent_early = trans::PercentEarly(horse.epa, horse.s3a);
-    const double late = late_is_s3a ? horse.s3a : horse.spa;
-    horse.proj_speed =
-        static_cast<float>(weight * static_cast<double>(horse.epa) + (1 - weight) * late);
+    horse.proj_speed = ProjectedSpeed(weight, horse.epa, late_is_s3a ? horse.s3a : horse.spa);
   }
   std::vector<int16_t> r1 = RanksOf(horses, &HorseAverages::s1),
                        r2 = RanksOf(horses, &HorseAverages::s2),
@@ -89,6 +96,13 @@ std::vector<HorseAverages> ComputeAverages(const std::vector<Line>& lines, float
     horses[h].rank_spa = rspa[h];
     horses[h].rank_proj = rproj[h];
   }
+  for (HorseAverages& horse : horses) {
+    if (horse.races == 0) continue;
+    horse.rank_peak = 1;
+    for (const HorseAverages& other : horses) {
+      if (other.races > 0 && RanksAbove(other.peak_speed, horse.peak_speed)) ++horse.rank_peak;
+    }
+  }
   return horses;
 }
 
@@ -97,6 +111,17 @@ std::vector<size_t> AveragesOrder(const std::vector<HorseAverages>& horses) {
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&horses](size_t a, size_t b) {
     return horses[a].rank_proj < horses[b].rank_proj;
+  });
+  return order;
+}
+
+std::vector<size_t> PeakOrder(const std::vector<HorseAverages>& horses) {
+  std::vector<size_t> order;
+  for (size_t h = 0; h < horses.size(); ++h) {
+    if (horses[h].races > 0) order.push_back(h);
+  }
+  std::stable_sort(order.begin(), order.end(), [&horses](size_t a, size_t b) {
+    return horses[a].rank_peak < horses[b].rank_peak;
   });
   return order;
 }

@@ -105,5 +105,92 @@ TEST(Averages, AHorseWithLinesButZeroAveragesHasNoPercentEarly) {
   EXPECT_TRUE(std::isnan(horses[0].percent_early));
 }
 
+TEST(Averages, PeakLineSpeedIsTheBestLinesProjectedSpeed) {
+  // Lines of (post, EPA, SPA, S3A); a route of 8 furlongs weighs EPA by c / D = 6 / 8 and SPA by
+  // 2 / 8; a sprint of 6 furlongs EPA by 4 / 6 and S3A (not SPA) by 2 / 6.
+  struct LineCase {
+    int post;
+    float epa, spa, s3a;
+    float line_speed;  // NaN: not a number
+  };
+  struct Case {
+    const char* what;
+    float today;
+    std::vector<LineCase> lines;
+    std::vector<float> peak;  // per post 1 to H; NaN for none
+    std::vector<int> rank;    // 0: without lines
+    std::vector<size_t> order;
+  };
+  const float nan = NAN;
+  const Case cases[] = {
+      {"the peak line is the oldest",
+       8.0f,
+       {{1, 16, 16, 10, 16.0f},
+        {1, 17, 15, 10, 16.5f},
+        {1, 18, 16, 10, 17.5f},
+        {2, 17, 17, 10, 17.0f}},
+       {17.5f, 17.0f},
+       {1, 2},
+       {0, 1}},
+      {"equal lines; one line",
+       8.0f,
+       {{1, 17, 17, 10, 17.0f},
+        {1, 17, 17, 10, 17.0f},
+        {2, 18, 14, 10, 17.0f},
+        {3, 19, 15, 10, 18.0f}},
+       {17.0f, 17.0f, 18.0f},
+       {2, 2, 1},
+       {2, 0, 1}},
+      {"a sprint: the late velocity is S3A",
+       6.0f,
+       {{1, 18, 16, 15, 17.0f}, {2, 18, 18, 12, 16.0f}, {2, 15, 30, 18, 16.0f}},
+       {17.0f, 16.0f},
+       {1, 2},
+       {0, 1}},
+      {"figures not numbers; a post without lines",
+       8.0f,
+       {{1, nan, 17, 10, nan},
+        {1, 16, 16, 10, 16.0f},
+        {2, nan, nan, 10, nan},
+        {4, 15, 19, 10, 16.0f}},
+       {16.0f, nan, nan, 16.0f},
+       {1, 3, 0, 1},
+       {0, 3, 1}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Line> lines;
+    for (const LineCase& l : c.lines) {
+      lines.push_back(Figures(l.post, "X         ", 18, 18, l.s3a, l.epa, l.spa, 80));
+    }
+    const std::vector<HorseAverages> horses = ComputeAverages(lines, c.today);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (std::isnan(c.lines[i].line_speed)) {
+        EXPECT_TRUE(std::isnan(lines[i].line_speed)) << c.what << ", line " << i;
+      } else {
+        EXPECT_FLOAT_EQ(lines[i].line_speed, c.lines[i].line_speed) << c.what << ", line " << i;
+      }
+    }
+    ASSERT_EQ(horses.size(), c.peak.size()) << c.what;
+    for (size_t h = 0; h < horses.size(); ++h) {
+      if (std::isnan(c.peak[h])) {
+        EXPECT_TRUE(std::isnan(horses[h].peak_speed)) << c.what << ", post " << h + 1;
+      } else {
+        EXPECT_FLOAT_EQ(horses[h].peak_speed, c.peak[h]) << c.what << ", post " << h + 1;
+      }
+      EXPECT_EQ(horses[h].rank_peak, c.rank[h]) << c.what << ", post " << h + 1;
+    }
+    EXPECT_EQ(PeakOrder(horses), c.order) << c.what;
+  }
+}
+
+TEST(Averages, AOneLineHorsesPeakLineSpeedIsItsProjectedSpeedToTheBit) {
+  for (float today : {5.5f, 6.5f, 8.5f, 10.0f, 12.0f}) {
+    std::vector<Line> lines{Figures(1, "X         ", 18, 18, 11.7f, 19.31f, 16.93f, 80)};
+    const std::vector<HorseAverages> horses = ComputeAverages(lines, today);
+    EXPECT_EQ(horses[0].peak_speed, horses[0].proj_speed) << today;
+    EXPECT_EQ(lines[0].line_speed, horses[0].proj_speed) << today;
+  }
+}
+
 }  // namespace
 }  // namespace pace
