@@ -24,6 +24,7 @@ constexpr char kBacktestStyle[] =
     "table.backtest-races th, table.backtest-races td { padding: 3px 5px; }\n"
     "table.backtest-races th { white-space: normal; }\n"
     "svg .bar.pick { fill: #2e86c1; }\n"
+    "svg .bar.peak { fill: #17a589; }\n"
     "svg .bar.favourite { fill: #d68910; }\n"
     "svg .bar.power { fill: #7d3c98; }\n"
     "svg .bar.random { fill: #aab7b8; }\n"
@@ -72,12 +73,13 @@ void AppendSummary(std::string& body, const std::vector<SummaryRow>& rows) {
       "<section class=\"summary-section\">\n<h2>Summary</h2>\n<div class=\"table-box\">"
       "<table class=\"backtest-summary\"><thead><tr>" +
       Th("Group", true) + Th("NPP") + Th("Races") + Th("Pick win %") + Th("Pick top 3 %") +
-      Th("Favourite win %") + Th("Favourite top 3 %") + Th("Power win %") + Th("Power top 3 %") +
-      Th("Random win %") + Th("Random top 3 %") + "</tr></thead><tbody>";
+      Th("Peak line win %") + Th("Peak line top 3 %") + Th("Favourite win %") +
+      Th("Favourite top 3 %") + Th("Power win %") + Th("Power top 3 %") + Th("Random win %") +
+      Th("Random top 3 %") + "</tr></thead><tbody>";
   for (const SummaryRow& row : rows) {
     body += "<tr>" + Td(Escape(row.group), true) + Td(std::to_string(row.npp)) +
             Td(std::to_string(row.races));
-    for (const Hits& hits : {row.pick, row.favourite, row.power}) {
+    for (const Hits& hits : {row.pick, row.peak, row.favourite, row.power}) {
       body += RateCell(hits.win, row.races) + RateCell(hits.top3, row.races);
     }
     body += Td(RandomText(row.random_win, row.races)) + Td(RandomText(row.random_top3, row.races)) +
@@ -86,17 +88,18 @@ void AppendSummary(std::string& body, const std::vector<SummaryRow>& rows) {
   body += "</tbody></table></div>\n</section>\n";
 }
 
-// The bar chart of a row: for the win and the first three, the pick's, the favourite's, the
-// power rating's and a random pick's rate, each of the first three with its interval.
+// The bar chart of a row: for the win and the first three, the pick's, the peak-line pick's, the
+// favourite's, the power rating's and a random pick's rate, each but the random with its
+// interval.
 void AppendChart(std::string& body, const SummaryRow& row) {
   constexpr double kWidth = 720, kHeight = 330, kLeft = 52, kRight = 16, kTop = 28, kBottom = 64;
-  constexpr double kBar = 52, kGap = 16;
+  constexpr double kBar = 46, kGap = 14;
   const double plot_width = kWidth - kLeft - kRight, plot_height = kHeight - kTop - kBottom;
   const auto y_of = [&](double percent) { return kTop + plot_height * (1 - percent / 100); };
   std::string svg = "<svg class=\"chart rates\" viewBox=\"0 0 " + Fixed(kWidth, 0) + " " +
                     Fixed(kHeight, 0) +
-                    "\" role=\"img\" aria-label=\"Rates of the pick, the favourite, the power "
-                    "rating and a random pick\">";
+                    "\" role=\"img\" aria-label=\"Rates of the pick, the peak-line pick, the "
+                    "favourite, the power rating and a random pick\">";
   for (int percent = 0; percent <= 100; percent += 25) {
     const std::string y = Fixed(y_of(percent), 1);
     svg += "<line class=\"grid\" x1=\"" + Fixed(kLeft, 1) + "\" y1=\"" + y + "\" x2=\"" +
@@ -110,11 +113,13 @@ void AppendChart(std::string& body, const SummaryRow& row) {
     Hits hits;
     double random;
   };
-  const std::array<Bar, 4> bars = {
-      Bar{"pick", "Pick", row.pick, 0}, Bar{"favourite", "Favourite", row.favourite, 0},
-      Bar{"power", "Power rating", row.power, 0}, Bar{"random", "Random", {}, 0}};
+  const std::array<Bar, 5> bars = {
+      Bar{"pick", "Pick", row.pick, 0}, Bar{"peak", "Peak line", row.peak, 0},
+      Bar{"favourite", "Favourite", row.favourite, 0}, Bar{"power", "Power rating", row.power, 0},
+      Bar{"random", "Random", {}, 0}};
   const double group_width = plot_width / 2;
-  const double inner = 4 * kBar + 3 * kGap;
+  const double inner =
+      static_cast<double>(bars.size()) * kBar + static_cast<double>(bars.size() - 1) * kGap;
   for (int group = 0; group < 2; ++group) {
     const bool win = group == 0;
     const double x0 = kLeft + group * group_width + (group_width - inner) / 2;
@@ -175,7 +180,8 @@ void WriteRaces(const Scored& scored, int npp, const HasPage& has_page, const Si
       Th("Card", true) + Th("Race") + Th("Date", true) + Th("Track", true) + Th("Furlongs") +
       Th("Surface", true) + Th("Starters") + Th("Winner", true) + Th("Second", true) +
       Th("Third", true) + Th("Pick", true) + Th("Pick's place") + Th("Favourite's place") +
-      Th("Power's place") + "</tr></thead><tbody>";
+      Th("Power's place") + Th("Peak line", true) + Th("Peak line's place") +
+      "</tr></thead><tbody>";
   sink(body);
   for (const RaceOutcome& outcome : scored.races) {
     body.clear();
@@ -186,20 +192,22 @@ void WriteRaces(const Scored& scored, int npp, const HasPage& has_page, const Si
       number = "<a href=\"../" + writers::UrlPath(card.name) + "/" +
                writers::UrlPath(card.Text(race.page)) + "\">" + number + "</a>";
     }
-    const EntryHorse* pick = outcome.pick[static_cast<size_t>(npp - 1)];
-    const std::string pick_text =
-        pick == nullptr
-            ? ""
-            : Escape(std::string(card.Program(*pick)) + " " + std::string(card.Name(*pick)));
+    const auto horse_text = [&card](const EntryHorse* horse) {
+      return horse == nullptr
+                 ? std::string()
+                 : Escape(std::string(card.Program(*horse)) + " " + std::string(card.Name(*horse)));
+    };
+    const size_t at = static_cast<size_t>(npp - 1);
     body += "<tr>" + Td(Escape(card.name), true) + Td(number) +
             Td(writers::IsoDate(std::to_string(race.date)), true) +
             Td(Escape(card.Text(race.track)), true) +
             Td(race.Yards() ? writers::FurlongsText(*race.Yards()) : "") +
             Td(Escape(card.Text(race.surface)), true) + Td(std::to_string(outcome.starters)) +
             NameTd(Escape(outcome.result.names[0])) + NameTd(Escape(outcome.result.names[1])) +
-            NameTd(Escape(outcome.result.names[2])) + NameTd(pick_text) +
-            Td(PlaceText(outcome.pick_place[static_cast<size_t>(npp - 1)])) +
-            Td(PlaceText(outcome.favourite_place)) + Td(PlaceText(outcome.power_place)) + "</tr>";
+            NameTd(Escape(outcome.result.names[2])) + NameTd(horse_text(outcome.pick[at])) +
+            Td(PlaceText(outcome.pick_place[at])) + Td(PlaceText(outcome.favourite_place)) +
+            Td(PlaceText(outcome.power_place)) + NameTd(horse_text(outcome.peak[at])) +
+            Td(PlaceText(outcome.peak_place[at])) + "</tr>";
     sink(body);
   }
   sink("</tbody></table></div>\n</section>\n");
@@ -228,6 +236,33 @@ void AppendApart(std::string& body, const Scored& scored) {
   }
 }
 
+// Which of the two orders placed its first horse in the first three more often over the races of
+// `row`, and whether their intervals overlap.
+std::string OrdersCompared(const SummaryRow& row) {
+  if (row.races == 0) return "";
+  const int pick = row.pick.top3, peak = row.peak.top3;
+  const bool peak_more = peak > pick;
+  const int more = peak_more ? peak : pick, less = peak_more ? pick : peak;
+  const std::string of = " of " + std::to_string(row.races) + (row.races == 1 ? " race" : " races");
+  std::string text = "<p class=\"note compare\">On this archive the ";
+  if (peak == pick) {
+    text +=
+        "peak-line order placed its first horse in the first three as often as the averages "
+        "order (" +
+        RateText(peak, row.races) + " %" + of + "): their 95 % intervals are the same.";
+  } else {
+    const Interval a = WilsonInterval(pick, row.races), b = WilsonInterval(peak, row.races);
+    const bool overlap = a.low <= b.high && b.low <= a.high;
+    text += std::string(peak_more ? "peak-line" : "averages") +
+            " order placed its first horse in the first three more often than the " +
+            (peak_more ? "averages" : "peak-line") + " order (" + RateText(more, row.races) +
+            " % against " + RateText(less, row.races) + " %" + of + "); " +
+            (overlap ? "their 95 % intervals overlap, so the difference may be chance."
+                     : "their 95 % intervals do not overlap.");
+  }
+  return text + "</p>\n";
+}
+
 }  // namespace
 
 void BacktestPage(const Scored& scored, const std::vector<SummaryRow>& rows, int npp,
@@ -240,11 +275,16 @@ void BacktestPage(const Scored& scored, const std::vector<SummaryRow>& rows, int
           std::to_string(npp) + " lines per horse.</p>\n";
   body +=
       "<p class=\"note\">The pick is the first starter of the averages order (projected race "
-      "speed), the favourite the lowest morning line, the power rating's horse the highest "
+      "speed), the peak-line pick the first of the peak-line order (each horse's best line's "
+      "projected race speed), the favourite the lowest morning line, the power rating's horse the "
+      "highest "
       "rating. Beside each rate stands its 95 % interval (Wilson's): over few races it is "
       "wide, and two rates whose intervals overlap may not differ at all.</p>\n";
   for (const SummaryRow& row : rows) {
-    if (row.group == "all" && row.npp == npp) AppendChart(body, row);
+    if (row.group == "all" && row.npp == npp) {
+      AppendChart(body, row);
+      body += OrdersCompared(row);
+    }
   }
   AppendSummary(body, rows);
   sink(body);

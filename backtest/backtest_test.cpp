@@ -68,7 +68,8 @@ TEST(BacktestFolder, IsWrittenWholeOrThePreviousOneIsKept) {
   // The sample card's races are not in its own past lines: the header alone.
   EXPECT_EQ(whole.TreeOf("out").at("backtest/races.csv"),
             "card,race,date,track,distance_furlongs,surface,starters,winner,second,third,"
-            "pick_program,pick,pick_place,favourite_place,power_place\n");
+            "pick_program,pick,pick_place,favourite_place,power_place,peak_program,peak_pick,"
+            "peak_place\n");
 
   for (MemoryFileSystem::Change change :
        {MemoryFileSystem::Change::kCreate, MemoryFileSystem::Change::kWrite,

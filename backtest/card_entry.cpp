@@ -74,17 +74,28 @@ CardEntry EntryOf(const std::string& name, const cardrun::Card& card,
     }
     kept.horse_count = static_cast<uint32_t>(entry.horses.size()) - kept.first_horse;
     kept.posts_at = static_cast<uint32_t>(entry.posts.size());
-    for (int n = 1; n <= kMostNpp; ++n) {
-      std::vector<int16_t> posts;
-      if (n == own) {
-        posts = cardrun::PostsInOrder(race.analysis);
-      } else {
-        for (const cardrun::LinesOrder& order : race.orders_at) {
-          if (order.npp == n) posts = order.posts;
-        }
+    // The orders at NPP n: the run's own, or those it was asked for beside; none when missing.
+    const cardrun::LinesOrder own_order{own, cardrun::PostsInOrder(race.analysis),
+                                        cardrun::PostsInPeakOrder(race.analysis)};
+    const auto orders = [&race, &own_order](int n) -> const cardrun::LinesOrder* {
+      if (n == own_order.npp) return &own_order;
+      const cardrun::LinesOrder* found = nullptr;
+      for (const cardrun::LinesOrder& order : race.orders_at) {
+        if (order.npp == n) found = &order;
       }
-      for (int16_t post : posts) entry.posts.push_back(static_cast<uint8_t>(post));
-      kept.order_at[n] = static_cast<uint16_t>(entry.posts.size() - kept.posts_at);
+      return found;
+    };
+    for (bool peak : {false, true}) {
+      uint16_t* at = peak ? kept.peak_at : kept.order_at;
+      if (peak) at[0] = kept.order_at[kMostNpp];
+      for (int n = 1; n <= kMostNpp; ++n) {
+        if (const cardrun::LinesOrder* order = orders(n)) {
+          for (int16_t post : peak ? order->peak_posts : order->posts) {
+            entry.posts.push_back(static_cast<uint8_t>(post));
+          }
+        }
+        at[n] = static_cast<uint16_t>(entry.posts.size() - kept.posts_at);
+      }
     }
   }
   entry.races.shrink_to_fit();
@@ -96,6 +107,11 @@ CardEntry EntryOf(const std::string& name, const cardrun::Card& card,
 std::vector<int16_t> OrderAt(const CardEntry& card, const RaceEntry& race, int npp) {
   const auto first = card.posts.begin() + race.posts_at;
   return std::vector<int16_t>(first + race.order_at[npp - 1], first + race.order_at[npp]);
+}
+
+std::vector<int16_t> PeakOrderAt(const CardEntry& card, const RaceEntry& race, int npp) {
+  const auto first = card.posts.begin() + race.posts_at;
+  return std::vector<int16_t>(first + race.peak_at[npp - 1], first + race.peak_at[npp]);
 }
 
 }  // namespace backtest

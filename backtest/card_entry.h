@@ -1,8 +1,8 @@
 // What the backtest keeps of a card once its run is done and its results let go: for each race
 // its date, track, number, distance and surface, its horses (name, program number, post, morning
-// line, power rating), and its averages order at 1 to 4 lines per horse. Small, as an archive's
-// cards are all held to the end: every text is said once among all the cards (a TextTable), and
-// a card's horses and posts are one array each.
+// line, power rating), and its averages and peak-line orders at 1 to 4 lines per horse. Small, as
+// an archive's cards are all held to the end: every text is said once among all the cards (a
+// TextTable), and a card's horses and posts are one array each.
 #ifndef BACKTEST_CARD_ENTRY_H_
 #define BACKTEST_CARD_ENTRY_H_
 
@@ -52,9 +52,12 @@ struct RaceEntry {
   TextAt page;         // the race page's name in the card's folder
   uint32_t first_horse = 0, horse_count = 0;  // in CardEntry::horses
   // The posts of the horses with lines in the averages order at NPP 1 to 4, in CardEntry::posts:
-  // those at NPP n from posts_at + order_at[n - 1] to posts_at + order_at[n].
+  // those at NPP n from posts_at + order_at[n - 1] to posts_at + order_at[n]; then in the
+  // peak-line order, from posts_at + peak_at[n - 1] to posts_at + peak_at[n] (peak_at[0] is
+  // order_at[4]).
   uint32_t posts_at = 0;
   uint16_t order_at[kMostNpp + 1] = {};
+  uint16_t peak_at[kMostNpp + 1] = {};
 
   std::optional<long long> Yards() const {
     return yards < 0 ? std::nullopt : std::optional<long long>(yards);
@@ -88,6 +91,9 @@ CardEntry EntryOf(const std::string& name, const cardrun::Card& card,
 
 // The posts in the averages order at NPP `npp` (1 to 4).
 std::vector<int16_t> OrderAt(const CardEntry& card, const RaceEntry& race, int npp);
+
+// The posts in the peak-line order at NPP `npp` (1 to 4).
+std::vector<int16_t> PeakOrderAt(const CardEntry& card, const RaceEntry& race, int npp);
 
 }  // namespace backtest
 

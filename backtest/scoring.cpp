@@ -50,6 +50,7 @@ void Count(const RaceOutcome& race, int npp, SummaryRow& row) {
   add(row.pick, race.pick_place[static_cast<size_t>(npp - 1)]);
   add(row.favourite, race.favourite_place);
   add(row.power, race.power_place);
+  add(row.peak, race.peak_place[static_cast<size_t>(npp - 1)]);
   if (race.starters > 0) {
     row.random_win += 1.0 / race.starters;
     row.random_top3 += (race.starters < 3 ? race.starters : 3) / static_cast<double>(race.starters);
@@ -100,17 +101,23 @@ Scored Score(const std::vector<CardEntry>& cards, const ResultsIndex& index) {
       const auto place = [&](const EntryHorse* horse) {
         return horse == nullptr ? 0 : PlaceOf(NameKey(card.Name(*horse)), outcome.result);
       };
-      for (int npp = 1; npp <= kMostNpp; ++npp) {
-        for (int16_t post : OrderAt(card, race, npp)) {
+      // The first of `posts` that started.
+      const auto first_starter = [&starters](const std::vector<int16_t>& posts) {
+        for (int16_t post : posts) {
           const EntryHorse* pick = nullptr;
           for (const EntryHorse* horse : starters) {
             if (horse->post == post) pick = horse;
           }
-          if (pick == nullptr) continue;
-          outcome.pick[static_cast<size_t>(npp - 1)] = pick;
-          outcome.pick_place[static_cast<size_t>(npp - 1)] = place(pick);
-          break;
+          if (pick != nullptr) return pick;
         }
+        return static_cast<const EntryHorse*>(nullptr);
+      };
+      for (int npp = 1; npp <= kMostNpp; ++npp) {
+        const size_t at = static_cast<size_t>(npp - 1);
+        outcome.pick[at] = first_starter(OrderAt(card, race, npp));
+        outcome.pick_place[at] = place(outcome.pick[at]);
+        outcome.peak[at] = first_starter(PeakOrderAt(card, race, npp));
+        outcome.peak_place[at] = place(outcome.peak[at]);
       }
       outcome.favourite_place = place(Best(
           starters, [](const EntryHorse& h) { return h.morning_line; }, false));

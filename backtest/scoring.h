@@ -1,6 +1,7 @@
 // How the picks did: for each race of the cards whose result was found, its starters and where
-// the pick (the first starter of the averages order, at each NPP), the favourite (the lowest
-// morning line) and the power rating's top horse finished; then the rates of each group of races.
+// the pick (the first starter of the averages order, at each NPP), the peak-line pick (the first
+// starter of the peak-line order, likewise), the favourite (the lowest morning line) and the
+// power rating's top horse finished; then the rates of each group of races.
 #ifndef BACKTEST_SCORING_H_
 #define BACKTEST_SCORING_H_
 
@@ -20,6 +21,9 @@ struct RaceOutcome {
   int starters = 0;
   std::array<const EntryHorse*, kMostNpp> pick{};  // at NPP 1 to 4; none when no horse qualifies
   std::array<int, kMostNpp> pick_place{};          // 1, 2 or 3; 0 when not among the three
+  // The first starter of the peak-line order, at NPP 1 to 4, and where it finished, likewise.
+  std::array<const EntryHorse*, kMostNpp> peak{};
+  std::array<int, kMostNpp> peak_place{};
   int favourite_place = 0, power_place = 0;
 };
 
@@ -43,7 +47,7 @@ struct SummaryRow {
   std::string group;  // all, dirt, turf, sprint, route
   int npp = 0;
   int races = 0;
-  Hits pick, favourite, power;
+  Hits pick, favourite, power, peak;
   // A pick drawn at random: the sums over the races of its chances (1 / starters; 3 / starters,
   // at most 1), which divided by `races` are its rates.
   double random_win = 0, random_top3 = 0;

@@ -92,11 +92,14 @@ std::vector<trans::TranslatedRace> RacesOf(CardHorses& card, const CardSettings&
   return races;
 }
 
-// The averages order of `race` at `npp` lines per horse.
-std::vector<int16_t> OrderAt(const trans::TranslatedRace& race, int npp,
-                             const CardSettings& settings) {
-  return PostsInOrder(pace::AnalyseRace(trans::RaceLinesOf(race, npp), settings.data,
-                                        race.header.race_length, race.header.race_class));
+// The averages and peak-line orders of `race` at `npp` lines per horse.
+void OrderAt(const trans::TranslatedRace& race, int npp, const CardSettings& settings,
+             LinesOrder& order) {
+  const pace::RaceAnalysis analysis =
+      pace::AnalyseRace(trans::RaceLinesOf(race, npp), settings.data, race.header.race_length,
+                        race.header.race_class);
+  order.posts = PostsInOrder(analysis);
+  order.peak_posts = PostsInPeakOrder(analysis);
 }
 
 }  // namespace
@@ -106,6 +109,13 @@ std::vector<int16_t> PostsInOrder(const pace::RaceAnalysis& analysis) {
   for (size_t h : analysis.averages_order) {
     if (analysis.horses[h].races > 0) posts.push_back(static_cast<int16_t>(h + 1));
   }
+  return posts;
+}
+
+std::vector<int16_t> PostsInPeakOrder(const pace::RaceAnalysis& analysis) {
+  std::vector<int16_t> posts;
+  posts.reserve(analysis.peak_order.size());
+  for (size_t h : analysis.peak_order) posts.push_back(static_cast<int16_t>(h + 1));
   return posts;
 }
 
@@ -168,13 +178,13 @@ RaceResult WorkRace(const Card& card, CardRaces& races, size_t place,
     order.npp = settings.orders_at[k];
     const int layout = readcdf::LayoutNpp(order.npp);
     if (layout <= race.npp) {
-      order.posts = OrderAt(race, layout, settings);
+      OrderAt(race, layout, settings, order);
       continue;
     }
     // A card read again reads the same races; should a damaged one not, the order stays empty.
     const std::vector<trans::TranslatedRace>& more = races.at_most_lines;
     if (more.size() != races.races.size() || more[index].race_number != race.race_number) continue;
-    order.posts = OrderAt(more[index], layout, settings);
+    OrderAt(more[index], layout, settings, order);
   }
   std::vector<std::vector<int>> written;
   result.header = race.header;

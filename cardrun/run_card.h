@@ -55,8 +55,8 @@ struct CardSettings {
   std::vector<int16_t> races;  // empty: the whole card
   pace::PaceData data;
   std::string data_file_name;  // as the report names it (DataFileNameField)
-  // Further numbers of lines per horse at which each race's averages order is wanted beside the
-  // run's own (RaceResult::orders_at), as a run at each would order them.
+  // Further numbers of lines per horse at which each race's averages and peak-line orders are
+  // wanted beside the run's own (RaceResult::orders_at), as a run at each would order them.
   std::vector<int> orders_at;
   size_t scan_parts = 0;  // the DRF file scanned in this many parts at once; 0: by threads
 };
@@ -120,10 +120,11 @@ struct HorseResult {
 };
 
 // The averages order of a race at some number of lines per horse: the posts of the horses with
-// lines, best projected race speed first.
+// lines, best projected race speed first; and their peak-line order, best peak-line speed first.
 struct LinesOrder {
   int npp = 0;
   std::vector<int16_t> posts;
+  std::vector<int16_t> peak_posts;
 };
 
 struct RaceResult {
@@ -152,6 +153,9 @@ platform::Result<WorkedCard> RunCard(const std::string& path, const std::string&
 
 // The posts of the race's horses with lines, in the averages order (as LinesOrder holds them).
 std::vector<int16_t> PostsInOrder(const pace::RaceAnalysis& analysis);
+
+// The posts of the race's horses with lines, in the peak-line order.
+std::vector<int16_t> PostsInPeakOrder(const pace::RaceAnalysis& analysis);
 
 }  // namespace cardrun
 

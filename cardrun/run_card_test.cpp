@@ -61,6 +61,8 @@ TEST(RunCard, OrdersAtOtherLinesAreThoseOfARunAtEach) {
             EXPECT_EQ(race.orders_at[lines - 1].npp, lines);
             EXPECT_EQ(race.orders_at[lines - 1].posts, PostsInOrder(own.races[r].analysis))
                 << path << " run at " << npp << ", race " << race.race_number << " at " << lines;
+            EXPECT_EQ(race.orders_at[lines - 1].peak_posts, PostsInPeakOrder(own.races[r].analysis))
+                << path << " run at " << npp << ", race " << race.race_number << " at " << lines;
           }
         }
       }
