@@ -671,7 +671,8 @@ const char* const kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
                                "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
 
 std::string RaceHeader(const Race& race, int number, const CardPlan& plan) {
-  static const char* const kOrdinal[] = {"1ST", "2ND", "3RD", "4TH", "5TH", "6TH", "7TH"};
+  static const char* const kOrdinal[] = {"1ST", "2ND", "3RD", "4TH", "5TH",
+                                         "6TH", "7TH", "8TH", "9TH"};
   const RaceClass& c = kClasses[race.class_level];
   const std::string post_time = race.post_time;
   const Civil day = CivilFromDays(plan.today);
@@ -1042,7 +1043,7 @@ std::vector<DrfRecord> FormulaNames(std::vector<DrfRecord> records) {
 
 // ---- The archive of the backtest ----
 //
-// Three cards a handicapper might keep: an earlier card, ARC0110 (seven races at ARC on January
+// Three cards a handicapper might keep: an earlier card, ARC0110 (nine races at ARC on January
 // 10, 2027), whose results none of its own fields give, and two later cards, RVB0124 (RVB,
 // January 24) and LKS0207 (LKS, February 7), on which some of its horses run again, their most
 // recent past performance line naming the earlier card's race (date, track, race number) with its
@@ -1104,7 +1105,24 @@ std::vector<DrfRecord> FormulaNames(std::vector<DrfRecord> records) {
 //     the highest power rating (121.50): the power is post 1, PINE MARTEN, not post 5, SNOW
 //     GOOSE, second.
 // Every other horse of races 1, 2, 3, 5 and 7 started; each horse's lines keep one speed, so the
-// order of those races is the same at every NPP.
+// order of those races is the same at every NPP, and so is the peak-line order (each horse's
+// best line: the line's speed, as a line's projected race speed is the template's times it); in
+// race 2 the peak-line order is BLUE HERON, STORM PETREL, LAMPLIGHTER at every NPP.
+// Races 8 and 9 are where the averages order and the peak-line order part:
+//  8. 6 furlongs, dirt (a sprint: the late velocity S3A). Post 1 QUICK SILVER's lines 1000, 1050,
+//     1000, 1000; post 2 STEADY HAND 1020 each; post 3 LATE BLOOM 990; post 4 OLD GLORY 980,
+//     980, 980, 1060 (its best line its oldest at NPP 4); post 5 FOG BANK 970. Means over 1, 2,
+//     3, 4 lines: QUICK SILVER 1000, 1025, 1016.7, 1012.5; OLD GLORY 980, 980, 980, 1000. The
+//     pick: STEADY HAND at NPP 1, QUICK SILVER at 2, STEADY HAND at 3 and 4; the peak-line pick:
+//     STEADY HAND at 1, QUICK SILVER (1050) at 2 and 3, OLD GLORY (1060) at 4. Result OLD GLORY,
+//     QUICK SILVER, LATE BLOOM (OLD GLORY's line on RVB0124, QUICK SILVER's on LKS0207). Favourite
+//     STEADY HAND (2.50), not among the three; power STEADY HAND (121.00).
+//  9. 1 1/16 miles (1870 yards), dirt, four horses. Post 1 FLASH POINT's lines 1060, 940, 940,
+//     940 (means 1060, 1000, 980, 970); post 2 IRON WILL 1010 each; post 3 GOOD HOPE 995; post 4
+//     SLOW BURN 985. The pick: FLASH POINT at NPP 1, IRON WILL at 2 to 4; the peak-line pick
+//     FLASH POINT at every NPP. Result IRON WILL, GOOD HOPE, SLOW BURN (IRON WILL's line on
+//     LKS0207), FLASH POINT fourth. Favourite IRON WILL (3.00), the winner; power FLASH POINT
+//     (123.00), not among the three.
 
 constexpr int kNoValue = -1;  // a vendor's number left empty
 
@@ -1195,6 +1213,25 @@ const std::vector<ArchiveRace>& EarlierRaces() {
         {"WREN SONG", kNoValue, 11600, Speeds(985)},
         {"MARBLE ARCH", 400, 11900, Speeds(1015)},
         {"SNOW GOOSE", 800, 12150, Speeds(965)}}},
+      {{1320, "D", "BUN", "Clm 16000", 3, 5, "0400", "6 FURLONGS",
+        "CLAIMING. Purse $24;000 FOR THREE YEAR OLDS AND UPWARD. Weight; 122 lbs. Claiming "
+        "Price $16;000. "},
+       false,
+       {},
+       {{"QUICK SILVER", 300, 11900, {1000, 1050, 1000, 1000, 1000}},
+        {"STEADY HAND", 250, 12100, Speeds(1020)},
+        {"LATE BLOOM", 500, 11700, Speeds(990)},
+        {"OLD GLORY", 600, 11500, {980, 980, 980, 1060, 980}},
+        {"FOG BANK", 900, 11000, Speeds(970)}}},
+      {{1870, "D", "BUN", "Alw 45000n1x", 5, 4, "0430", "1 1/16 MILES",
+        "ALLOWANCE. Purse $45;000 FOR THREE YEAR OLDS AND UPWARD WHICH HAVE NEVER WON A RACE "
+        "OTHER THAN MAIDEN; CLAIMING OR STARTER. Weight; 122 lbs. "},
+       false,
+       {},
+       {{"FLASH POINT", 350, 12300, {1060, 940, 940, 940, 940}},
+        {"IRON WILL", 300, 12000, Speeds(1010)},
+        {"GOOD HOPE", 450, 11800, Speeds(995)},
+        {"SLOW BURN", 700, 11400, Speeds(985)}}},
   };
   return races;
 }
@@ -1236,7 +1273,7 @@ const LaterCard& LaterCardOf(int which) {
         20270124,
         {{&kRaces[1],
           {"ROCKET EMBER", "SALT MARSH", "LANTERN PARADE", "QUARRY STONE", "TOPAZ MARIGOLD",
-           "CEDAR RIDGE", "COBALT PEPPER", "WREN SONG", "MIDNIGHT"}},
+           "CEDAR RIDGE", "COBALT PEPPER", "WREN SONG", "OLD GLORY"}},
          {&kRaces[4],
           {"HARVEST MOON", "VELVET PEPPER", "LAMPLIGHTER", "RUSTY EMBER", "DRIFTWOOD (IRE)",
            "PEPPER", "RAIN DANCE", "GINGER"}},
@@ -1247,6 +1284,7 @@ const LaterCard& LaterCardOf(int which) {
         {1, 4, 3, 4, true, {"QUARRY STONE", "SEA LAVENDER", "HARVEST MOON"}, 1},
         {1, 6, 4, 1, true, {"CEDAR RIDGE", "RAIN DANCE", "SILK ROAD"}, 1},
         {1, 8, 7, 3, true, {"WREN SONG", "SNOW GOOSE", "CLOUD NINE"}, 1},
+        {1, 9, 8, 4, true, {"OLD GLORY", "QUICK SILVER", "LATE BLOOM"}, 1},
         {2, 1, 3, 1, true, {"SEA LAVENDER", "QUARRY STONE", "HARVEST MOON"}, 3},
         {2, 3, 2, 3, true, {"LAMPLIGHTER", "STORM PETREL", "MOSS AGATE"}, 1},
         {2, 5, 3, 2, false, {"FAR HORIZON", "DRIFTWOOD (IRE)", "GREY MIST"}, 2},
@@ -1260,7 +1298,7 @@ const LaterCard& LaterCardOf(int which) {
         20270207,
         {{&kRaces[5],
           {"MOSS AGATE", "SPARROW", "TALL SHIP", "FALCON COBALT", "MARBLE ARCH", "THISTLE GINGER",
-           "EMBER", "TIN", "THISTLE RIVER"}},
+           "QUICK SILVER", "TIN", "IRON WILL"}},
          {&kRaces[1],
           {"RUSTY THISTLE", "IRON KETTLE", "GRANITE ORCHARD", "NORTH LIGHT", "MEADOW BISCUIT",
            "OWL FEATHER", "COPPER NUTMEG", "CEDAR RIDGE", "BRAMBLE HOLLOW"}},
@@ -1270,6 +1308,8 @@ const LaterCard& LaterCardOf(int which) {
        {{1, 1, 2, 4, true, {"LAMPLIGHTER", "STORM PETREL", "MOSS AGATE"}, 3},
         {1, 3, 6, 4, true, {"TIDE POOL", "AMBER WAVE", "ROSE QUARTZ"}, 4},
         {1, 5, 7, 4, true, {"WREN SONG", "SNOW GOOSE", "CLOUD NINE"}, 4},
+        {1, 7, 8, 1, true, {"OLD GLORY", "QUICK SILVER", "LATE BLOOM"}, 2},
+        {1, 9, 9, 2, true, {"IRON WILL", "GOOD HOPE", "SLOW BURN"}, 1},
         {2, 2, 1, 1, true, {"SALT MARSH", "PAPER KITE", "IRON KETTLE"}, 3},
         {2, 4, 1, 2, true, {"SALT MARSH", "PAPER KITE", "IRON KETTLE"}, 4},
         {2, 6, 3, 5, true, {"SEA LAVENDER", "QUARRY STONE", "HARVEST MOON"}, 4},
