@@ -157,6 +157,9 @@ platform::Result<std::string> RaceJson(const std::string& card_name,
   Json posts = Json::array();
   for (size_t h : race.analysis.averages_order) posts.push_back(h + 1);
   r["averages_order"] = std::move(posts);
+  Json peak_posts = Json::array();
+  for (size_t h : race.analysis.peak_order) peak_posts.push_back(h + 1);
+  r["peak_order"] = std::move(peak_posts);
   try {
     return Serialized(r, kRaceDepth);
   } catch (const nlohmann::json::exception& failure) {

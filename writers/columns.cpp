@@ -130,6 +130,7 @@ const std::vector<Column<LineRow>>& LineColumns() {
       {"r3", [](N, R r) { return Cell::Integer(r.line->r3); }},
       {"time", [](N, R r) { return Cell::Figure(r.line->time); }},
       {"bl", [](N, R r) { return Cell::Figure(r.line->bl); }},
+      {"line_speed", [](N, R r) { return Cell::Figure(r.line->line_speed); }},
   };
   return columns;
 }
@@ -165,6 +166,8 @@ const std::vector<Column<HorseRow>>& HorseColumns() {
       {"pct_early", [](N, R r) { return Average(r, &A::percent_early); }},
       {"proj_speed", [](N, R r) { return Average(r, &A::proj_speed); }},
       {"proj_rank", [](N, R r) { return AverageRank(r, &A::rank_proj); }},
+      {"peak_speed", [](N, R r) { return Average(r, &A::peak_speed); }},
+      {"peak_rank", [](N, R r) { return AverageRank(r, &A::rank_peak); }},
   };
   return columns;
 }

@@ -442,6 +442,35 @@ void OpenTableSection(std::string& body, const char* section_class, const char* 
                  << head << "<tbody>";
 }
 
+// The peak-line speed as the averages table shows it: two decimals, as wide as its speeds.
+constexpr int kPeakSpeedWidth = 6;
+
+// A horse of the averages table by its program number and name, escaped; by its post and the
+// name of its last line when the card has no horse of that post.
+std::string AveragesHorseLabel(const cardrun::Card& card, const cardrun::RaceResult& race, size_t h,
+                               const std::map<int, const cardrun::HorseResult*>& by_post) {
+  const int post = static_cast<int>(h) + 1;
+  auto found = by_post.find(post);
+  return Escape(found != by_post.end()
+                    ? HorseLabel(card, *found->second)
+                    : std::to_string(post) + " " + CleanText(race.analysis.horses[h].horse));
+}
+
+// The first `count` horses with lines of `order` (indexes of the averages), escaped, a comma
+// between; "none" when there is none.
+std::string FirstThree(const cardrun::Card& card, const cardrun::RaceResult& race,
+                       const std::vector<size_t>& order,
+                       const std::map<int, const cardrun::HorseResult*>& by_post, int count = 3) {
+  std::string text;
+  int shown = 0;
+  for (size_t h : order) {
+    if (shown == count) break;
+    if (race.analysis.horses[h].races == 0) continue;
+    text += (shown++ ? ", " : "") + AveragesHorseLabel(card, race, h, by_post);
+  }
+  return text.empty() ? "none" : text;
+}
+
 // The averages table of the horses with lines, in projected-speed order, with the vendor's run
 // style and points after the horse, then the horses listed apart.
 void AppendAveragesSection(std::string& body, const cardrun::Card& card,
@@ -449,8 +478,14 @@ void AppendAveragesSection(std::string& body, const cardrun::Card& card,
                            const std::map<int, const cardrun::HorseResult*>& by_post,
                            const HorsesApart& apart) {
   const std::span<const pace::Column<pace::PostAverages>> columns = pace::AveragesColumns();
-  // A table's head is the same on every page: made once.
-  static const std::string kHead = TableHead(columns, {{"Style", true}, {"Quirin", false}});
+  // A table's head is the same on every page: made once. The peak line's speed and rank stand
+  // after the report's columns.
+  static const std::string kHead = [&columns] {
+    std::string head = TableHead(columns, {{"Style", true}, {"Quirin", false}});
+    const std::string_view end = "</tr></thead>";
+    head.insert(head.size() - end.size(), "<th>Peak line</th><th>Peak rank</th>");
+    return head;
+  }();
   OpenTableSection(body, "averages-section", "Averages, by projected race speed", "averages",
                    kHead);
   for (size_t h : race.analysis.averages_order) {
@@ -465,8 +500,13 @@ void AppendAveragesSection(std::string& body, const cardrun::Card& card,
     TableCells(row, columns, pace::PostAverages{post, &avg}, name, [&v](PageRow& out) {
       out.Markup(StyleBadge(v), true).Markup(v.quirin ? std::to_string(*v.quirin) : "", false);
     });
+    row.Figure(avg.peak_speed, kPeakSpeedWidth, 2).Integer(avg.rank_peak, 2);
   }
   body += "</tbody></table></div>\n";
+  body += "<p class=\"orders\">First three by projected race speed: " +
+          FirstThree(card, race, race.analysis.averages_order, by_post) +
+          " &middot; by peak line: " + FirstThree(card, race, race.analysis.peak_order, by_post) +
+          "</p>\n";
   if (!apart.scratched.empty()) {
     body += "<p class=\"apart scratched\">Scratched: " + apart.scratched + "</p>\n";
   }
@@ -529,8 +569,9 @@ std::string RacePage(const PageCard& page, const cardrun::RaceResult& race) {
   body.reserve(body.size() + 16384 +
                1024 * (race.horses.size() + race.analysis.lines.size()));  // about its size
   body += "<div class=\"first-sheet\" style=\"--chart-height:";
+  constexpr double kOrdersLines = 1;  // the two orders' first three, below the averages table
   body += PrintedChartHeight(HorsesWithLines(race),
-                             apart.note_lines + problems.lines + not_rated_lines);
+                             kOrdersLines + apart.note_lines + problems.lines + not_rated_lines);
   body += "\">\n";
   AppendRaceHeader(body, page, card_facts, race);
   body += problems.html;
@@ -560,6 +601,7 @@ std::string CardPage(const PageCard& page) {
                    {"Purse", false},
                    {"Field", false},
                    {"Best projected speed", true},
+                   {"Best peak line", true},
                    {"Pace shape", true}}) +
           "<tbody>";
   for (const cardrun::RaceResult& race : races) {
@@ -571,20 +613,19 @@ std::string CardPage(const PageCard& page) {
     int shown = 0;
     for (size_t h : race.analysis.averages_order) {
       if (shown == 3 || race.analysis.horses[h].races == 0) break;
-      const int post = static_cast<int>(h) + 1;
-      auto found = by_post.find(post);
-      const std::string name =
-          found != by_post.end()
-              ? HorseLabel(card, *found->second)
-              : std::to_string(post) + " " + CleanText(race.analysis.horses[h].horse);
-      best += (shown++ ? ", " : "") + Escape(name);
+      best += (shown++ ? ", " : "") + AveragesHorseLabel(card, race, h, by_post);
     }
+    const std::string peak =
+        race.analysis.peak_order.empty()
+            ? ""
+            : AveragesHorseLabel(card, race, race.analysis.peak_order.front(), by_post);
     body += "<tr>" +
             Td("<a href=\"" + Escape(UrlPath(RacePageName(race))) + "\">Race " +
                std::to_string(race.race_number) + "</a>") +
             Td(Escape(Distance(f)), true) + Td(Escape(SurfaceName(f.surface)), true) +
             Td(Escape(f.class_text), true) + Td(Escape(Purse(f))) + Td(std::to_string(field)) +
-            Td(best, true) + Td(ShapeText(PaceShapeOfRace(card, race)), true) + "</tr>";
+            Td(best, true) + Td(peak, true) + Td(ShapeText(PaceShapeOfRace(card, race)), true) +
+            "</tr>";
   }
   body += "</tbody></table></div>\n";
   return Page(facts.track + " " + MonthDay(facts.date), body);
