@@ -37,7 +37,7 @@ constexpr char kBacktestStyle[] =
     // more, as the race pages' charts) and scrolls in its own box, not the page.
     "@media (max-width: 700px) {\n"
     "  .rates figure { overflow-x: auto; }\n"
-    "  svg.chart.rates { min-width: 600px; }\n"
+    "  svg.chart.rates { min-width: 630px; }\n"
     "}\n";
 
 std::string Td(const std::string& markup, bool text = false) {
@@ -92,8 +92,8 @@ void AppendSummary(std::string& body, const std::vector<SummaryRow>& rows) {
 // favourite's, the power rating's and a random pick's rate, each but the random with its
 // interval.
 void AppendChart(std::string& body, const SummaryRow& row) {
-  constexpr double kWidth = 720, kHeight = 330, kLeft = 52, kRight = 16, kTop = 28, kBottom = 64;
-  constexpr double kBar = 46, kGap = 14;
+  constexpr double kWidth = 760, kHeight = 330, kLeft = 52, kRight = 16, kTop = 28, kBottom = 64;
+  constexpr double kBar = 40, kGap = 28;
   const double plot_width = kWidth - kLeft - kRight, plot_height = kHeight - kTop - kBottom;
   const auto y_of = [&](double percent) { return kTop + plot_height * (1 - percent / 100); };
   std::string svg = "<svg class=\"chart rates\" viewBox=\"0 0 " + Fixed(kWidth, 0) + " " +

@@ -14,13 +14,16 @@ checks each run's page against its races.csv and summary.csv:
   number of lines from the run at that number), to one decimal; the random pick's rates the mean
   over the group's races of 1/starters and of min(3, starters)/starters;
 - the chart (measured in Chromium: getBoundingClientRect, in a frame 1280 and 390 pixels wide):
-  the 8 bars of the pick, the favourite, the power rating and the random pick, for the win and the
-  first three, their rates those of the summary's `all` row at the run's number of lines, each
+  the 10 bars of the pick, the peak-line pick, the favourite, the power rating and the random
+  pick, for the win and the first three, their rates those of the summary's `all` row at the run's number of lines, each
   bar's height in proportion to its rate on the chart's 0 to 100 % grid, standing on the 0 line,
   each interval drawn from its low to its high and holding its bar's top; no text of the chart
   meets another text, a bar or an interval, or leaves the chart, and none is under 9 pixels high
   on the narrow screen (the race pages' measure); the page does not scroll sideways (its tables'
   and its chart's boxes may);
+- the sentence below the chart: which of the two orders (the pick's and the peak-line pick's) was
+  in the first three more often, with both rates, and whether Wilson's intervals overlap, worked
+  out from races.csv;
 - the races table: a row per row of races.csv with its values, the race linked to that race's
   page in the card's folder when the card's pages were written, and not linked otherwise;
 - the races counted apart (their winner not among their horses) and left out (their lines
@@ -57,7 +60,8 @@ from pages_browser_test import check, failures, parse, squeeze
 
 SKIP = 77
 NPPS = (1, 2, 3, 4)
-KINDS = ("pick", "favourite", "power")
+# The picks in the order of the summary's columns and the chart's bars, the random pick's after.
+KINDS = ("pick", "peak", "favourite", "power")
 WIDTHS = (1280, 390)
 NEAR = 0.5  # pixels: what a drawn edge may be off by
 SCREENSHOT = (1280, 1600)
@@ -242,11 +246,12 @@ def check_files(run, at_npp):
                       f", races.csv {hit} of {races}")
     for r in run.races:
         keys = [name_key(r[k]) for k in ("winner", "second", "third")]
-        place = str(keys.index(name_key(r["pick"])) + 1) if r["pick"] and \
-            name_key(r["pick"]) in keys else ""
-        check(r["pick_place"] == place,
-              f"{name}: {r['card']} race {r['race']}: the pick {r['pick']!r} placed "
-              f"{r['pick_place']!r} among {keys}")
+        for pick, placed in (("pick", "pick_place"), ("peak_pick", "peak_place")):
+            place = str(keys.index(name_key(r[pick])) + 1) if r[pick] and \
+                name_key(r[pick]) in keys else ""
+            check(r[placed] == place,
+                  f"{name}: {r['card']} race {r['race']}: the {pick} {r[pick]!r} placed "
+                  f"{r[placed]!r} among {keys}")
 
 
 # --- The page in the DOM -------------------------------------------------------------------------
@@ -285,7 +290,7 @@ def check_summary_table(run, tree, at_npp):
     for tds, row, (group, npp, races, counts, random) in zip(rows, run.summary,
                                                               expected(run, at_npp)):
         where = f"{name}: summary row {group} {npp}"
-        if not check(len(tds) == 11, f"{where}: {len(tds)} cells"):
+        if not check(len(tds) == 3 + len(columns), f"{where}: {len(tds)} cells"):
             continue
         check([own_text(td) for td in tds[:3]] == [row["group"], row["npp"], row["races"]],
               f"{where}: {[own_text(td) for td in tds[:3]]}")
@@ -302,7 +307,7 @@ def check_summary_table(run, tree, at_npp):
             check(len(shown) == 2 and near(shown[0], low) and near(shown[1], high),
                   f"{where}: {kind} {column}: interval {spans}, Wilson's {low:.2f} to "
                   f"{high:.2f}")
-        for td, rate in zip(tds[9:], random or ("", "")):
+        for td, rate in zip(tds[3 + 2 * len(KINDS):], random or ("", "")):
             text = own_text(td)
             check(near(text, rate) if random else text == "",
                   f"{where}: random {text!r}, races.csv {rate}")
@@ -318,7 +323,8 @@ def check_races_table(run, tree):
         want = [r["card"], r["race"], f"{date[:4]}-{date[4:6]}-{date[6:]}", r["track"],
                 r["distance_furlongs"], r["surface"], r["starters"], r["winner"], r["second"],
                 r["third"], f"{r['pick_program']} {r['pick']}".strip(), r["pick_place"],
-                r["favourite_place"], r["power_place"]]
+                r["favourite_place"], r["power_place"],
+                f"{r['peak_program']} {r['peak_pick']}".strip(), r["peak_place"]]
         got = [squeeze(td.text()) for td in tds]
         where = f"{name}: {r['card']} race {r['race']}"
         check(got == want, f"{where}: the races table's row {got}, races.csv {want}")
@@ -417,7 +423,7 @@ def check_chart(run, result, width, at_npp):
     for bar in chart["bars"]:
         kind = [c for c in bar["cls"].split() if c != "bar"]
         bars[(kind[0] if len(kind) == 1 else bar["cls"], bar["group"])] = bar
-    check(len(chart["bars"]) == 8 and
+    check(len(chart["bars"]) == 2 * (len(KINDS) + 1) and
           set(bars) == {(k, g) for k in KINDS + ("random",) for g in ("win", "top3")},
           f"{where}: bars {sorted(bars)}")
     intervals = list(chart["intervals"])
@@ -463,6 +469,33 @@ def check_chart(run, result, width, at_npp):
     check(not over, f"{where}: texts over a bar or an interval: {over[:3]}")
 
 
+def check_comparison(run, tree, at_npp):
+    """The sentence below the chart: which order's first horse was in the first three more often
+    over the races at the run's number of lines, the two rates, and whether their intervals
+    overlap; none without races."""
+    rows = at_npp[run.npp].races
+    got = [squeeze(p.text()) for p in tree.find_all("p", "compare")]
+    if not rows:
+        check(not got, f"{run.name}: a comparison of no race: {got}")
+        return
+    pick, peak = hits(rows, "pick")[1], hits(rows, "peak")[1]
+    n = len(rows)
+    of = f" of {n} race" + ("" if n == 1 else "s")
+    if pick == peak:
+        want = ("On this archive the peak-line order placed its first horse in the first three as "
+                f"often as the averages order ({rate_text(peak, n)} %{of}): their 95 % intervals "
+                "are the same.")
+    else:
+        more, less = ("peak-line", "averages") if peak > pick else ("averages", "peak-line")
+        (a_low, a_high), (b_low, b_high) = wilson(pick, n), wilson(peak, n)
+        overlap = a_low <= b_high and b_low <= a_high
+        want = (f"On this archive the {more} order placed its first horse in the first three more "
+                f"often than the {less} order ({rate_text(max(pick, peak), n)} % against "
+                f"{rate_text(min(pick, peak), n)} %{of}); their 95 % intervals " +
+                ("overlap, so the difference may be chance." if overlap else "do not overlap."))
+    check(got == [want], f"{run.name}: the comparison {got}, not {want!r}")
+
+
 def check_left_out(run, tree, left_out):
     """The races named on the page as counted apart (their winner not among their horses) and
     as left out (their lines disagree): `left_out`, a list of each."""
@@ -477,6 +510,7 @@ def check_page(browser, run, work, at_npp, left_out=([], [])):
     tree, _ = parse(browser.dom(run.page))
     check_summary_table(run, tree, at_npp)
     check_races_table(run, tree)
+    check_comparison(run, tree, at_npp)
     check_left_out(run, tree, left_out)
     for width in WIDTHS:
         result = pages.measured(browser, run.page, work, width, CHART_SCRIPT, f"chart-{run.name}")
@@ -510,10 +544,10 @@ def check_runs(browser, pacecard, work, name, cards, left_out=([], []), damaged_
         # but for the pick.
         check(run.summary[:4] == runs[0].summary[:4],
               f"{run.name}: the rows of all are not those of {runs[0].name}")
-        same = lambda rows: [{k: v for k, v in r.items() if not k.startswith("pick")}
+        same = lambda rows: [{k: v for k, v in r.items() if not k.startswith(("pick", "peak"))}
                              for r in rows]
         check(same(run.races) == same(runs[0].races),
-              f"{run.name}: races.csv is not that of {runs[0].name} but for the pick")
+              f"{run.name}: races.csv is not that of {runs[0].name} but for the picks")
     for run in runs:
         check_files(run, at_npp)
         check_page(browser, run, work, at_npp, left_out)

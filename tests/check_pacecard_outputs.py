@@ -23,10 +23,10 @@ import sys
 import tempfile
 
 LINES_HEADER = ("card,race,post,program,horse,line,track,surface,condition,rlgth,t1,t2,t3,l1,l2,"
-                "l3,bris,ep,sp,pct_early,s1,s2,s3,s3a,epa,spa,r1,r2,r3,time,bl")
+                "l3,bris,ep,sp,pct_early,s1,s2,s3,s3a,epa,spa,r1,r2,r3,time,bl,line_speed")
 HORSES_HEADER = ("card,race,post,program,horse,status,morning_line,run_style,quirin,prime_power,"
                  "lines,avg_s1,avg_s2,avg_s3a,avg_epa,avg_spa,r_s1,r_s2,r_s3a,r_epa,r_spa,"
-                 "avg_bris,pct_early,proj_speed,proj_rank")
+                 "avg_bris,pct_early,proj_speed,proj_rank,peak_speed,peak_rank")
 
 FORMATS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs", "formats.md")
 
@@ -77,6 +77,46 @@ def same_value(csv_text, json_value):
     if csv_text == "":
         return json_value is None
     return json_value is not None and float32(csv_text) == float32(repr(json_value))
+
+
+def line_speed(row, race_length):
+    """A line's projected race speed worked out from its EPA and SPA (S3A up to 7.5 furlongs):
+    c / D x EPA + (1 - c / D) x late, c the second call's furlongs for today's length D (4 up to
+    7.5, 6 to 10, 8 to 12, then 10), in double from the 32-bit figures, rounded to 32 bits."""
+    d = float32(race_length)
+    c = 10 if d - 12 >= 0 else 8 if d - 10 >= 0 else 6 if d - 7.5 > 0 else 4
+    late = row["s3a"] if c == 4 else row["spa"]
+    if row["epa"] == "" or late == "":
+        return None
+    weight = c / d
+    return float32(repr(weight * float32(row["epa"]) + (1 - weight) * float32(late)))
+
+
+def check_peak_lines(number, race_length, race_lines, horses):
+    """Each line's line_speed worked out from its figures, each horse's peak_speed the highest of
+    its lines' and its peak_rank 1 plus the number of horses with lines whose peak is higher."""
+    peaks = {}
+    for row in race_lines:
+        want = line_speed(row, race_length)
+        got = float32(row["line_speed"]) if row["line_speed"] else None
+        check(got == want, f"race {number} post {row['post']} line {row['line']}: line_speed "
+                           f"{row['line_speed']!r}, worked out {want!r}")
+        if want is not None:
+            post = int(row["post"])
+            peaks[post] = max(peaks.get(post, want), want)
+    with_lines = {int(row["post"]) for row in horses if int(row["lines"]) > 0}
+    for row in horses:
+        post = int(row["post"])
+        if int(row["lines"]) == 0:
+            check(row["peak_speed"] == "" and row["peak_rank"] == "",
+                  f"race {number} post {post}: a peak line without lines")
+            continue
+        want = peaks.get(post)
+        check((float32(row["peak_speed"]) if row["peak_speed"] else None) == want,
+              f"race {number} post {post}: peak_speed {row['peak_speed']!r}, worked out {want!r}")
+        above = sum(1 for p in with_lines if p in peaks and (want is None or peaks[p] > want))
+        check(row["peak_rank"] == str(1 + above),
+              f"race {number} post {post}: peak_rank {row['peak_rank']!r}, worked out {1 + above}")
 
 
 def documented_columns(section):
@@ -148,6 +188,8 @@ def main():
             race_lines = [row for row in lines if int(row["race"]) == number]
             race_horses = {int(row["post"]): row for row in horses
                            if int(row["race"]) == number and row["status"] == "starter"}
+            check_peak_lines(number, race["race_length"], race_lines,
+                             [row for row in horses if int(row["race"]) == number])
             with open(os.path.join(folder, f"{name[:3]}R{number}.PRN"), newline="",
                       encoding="latin-1") as f:
                 report = f.read().split("\r\n")[:-1]

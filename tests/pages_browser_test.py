@@ -10,7 +10,9 @@ CPL0102.DRF), whose program numbers are not its posts. Then, for every race page
   averages table, with its post; the averages, segment and lines tables with one body row per
   row of the report's tables, in their order, holding the values the report prints (the
   averages those of the horses with lines: a horse without lines is named in the list below the
-  table, in no row of it); the charts' titles and axis labels;
+  table, in no row of it), the averages' last two columns the peak line's speed and rank of
+  card.json, and below the table the first three of the averages order and of the peak-line
+  order; the charts' titles and axis labels;
 - the PDF (--print-to-pdf, read with pdfinfo and pdftotext): US Letter landscape; the first
   sheet holds every row of the averages table and no detail line; the segment table and the
   detail lines each begin a sheet, every row of them whole on some sheet, the heading row at the
@@ -25,7 +27,7 @@ pixels high nor a chart wider than the screen. The clustered races' labels name 
 its program number and name.
 
 Each card page's rows (distance, surface, class, purse, field, the three best by projected speed,
-the pace shape worked out in pace_shape_rules from the run styles, Quirin points, breed and
+the first of the peak-line order, the pace shape worked out in pace_shape_rules from the run styles, Quirin points, breed and
 early paces) are checked against card.json, the page of the two cards against their track and
 date. The race pages of the real cards are checked in the DOM too, and the card pages of the
 sample card and of the real cards fit 1280 pixels: neither the page nor a table's box scrolls
@@ -45,12 +47,14 @@ Usage: pages_browser_test.py PACECARD SOURCE_DIR ARTIFACTS TEST_CARDS
 """
 
 import concurrent.futures
+import decimal
 import html
 import html.parser
 import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -306,7 +310,10 @@ def check_race_dom(name, dom, report):
             # after the name.
             horse = 2 if cls == "averages" else 1
             horse_name = row[horse] if row[horse] == "N/A" else row[horse].partition(" ")[2]
-            cells = row[:horse] + [horse_name[:10]] + row[horse + (3 if cls == "averages" else 1):]
+            # The averages' last two cells, the peak line's speed and rank, are the page's own
+            # (check_peak_line).
+            cells = row[:horse] + [horse_name[:10]] + (row[horse + 3:-2] if cls == "averages"
+                                                       else row[horse + 1:])
             if not check(same_row(line, cells), f"{name}: {cls} row {i + 1}: {row} against "
                                                 f"the report's {line.strip()!r}"):
                 break
@@ -314,6 +321,46 @@ def check_race_dom(name, dom, report):
     for label in LABELS:
         check(label in texts, f"{name}: no label {label!r}")
     return tree, tables
+
+
+def two_decimals(text):
+    """A figure of card.json as the page shows it with two decimals: its 32-bit value rounded
+    half away from zero, no zero before the point below 1; asterisks for none."""
+    if text is None:
+        return "******"
+    exact = decimal.Decimal(struct.unpack("f", struct.pack("f", float(text)))[0])
+    rounded = exact.copy_abs().quantize(decimal.Decimal("0.01"), rounding=decimal.ROUND_HALF_UP)
+    digits = f"{rounded:.2f}"
+    digits = digits[1:] if digits.startswith("0") else digits
+    return ("-" if exact < 0 and rounded != 0 else "") + digits
+
+
+def horse_text(horse):
+    return f"{horse['program'] or horse['post']} {horse['horse']}"
+
+
+def check_peak_line(name, tree, tables, race):
+    """The averages table's last two columns, the peak line's speed (two decimals) and rank, of
+    each row's horse in card.json; below the table, the first three of the averages order and of
+    the peak-line order, each horse by its program number and name."""
+    found = tree.find_all("table", "averages")
+    heads = [squeeze(th.text()) for th in found[0].find_all("th")] if len(found) == 1 else []
+    check(heads[-2:] == ["Peak line", "Peak rank"], f"{name}: the averages' headings end {heads[-2:]}")
+    horses = {h["post"]: h for h in race["horses"] if h["lines"] > 0}
+    for row in tables.get("averages") or []:
+        horse = horses.get(int(row[0])) if row and row[0].isdigit() else None
+        if not check(horse is not None, f"{name}: averages row {row[:3]} of no horse with lines"):
+            continue
+        want = [two_decimals(horse["peak_speed"]), str(horse["peak_rank"])]
+        check(row[-2:] == want, f"{name}: post {row[0]}: peak line {row[-2:]}, card.json {want}")
+    ranks = [horses[p]["peak_rank"] for p in race["peak_order"]]
+    check(sorted(race["peak_order"]) == sorted(horses) and ranks == sorted(ranks),
+          f"{name}: card.json's peak_order {race['peak_order']} is not its horses by peak_rank")
+    first = lambda order: ", ".join(horse_text(horses[p]) for p in order if p in horses) or "none"
+    want = (f"First three by projected race speed: {first(race['averages_order'][:3])} \u00b7 "
+            f"by peak line: {first(race['peak_order'][:3])}")
+    got = [squeeze(p.text()) for p in tree.find_all("p", "orders")]
+    check(got == [want], f"{name}: the orders' first three {got}, not {want!r}")
 
 
 def check_race_pdf(name, pages, size, tables, big):
@@ -644,12 +691,14 @@ def check_card_page(tree, card_json, pages):
         horses = {h["post"]: h for h in race["horses"]}
         starters = [h for h in race["horses"] if h["status"] != "scratched"]
         best = [p for p in race["averages_order"] if horses[p]["lines"] > 0][:3]
+        peak = race["peak_order"][:1]
         shape = shape_text(race, race["pace_shape"]["breed"])
         want.append([f"Race {race['race']}", furlongs(race["distance_yards"],
                                                       race["about_distance"]),
                      SURFACES.get(race["surface"], race["surface"]), race["class_text"],
                      f"${race['purse']:,}", str(len(starters)),
                      ", ".join(f"{horses[p]['program'] or p} {horses[p]['horse']}" for p in best),
+                     "".join(f"{horses[p]['program'] or p} {horses[p]['horse']}" for p in peak),
                      shape])
     rows = body_rows(tree, "races") or []
     check(len(rows) == len(want), f"card page: {len(rows)} races, card.json {len(want)}")
@@ -700,6 +749,7 @@ def check_race_doms(browser, folder):
         tree, tables = check_race_dom(page, browser.dom(path),
                                       report_tables(path[:-len(".html")] + ".PRN"))
         check_without_lines(page, tree, tables, race_of(page, races))
+        check_peak_line(page, tree, tables, race_of(page, races))
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         list(pool.map(one, race_pages(folder)))
@@ -721,6 +771,7 @@ def check_card(browser, folder, work, big=False, only=None):
         check_file(path, folder)
         tree, tables = check_race_dom(page, browser.dom(path), report)
         check_without_lines(page, tree, tables, race_of(page, races))
+        check_peak_line(page, tree, tables, race_of(page, races))
         pdf = os.path.join(work, os.path.basename(folder) + "-" + page + ".pdf")
         if check(browser.pdf(path, pdf), f"{page}: no PDF"):
             sheets, size = pdf_pages(pdf)
