@@ -23,6 +23,8 @@ constexpr char kBacktestStyle[] =
     "table.backtest-races { font-size: 12px; }\n"
     "table.backtest-races th, table.backtest-races td { padding: 3px 5px; }\n"
     "table.backtest-races th { white-space: normal; }\n"
+    // The summary's headings wrap too: a pick's two rates beside each of the others'.
+    "table.backtest-summary th { white-space: normal; }\n"
     "svg .bar.pick { fill: #2e86c1; }\n"
     "svg .bar.peak { fill: #17a589; }\n"
     "svg .bar.favourite { fill: #d68910; }\n"
