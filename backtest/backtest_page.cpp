@@ -278,10 +278,9 @@ void BacktestPage(const Scored& scored, const std::vector<SummaryRow>& rows, int
   body +=
       "<p class=\"note\">The pick is the first starter of the averages order (projected race "
       "speed), the peak-line pick the first of the peak-line order (each horse's best line's "
-      "projected race speed), the favourite the lowest morning line, the power rating's horse the "
-      "highest "
-      "rating. Beside each rate stands its 95 % interval (Wilson's): over few races it is "
-      "wide, and two rates whose intervals overlap may not differ at all.</p>\n";
+      "projected race speed), the favourite the lowest morning line, the power rating's horse "
+      "the highest rating. Beside each rate stands its 95 % interval (Wilson's): over few races "
+      "it is wide, and two rates whose intervals overlap may not differ at all.</p>\n";
   for (const SummaryRow& row : rows) {
     if (row.group == "all" && row.npp == npp) {
       AppendChart(body, row);

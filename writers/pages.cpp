@@ -456,15 +456,15 @@ std::string AveragesHorseLabel(const cardrun::Card& card, const cardrun::RaceRes
                     : std::to_string(post) + " " + CleanText(race.analysis.horses[h].horse));
 }
 
-// The first `count` horses with lines of `order` (indexes of the averages), escaped, a comma
+// The first three horses with lines of `order` (indexes of the averages), escaped, a comma
 // between; "none" when there is none.
 std::string FirstThree(const cardrun::Card& card, const cardrun::RaceResult& race,
                        const std::vector<size_t>& order,
-                       const std::map<int, const cardrun::HorseResult*>& by_post, int count = 3) {
+                       const std::map<int, const cardrun::HorseResult*>& by_post) {
   std::string text;
   int shown = 0;
   for (size_t h : order) {
-    if (shown == count) break;
+    if (shown == 3) break;
     if (race.analysis.horses[h].races == 0) continue;
     text += (shown++ ? ", " : "") + AveragesHorseLabel(card, race, h, by_post);
   }
