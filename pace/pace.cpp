@@ -32,7 +32,8 @@ bool IsLoneNo(const std::string& answer) { return answer == "N  " || answer == "
 // The printer's bytes for the dialogue: a printer that fails ends the run at that very write.
 class DialoguePrinter : public console::ByteSink {
  public:
-  DialoguePrinter() : printer_(platform::ValueOrEndRun(platform::Printer::Open())) {}
+  explicit DialoguePrinter(const std::string& title)
+      : printer_(platform::ValueOrEndRun(platform::Printer::Open(title))) {}
 
   void Write(std::string_view bytes) override {
     printer_->Write(bytes);
@@ -48,10 +49,10 @@ class DialoguePrinter : public console::ByteSink {
 // a DOS file that stores every line as written.
 class Report {
  public:
-  // `file_name` empty: the printer.
-  explicit Report(const std::string& file_name) {
+  // `file_name` empty: the printer, `printer_title` naming its job.
+  Report(const std::string& file_name, const std::string& printer_title) {
     if (file_name.empty()) {
-      printer_ = std::make_unique<DialoguePrinter>();
+      printer_ = std::make_unique<DialoguePrinter>(printer_title);
       device_ = std::make_unique<console::LineDevice>(*printer_);
     } else {
       file_ = std::make_unique<platform::TextFileWriter>(file_name);
@@ -156,7 +157,8 @@ class Pace {
 
     Report report(to_printer ? std::string()
                              : platform::FileNameFromBase(report_name_field.substr(0, 8),
-                                                          platform::kReportFileSuffix));
+                                                          platform::kReportFileSuffix),
+                  "handicap: " + race_name);
     WriteReport(analysis, header, detail_records, report.sink());
 
     console_.EmptyLine();

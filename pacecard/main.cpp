@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backtest/backtest.h"
@@ -76,7 +77,8 @@ struct CardJob {
   std::optional<platform::Result<cardrun::Card>> read_first;
   std::vector<std::string> messages;
   bool failed = false;
-  std::vector<std::vector<std::string>> reports;  // to print
+  // To print: each race's report, and the title of its printer job.
+  std::vector<std::pair<std::string, std::vector<std::string>>> reports;
   bool done = false;
 };
 
@@ -264,14 +266,20 @@ void WorkCard(Run& run, size_t index) {
   progress.CardDone(
       index, std::to_string(results.size()) + " races, " + std::to_string(horses) + " horses");
   if (run.options.print) {
-    for (cardrun::RaceResult& race : results) job.reports.push_back(std::move(race.report));
+    for (cardrun::RaceResult& race : results) {
+      job.reports.emplace_back(
+          "pacecard: " + job.name + " race " + std::to_string(race.race_number),
+          std::move(race.report));
+    }
   }
 }
 
 // The printer: each race's report as the dialogue's printer route sends it.
 platform::Status PrintReports(const CardJob& job) {
-  for (const std::vector<std::string>& report : job.reports) {
-    if (platform::Status printed = platform::PrintLines(report); !printed.ok()) return printed;
+  for (const auto& [title, report] : job.reports) {
+    if (platform::Status printed = platform::PrintLines(report, title); !printed.ok()) {
+      return printed;
+    }
   }
   return {};
 }
@@ -285,7 +293,7 @@ void CardDone(Run& run, CardJob& job) {
        ++run.next_to_print) {
     CardJob& next = run.jobs[run.next_to_print];
     if (run.printed.ok()) run.printed = PrintReports(next);
-    std::vector<std::vector<std::string>>().swap(next.reports);
+    decltype(next.reports)().swap(next.reports);
   }
 }
 

@@ -8,8 +8,8 @@
 
 namespace tests {
 
-// The printer with LPT1 unset, as the usage names it: Linux's first parallel port /dev/lp0,
-// Windows' own device LPT1.
+// The printer with LPT1 unset, as the usage names it: Linux's first parallel port /dev/lp0, the
+// Windows default printer (through the spooler).
 extern const char kDefaultPrinter[];
 
 // A printer target that cannot be opened: a device that is not there.

@@ -6,7 +6,7 @@
 
 namespace tests {
 
-const char kDefaultPrinter[] = "LPT1";
+const char kDefaultPrinter[] = "the Windows default printer";
 
 // Windows has no /dev: a device name of its own that no device has.
 const char kMissingPrinter[] = "\\\\.\\NO-SUCH-PRINTER";
