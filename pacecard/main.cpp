@@ -47,23 +47,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The standard data file: the current directory's, else the one beside the program (a folder
-// unpacked from the Windows zip) or the sample installed under the program's prefix or the
-// install prefix, else the source tree's for a build that is not installed.
+// The standard data file: the current directory's, else the one installed with the programs
+// (platform/program.h), as the dialogue finds it, else the source tree's for a build that is not
+// installed.
 std::string StandardDataFile() {
   const std::string here = platform::ResolveExisting(platform::kStandardDataFile);
   if (fs::is_regular_file(platform::PathOf(here))) return here;
-  const fs::path program = platform::ProgramFolder();
-  std::vector<fs::path> places;
-  if (!program.empty()) {
-    places.push_back(program / platform::kStandardDataFile);
-    places.push_back(program.parent_path() / "share/handicap" / platform::kStandardDataFile);
-  }
-  places.push_back(fs::path(HANDICAP_DATA_DIR) / platform::kStandardDataFile);
-  places.push_back(fs::path(HANDICAP_SOURCE_DIR) / "pace" / platform::kStandardDataFile);
-  for (const fs::path& place : places) {
-    if (fs::is_regular_file(place)) return platform::TextOf(place);
-  }
+  if (std::string installed = platform::InstalledDataFile(); !installed.empty()) return installed;
+  const fs::path source = fs::path(HANDICAP_SOURCE_DIR) / "pace" / platform::kStandardDataFile;
+  if (fs::is_regular_file(source)) return platform::TextOf(source);
   return platform::kStandardDataFile;
 }
 

@@ -18,6 +18,15 @@ std::string CaptureCommand(const std::string& file) {
          " " + file;
 }
 
+InstalledCopy InstallCopy(const std::string& program, const std::string& prefix) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::absolute(platform::PathOf(prefix)).make_preferred();
+  fs::create_directories(root);
+  const fs::path copy = root / platform::PathOf(program).filename();
+  fs::copy_file(platform::PathOf(program), copy, fs::copy_options::overwrite_existing);
+  return {platform::TextOf(copy), platform::TextOf(root / "PACE.DAT")};
+}
+
 std::string Joined(std::initializer_list<std::string> parts) {
   std::string path;
   for (const std::string& part : parts) path += (path.empty() ? "" : "\\") + part;
