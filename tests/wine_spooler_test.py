@@ -3,7 +3,8 @@
 
 With LPT1 unset the printer is the Windows default printer: Wine's spooler hands each job to
 CUPS. The queue "handicap-raw" that tools/start_print_spooler.sh sets up appends every job's
-bytes to a file and its title to another; "handicap-refused" refuses every job. The test makes
+bytes to a file (the jobs' titles are asked of the scheduler, by IPP); "handicap-refused"
+refuses every job. The test makes
 handicap-raw the default printer of the build's Wine prefix, and checks that:
   - the dialogue's printer route, prnsetup and `pacecard -p` bring to the queue exactly the bytes
     that LPT1 set to a plain file gets, which for the dialogue is its DOS-file report as a line
@@ -22,16 +23,19 @@ are pointed at a socket where none listens (CUPS_SERVER), which leaves the machi
 the other tests.
 
 Usage: wine_spooler_test.py EMULATOR WINE_PREFIX HANDICAP_EXE PRNSETUP_EXE PACECARD_EXE PACE_DAT
-                            CARD BACKEND
+                            CARD
 Exit status 77 (not run) when the scheduler or the queues are missing and CI is not set; with CI
 set that is a failure.
 """
 
+import getpass
 import os
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 QUEUE = "handicap-raw"
 REFUSED = "handicap-refused"
@@ -56,8 +60,8 @@ def command(*arguments, environment=None):
                           env=dict(os.environ, LC_ALL="C", **(environment or {})))
 
 
-def queue_files():
-    """The file the queue's jobs are appended to, and the file of their titles."""
+def queue_file():
+    """The file the queue's jobs are appended to."""
     scheduler = command("lpstat", "-r")
     if scheduler.returncode != 0 or scheduler.stdout != "scheduler is running\n":
         not_run("cupsd is not running")
@@ -67,8 +71,47 @@ def queue_files():
     refused = command("lpstat", "-a", REFUSED)
     if refused.returncode != 0 or "not accepting" not in refused.stdout:
         not_run(f"cupsd has no queue {REFUSED} that refuses jobs")
-    output = devices.stdout[len(DEVICE_PREFIX):].splitlines()[0]
-    return output, output + ".titles"
+    return devices.stdout[len(DEVICE_PREFIX):].splitlines()[0]
+
+
+def ipp_attribute(tag, name, value):
+    name, value = name.encode(), value.encode()
+    return bytes([tag]) + struct.pack(">H", len(name)) + name + struct.pack(">H", len(value)) + value
+
+
+def completed_jobs():
+    """The queue's completed jobs, {job id: title}, by an IPP Get-Jobs request to the scheduler
+    (RFC 8011: a version, the operation, a request id, then tagged attributes)."""
+    request = (b"\x02\x00" + struct.pack(">HI", 0x000A, 1) + b"\x01"
+               + ipp_attribute(0x47, "attributes-charset", "utf-8")
+               + ipp_attribute(0x48, "attributes-natural-language", "en")
+               + ipp_attribute(0x45, "printer-uri", f"ipp://localhost/printers/{QUEUE}")
+               + ipp_attribute(0x42, "requesting-user-name", getpass.getuser())
+               + ipp_attribute(0x44, "which-jobs", "completed")
+               + ipp_attribute(0x44, "requested-attributes", "job-id")
+               + ipp_attribute(0x44, "", "job-name") + b"\x03")
+    # The scheduler answers for the jobs it has loaded: lpstat's listing of the completed jobs has
+    # it load those finished since.
+    command("lpstat", "-W", "completed", "-o", QUEUE)
+    reply = urllib.request.urlopen(urllib.request.Request(
+        f"http://localhost:631/printers/{QUEUE}", request, {"Content-Type": "application/ipp"}),
+        timeout=10).read()
+    assert struct.unpack(">H", reply[2:4])[0] == 0, f"Get-Jobs failed: {reply[:16]!r}"
+    jobs, job, at = {}, None, 8
+    while at < len(reply) and reply[at] != 0x03:
+        tag, at = reply[at], at + 1
+        if tag < 0x10:  # a group: the next job's attributes begin with 2
+            job = {} if tag == 0x02 else None
+            continue
+        size = struct.unpack(">H", reply[at:at + 2])[0]
+        name, at = reply[at + 2:at + 2 + size].decode(), at + 2 + size
+        size = struct.unpack(">H", reply[at:at + 2])[0]
+        value, at = reply[at + 2:at + 2 + size], at + 2 + size
+        if job is not None and name in ("job-id", "job-name"):
+            job[name] = value
+            if len(job) == 2:
+                jobs[struct.unpack(">i", job["job-id"])[0]] = job["job-name"].decode()
+    return jobs
 
 
 def wait_for_queue():
@@ -107,16 +150,12 @@ def as_line_printer_prints(report):
 class Test:
     def __init__(self, arguments):
         (self.emulator, self.prefix, self.handicap, self.prnsetup, self.pacecard, pace_dat,
-         card, backend) = arguments
+         card) = arguments
         self.prefix = os.path.abspath(self.prefix)
         self.pace_dat = open(pace_dat, "rb").read()
         self.card = open(card, "rb").read()
         self.demo_answers = open(os.path.join(os.path.dirname(card), "demo.answers")).read()
-        self.output, self.titles = queue_files()
-        installed = "/usr/lib/cups/backend/handicap-capture"
-        if (not os.path.exists(installed)
-                or open(installed, "rb").read() != open(backend, "rb").read()):
-            not_run(f"{installed} is not tools/capture_backend, which keeps the jobs' titles")
+        self.output = queue_file()
         self.scratch = tempfile.mkdtemp(prefix="wine_spooler_")
         self.failures = []
 
@@ -143,14 +182,25 @@ class Test:
         return subprocess.run([self.emulator, program, *arguments], cwd=folder,
                               input=answers.encode(), capture_output=True, env=env)
 
-    def spooled(self, program, folder, answers="", environment=None, arguments=()):
-        """The run, and the bytes and titles of the jobs that reached the queue meanwhile."""
+    def spooled(self, program, folder, answers="", environment=None, arguments=(), jobs=1):
+        """The run, the bytes that reached the queue meanwhile, and the titles of its jobs, one a
+        line, in the order of the jobs. Wine may hand the last job to the scheduler a moment
+        after the program has ended: the `jobs` expected are waited for (with none expected, a
+        second, in which a job sent by mistake would show)."""
         wait_for_queue()
-        for path in (self.output, self.titles):
-            open(path, "wb").close()
+        open(self.output, "wb").close()
+        before = max(completed_jobs(), default=0)
         run = self.run(program, folder, answers, environment, arguments)
-        wait_for_queue()
-        return run, open(self.output, "rb").read(), open(self.titles, "rb").read().decode()
+        give_up = time.monotonic() + (WAIT_SECONDS if jobs else 1)
+        while True:
+            wait_for_queue()
+            done = completed_jobs()
+            new = [job for job in sorted(done) if job > before]
+            if len(new) >= jobs and jobs or time.monotonic() > give_up:
+                break
+            time.sleep(0.1)
+        titles = "".join(done[job] + "\n" for job in new)
+        return run, open(self.output, "rb").read(), titles
 
     def default_printer_in_registry(self):
         query = command("wine", "reg", "query", WINDOWS_KEY, "/v", "Device",
@@ -199,7 +249,7 @@ class Test:
         lpt1_file = open(os.path.join(folder, "pacecard.out"), "rb").read()
         run, received, titles = self.spooled(self.pacecard, folder, "", default,
                                              ["-q", "-p", "-f", "prn", "-o", "spooled",
-                                              "SMP1231.DRF"])
+                                              "SMP1231.DRF"], jobs=6)
         self.check(run.returncode == 0, f"pacecard -p: {run.stderr!r}")
         self.check(received == lpt1_file and received.count(b"\f") == 6,
                    "pacecard's six reports reached the queue as the plain file got them")
@@ -229,13 +279,15 @@ class Test:
             before = {entry: open(os.path.join(folder, entry), "rb").read()
                       for entry in os.listdir(folder)
                       if entry.endswith((".DRF", ".INP", ".TMP", ".PRN", ".DAT"))}
-            run, received, _ = self.spooled(self.handicap, folder, DIALOGUE_TO_PRINTER, environment)
+            run, received, titles = self.spooled(self.handicap, folder, DIALOGUE_TO_PRINTER,
+                                                 environment, jobs=0)
             screen = run.stdout.decode()
             self.check(run.returncode == 1, f"{name}: the dialogue's exit status {run.returncode}")
             self.check(screen.endswith(" Cannot Open Printer " + printer + "\r\n\r\n")
                        or screen.endswith(" Cannot Open Printer " + printer + "\n\n"),
                        f"{name}: the dialogue ends with {screen[-160:]!r}")
-            self.check(received == b"", f"{name}: the queue received {len(received)} bytes")
+            self.check(received == b"" and titles == "",
+                       f"{name}: the queue received {len(received)} bytes, jobs {titles!r}")
             # Every file written before stays; the race's scratch report is there.
             for entry, bytes_before in before.items():
                 self.check(open(os.path.join(folder, entry), "rb").read() == bytes_before,
@@ -263,7 +315,7 @@ class Test:
 
 
 def main():
-    if len(sys.argv) != 9:
+    if len(sys.argv) != 8:
         sys.exit(__doc__)
     test = Test(sys.argv[1:])
     test.test_default_printer()

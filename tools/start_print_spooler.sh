@@ -3,7 +3,7 @@
 # running and adds the raw queue "handicap-raw", whose device is the backend tools/capture_backend
 # (installed as /usr/lib/cups/backend/handicap-capture), with device URI
 # handicap-capture:/var/spool/handicap-raw/jobs.out: every job's bytes are appended, unchanged, to
-# that file, and its title to jobs.out.titles. The test (tests/spooler_e2e_test.cpp) finds the queue by this name and the file from
+# that file. The test (tests/spooler_e2e_test.cpp) finds the queue by this name and the file from
 # the queue's device URI (lpstat -v handicap-raw), so nothing needs exporting. A second queue,
 # "handicap-refused", rejects every job (cupsreject): the Windows build's printing test
 # (tests/wine_spooler_test.py) sends it the job that the spooler refuses. CI runs this script
@@ -59,10 +59,10 @@ else
 fi
 install -m 0700 -o root -g root tools/capture_backend "$backend"
 
-# The output files may be cleared by a test run as any user.
+# The output file may be cleared by a test run as any user.
 mkdir -p "$(dirname "$output")"
-touch "$output" "$output.titles"
-chmod 0666 "$output" "$output.titles"
+touch "$output"
+chmod 0666 "$output"
 
 if [ "$(lpstat -v "$queue" 2>/dev/null)" = "device for $queue: $uri" ]; then
   echo "queue $queue is already there"
