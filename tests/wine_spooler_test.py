@@ -22,8 +22,13 @@ back. A stopped scheduler is, to the program, a scheduler it cannot reach: the r
 are pointed at a socket where none listens (CUPS_SERVER), which leaves the machine's scheduler to
 the other tests.
 
-Usage: wine_spooler_test.py EMULATOR WINE_PREFIX HANDICAP_EXE PRNSETUP_EXE PACECARD_EXE PACE_DAT
-                            CARD
+Every Wine program that starts in a prefix sets its default printer so, and the other tests'
+programs start in the build's prefix all the time: the test runs the programs under Wine itself
+in a prefix of its own (WINE_PREFIX, made by wineboot when it is not there). The queue is the
+machine's, and other runs may print to it meanwhile: a case whose queue got a job that is not the
+case's own is tried again, up to five times, then fails.
+
+Usage: wine_spooler_test.py WINE_PREFIX HANDICAP_EXE PRNSETUP_EXE PACECARD_EXE PACE_DAT CARD
 Exit status 77 (not run) when the scheduler or the queues are missing and CI is not set; with CI
 set that is a failure.
 """
@@ -42,6 +47,8 @@ REFUSED = "handicap-refused"
 DEVICE_PREFIX = f"device for {QUEUE}: handicap-capture:"
 WINDOWS_KEY = r"HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows"
 WAIT_SECONDS = 30
+# How the titles of the programs' jobs begin.
+OUR_TITLES = ("handicap: ", "pacecard: ", "prnsetup: ")
 
 # Answers that bring handicap to PACE (entry P) on the card's first race file, to the printer
 # ("n") or to the DOS file (the default), with PACE.DAT, and stop after the race.
@@ -57,7 +64,7 @@ def not_run(why):
 
 def command(*arguments, environment=None):
     return subprocess.run(arguments, capture_output=True, text=True,
-                          env=dict(os.environ, LC_ALL="C", **(environment or {})))
+                          env=dict(os.environ, **dict({"LC_ALL": "C"}, **(environment or {}))))
 
 
 def queue_file():
@@ -149,9 +156,15 @@ def as_line_printer_prints(report):
 
 class Test:
     def __init__(self, arguments):
-        (self.emulator, self.prefix, self.handicap, self.prnsetup, self.pacecard, pace_dat,
-         card) = arguments
+        (self.prefix, self.handicap, self.prnsetup, self.pacecard, pace_dat, card) = arguments
         self.prefix = os.path.abspath(self.prefix)
+        self.wine = {"WINEPREFIX": self.prefix, "WINEDEBUG": "-all", "LC_ALL": "C.UTF-8"}
+        if not os.path.exists(os.path.join(self.prefix, "system.reg")):
+            subprocess.run(["wineboot", "-i"], env=dict(os.environ, **self.wine),
+                           capture_output=True)
+            subprocess.run(["wineserver", "-w"], env=dict(os.environ, **self.wine))
+            assert os.path.exists(os.path.join(self.prefix, "system.reg")), \
+                f"wineboot could not make the Wine prefix {self.prefix}"
         self.pace_dat = open(pace_dat, "rb").read()
         self.card = open(card, "rb").read()
         self.demo_answers = open(os.path.join(os.path.dirname(card), "demo.answers")).read()
@@ -178,11 +191,23 @@ class Test:
     def run(self, program, folder, answers="", environment=None, arguments=()):
         environment = dict(environment or {})
         env = {k: v for k, v in os.environ.items() if k not in ("LPT1", "PRINTER", "LPDEST")}
+        env.update(self.wine)
         env.update(environment)
-        return subprocess.run([self.emulator, program, *arguments], cwd=folder,
+        return subprocess.run(["wine", program, *arguments], cwd=folder,
                               input=answers.encode(), capture_output=True, env=env)
 
     def spooled(self, program, folder, answers="", environment=None, arguments=(), jobs=1):
+        """spooled_once, tried again while another run's jobs came to the queue meanwhile."""
+        for _ in range(5):
+            run, received, titles = self.spooled_once(program, folder, answers, environment,
+                                                      arguments, jobs)
+            if all(title.startswith(OUR_TITLES) for title in titles.splitlines()):
+                return run, received, titles
+            print(f"another run printed to {QUEUE} meanwhile ({titles!r}): trying again",
+                  file=sys.stderr)
+        return run, received, titles
+
+    def spooled_once(self, program, folder, answers, environment, arguments, jobs):
         """The run, the bytes that reached the queue meanwhile, and the titles of its jobs, one a
         line, in the order of the jobs. Wine may hand the last job to the scheduler a moment
         after the program has ended: the `jobs` expected are waited for (with none expected, a
@@ -204,7 +229,7 @@ class Test:
 
     def default_printer_in_registry(self):
         query = command("wine", "reg", "query", WINDOWS_KEY, "/v", "Device",
-                        environment={"WINEPREFIX": self.prefix, "WINEDEBUG": "-all"})
+                        environment=self.wine)
         for line in query.stdout.splitlines():
             if line.strip().startswith("Device"):
                 return line.split("REG_SZ", 1)[1].strip()
@@ -214,7 +239,7 @@ class Test:
         # The registry value as the Windows control panel writes it.
         written = command("wine", "reg", "add", WINDOWS_KEY, "/v", "Device", "/t", "REG_SZ", "/d",
                           f"{QUEUE},winspool,Ne00:", "/f",
-                          environment={"WINEPREFIX": self.prefix, "WINEDEBUG": "-all"})
+                          environment=self.wine)
         assert written.returncode == 0, written.stdout + written.stderr
         default = {"PRINTER": QUEUE}
 
@@ -315,7 +340,7 @@ class Test:
 
 
 def main():
-    if len(sys.argv) != 8:
+    if len(sys.argv) != 7:
         sys.exit(__doc__)
     test = Test(sys.argv[1:])
     test.test_default_printer()
