@@ -3,11 +3,14 @@
 // a ".PRN" file.
 #include "pace/pace.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "console/fields.h"
 #include "console/line_device.h"
 #include "pace/analysis.h"
@@ -19,7 +22,9 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/printer.h"
+#include "platform/program.h"
 #include "platform/run_failure.h"
+#include "platform/system_files.h"
 #include "trans/race_file_format.h"
 
 namespace pace {
@@ -32,7 +37,8 @@ bool IsLoneNo(const std::string& answer) { return answer == "N  " || answer == "
 // The printer's bytes for the dialogue: a printer that fails ends the run at that very write.
 class DialoguePrinter : public console::ByteSink {
  public:
-  DialoguePrinter() : printer_(platform::ValueOrEndRun(platform::Printer::Open())) {}
+  explicit DialoguePrinter(const std::string& title)
+      : printer_(platform::ValueOrEndRun(platform::Printer::Open(title))) {}
 
   void Write(std::string_view bytes) override {
     printer_->Write(bytes);
@@ -48,10 +54,10 @@ class DialoguePrinter : public console::ByteSink {
 // a DOS file that stores every line as written.
 class Report {
  public:
-  // `file_name` empty: the printer.
-  explicit Report(const std::string& file_name) {
+  // `file_name` empty: the printer, `printer_title` naming its job.
+  Report(const std::string& file_name, const std::string& printer_title) {
     if (file_name.empty()) {
-      printer_ = std::make_unique<DialoguePrinter>();
+      printer_ = std::make_unique<DialoguePrinter>(printer_title);
       device_ = std::make_unique<console::LineDevice>(*printer_);
     } else {
       file_ = std::make_unique<platform::TextFileWriter>(file_name);
@@ -128,12 +134,14 @@ class Pace {
         kColumn, std::string(" Use Std. Data File ") + platform::kStandardDataFile + " (Y/N)? Y");
     ReportHeader header{settings_.drf_file_name,
                         console::FormatText(platform::kStandardDataFile, kDataFileNameWidth)};
-    if (IsLoneNo(console_.Read(3))) {
+    const bool alternate = IsLoneNo(console_.Read(3));
+    if (alternate) {
       console_.EmptyLine();
       console_.At(kColumn, " Enter Alternate Data File Name?");
       header.data_file_name = console_.Read(kDataFileNameWidth);
     }
-    const PaceData data = platform::ValueOrEndRun(ReadPaceData(header.data_file_name));
+    const PaceData data = platform::ValueOrEndRun(
+        ReadPaceData(alternate ? header.data_file_name : StandardDataFile()));
 
     // The last race's lines are read into again: a record read whole sets every field, and one
     // that is not is read again into the cleared values.
@@ -156,7 +164,8 @@ class Pace {
 
     Report report(to_printer ? std::string()
                              : platform::FileNameFromBase(report_name_field.substr(0, 8),
-                                                          platform::kReportFileSuffix));
+                                                          platform::kReportFileSuffix),
+                  "handicap: " + race_name);
     WriteReport(analysis, header, detail_records, report.sink());
 
     console_.EmptyLine();
@@ -202,8 +211,31 @@ class Pace {
     }
   }
 
+  // The standard data file: the current directory's, as ever; when it has none, the one installed
+  // with the programs (platform/program.h), which the first race that uses it names on standard
+  // error. Either way the report names it PACE.DAT.
+  std::string StandardDataFile() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::exists(platform::PathOf(platform::ResolveExisting(platform::kStandardDataFile)),
+                   error)) {
+      return platform::kStandardDataFile;
+    }
+    const std::string installed = platform::InstalledDataFile();
+    if (installed.empty()) return platform::kStandardDataFile;
+    if (!installed_named_) {
+      console::FlushStandardOutput();
+      std::fprintf(stderr, "%s is not in the current folder: using the installed %s\n",
+                   platform::kStandardDataFile, installed.c_str());
+      std::fflush(stderr);
+      installed_named_ = true;
+    }
+    return installed;
+  }
+
   console::Console& console_;
   const platform::RunSettings& settings_;
+  bool installed_named_ = false;
   int16_t race_number_ = 1;
   bool number_asked_ = false;
   std::string line_record_;  // read into again, race after race

@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backtest/backtest.h"
@@ -46,23 +47,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The standard data file: the current directory's, else the one beside the program (a folder
-// unpacked from the Windows zip) or the sample installed under the program's prefix or the
-// install prefix, else the source tree's for a build that is not installed.
+// The standard data file: the current directory's, else the one installed with the programs
+// (platform/program.h), as the dialogue finds it, else the source tree's for a build that is not
+// installed.
 std::string StandardDataFile() {
   const std::string here = platform::ResolveExisting(platform::kStandardDataFile);
   if (fs::is_regular_file(platform::PathOf(here))) return here;
-  const fs::path program = platform::ProgramFolder();
-  std::vector<fs::path> places;
-  if (!program.empty()) {
-    places.push_back(program / platform::kStandardDataFile);
-    places.push_back(program.parent_path() / "share/handicap" / platform::kStandardDataFile);
-  }
-  places.push_back(fs::path(HANDICAP_DATA_DIR) / platform::kStandardDataFile);
-  places.push_back(fs::path(HANDICAP_SOURCE_DIR) / "pace" / platform::kStandardDataFile);
-  for (const fs::path& place : places) {
-    if (fs::is_regular_file(place)) return platform::TextOf(place);
-  }
+  if (std::string installed = platform::InstalledDataFile(); !installed.empty()) return installed;
+  const fs::path source = fs::path(HANDICAP_SOURCE_DIR) / "pace" / platform::kStandardDataFile;
+  if (fs::is_regular_file(source)) return platform::TextOf(source);
   return platform::kStandardDataFile;
 }
 
@@ -76,7 +69,8 @@ struct CardJob {
   std::optional<platform::Result<cardrun::Card>> read_first;
   std::vector<std::string> messages;
   bool failed = false;
-  std::vector<std::vector<std::string>> reports;  // to print
+  // To print: each race's report, and the title of its printer job.
+  std::vector<std::pair<std::string, std::vector<std::string>>> reports;
   bool done = false;
 };
 
@@ -264,14 +258,20 @@ void WorkCard(Run& run, size_t index) {
   progress.CardDone(
       index, std::to_string(results.size()) + " races, " + std::to_string(horses) + " horses");
   if (run.options.print) {
-    for (cardrun::RaceResult& race : results) job.reports.push_back(std::move(race.report));
+    for (cardrun::RaceResult& race : results) {
+      job.reports.emplace_back(
+          "pacecard: " + job.name + " race " + std::to_string(race.race_number),
+          std::move(race.report));
+    }
   }
 }
 
 // The printer: each race's report as the dialogue's printer route sends it.
 platform::Status PrintReports(const CardJob& job) {
-  for (const std::vector<std::string>& report : job.reports) {
-    if (platform::Status printed = platform::PrintLines(report); !printed.ok()) return printed;
+  for (const auto& [title, report] : job.reports) {
+    if (platform::Status printed = platform::PrintLines(report, title); !printed.ok()) {
+      return printed;
+    }
   }
   return {};
 }
@@ -285,7 +285,7 @@ void CardDone(Run& run, CardJob& job) {
        ++run.next_to_print) {
     CardJob& next = run.jobs[run.next_to_print];
     if (run.printed.ok()) run.printed = PrintReports(next);
-    std::vector<std::vector<std::string>>().swap(next.reports);
+    decltype(next.reports)().swap(next.reports);
   }
 }
 

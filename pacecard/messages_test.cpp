@@ -31,6 +31,8 @@ TEST(Messages, AFailureIsWordedFromItsFileAndItsAccount) {
            {Failure::CannotWrite("o/A.PRN", "No space left on device"), "",
             "o/A.PRN: cannot be written: No space left on device"},
            {Failure::Printer("|lp"), "", "|lp: the printer cannot be opened"},
+           {Failure::Printer("Office Laser", "the Windows spooler refused the job"), "",
+            "Office Laser: the Windows spooler refused the job"},
            {Failure::NotACard("E.DRF", "empty file: no DRF record"), "",
             "E.DRF: empty file: no DRF record"},
            {Failure::Folder("out/SMP1231", "the card's folder is left as it was"), "",

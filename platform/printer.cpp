@@ -1,12 +1,12 @@
 // The printer "LPT1" (see printer.h): what every system shares; printer_posix.cpp and
-// printer_windows.cpp open and close its streams.
+// printer_windows.cpp open and close its streams and start the spooler's jobs.
 #include "platform/printer.h"
 
 #include "console/console.h"
 
 namespace platform {
 
-Result<std::unique_ptr<Printer>> Printer::Open() {
+Result<std::unique_ptr<Printer>> Printer::Open(const std::string& title) {
   std::unique_ptr<Printer> printer(new Printer());
   printer->target_ = PrinterTarget();
   if (printer->target_[0] == '|') {
@@ -17,6 +17,10 @@ Result<std::unique_ptr<Printer>> Printer::Open() {
     std::fflush(nullptr);
     printer->stream_ = OpenPrinterCommand(printer->target_.substr(1));
   } else {
+    Result<std::unique_ptr<SpoolerJob>> job = StartSpoolerJob(printer->target_, title);
+    if (!job.ok()) return std::move(job).failure();
+    printer->job_ = std::move(*job);
+    if (printer->job_ != nullptr) return printer;
     printer->stream_ = OpenPrinterPath(printer->target_);
   }
   if (printer->stream_ == nullptr) return Failure::Printer(printer->target_);
@@ -46,11 +50,23 @@ void Printer::Fail() {
 }
 
 void Printer::Write(std::string_view bytes) {
+  if (job_ != nullptr) {
+    if (Status wrote = job_->Write(bytes); !wrote.ok()) {
+      job_.reset();
+      status_ = std::move(wrote);
+    }
+    return;
+  }
   if (stream_ == nullptr) return;
   if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) Fail();
 }
 
 Status Printer::Close() {
+  if (job_ != nullptr) {
+    status_ = job_->End();
+    job_.reset();
+    return status_;
+  }
   if (stream_ == nullptr) return status_;
   bool failed = std::fflush(stream_) != 0 || std::ferror(stream_) != 0;
   if (is_command_) {
@@ -64,8 +80,8 @@ Status Printer::Close() {
   return status_;
 }
 
-Status PrintLines(const std::vector<std::string>& lines) {
-  Result<std::unique_ptr<Printer>> printer = Printer::Open();
+Status PrintLines(const std::vector<std::string>& lines, const std::string& title) {
+  Result<std::unique_ptr<Printer>> printer = Printer::Open(title);
   if (!printer.ok()) return std::move(printer).failure();
   console::LineDevice device(**printer);
   for (const std::string& line : lines) {

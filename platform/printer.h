@@ -5,9 +5,14 @@
 // be opened or written (a command that exits early or fails included) fails with its target
 // (result.h; the dialogue says " Cannot Open Printer " and the target).
 //
-// On Windows (printer_windows.cpp) the path may name a device (LPT1, PRN, COM1, a shared printer
-// \\SERVER\PRINTER) or a file; a command is run by the command interpreter, its input in binary
-// mode; unset or empty, the printer is the device LPT1. The bytes are never changed on the way.
+// On Windows (printer_windows.cpp), unset or empty, the printer is the Windows default printer,
+// reached through the spooler: each time the printer is opened is one raw job of exactly the bytes
+// written, under the title the caller gives (the race). A value equal to the name of an installed
+// printer ("Office Laser") is that printer, through the spooler in the same way; any other value
+// is read as on Linux: a path that may name a device (LPT1, PRN, COM1, a shared printer
+// \\SERVER\PRINTER) or a file, or a command run by the command interpreter, its input in binary
+// mode. No default printer, or a spooler that refuses the job, is a printer failure naming the
+// printer and saying why. The bytes are never changed on the way.
 #ifndef PLATFORM_PRINTER_H_
 #define PLATFORM_PRINTER_H_
 
@@ -22,7 +27,8 @@
 
 namespace platform {
 
-// The printer when LPT1 is unset: "/dev/lp0" on Linux, "LPT1" on Windows.
+// The printer when LPT1 is unset, as the usage names it: "/dev/lp0" on Linux, "the Windows default
+// printer" on Windows.
 extern const char kDefaultPrinter[];
 
 // The LPT1 setting, or its default.
@@ -35,10 +41,28 @@ std::FILE* OpenPrinterCommand(const std::string& command);
 std::FILE* OpenPrinterPath(const std::string& path);
 bool ClosePrinterCommand(std::FILE* stream);
 
+// A raw job of the system's spooler: the bytes written reach the printer unchanged. Its failures
+// name the printer and say why. A job destroyed before it is ended is ended (what was written is
+// printed), as a stream closed is sent.
+class SpoolerJob {
+ public:
+  virtual ~SpoolerJob() = default;
+  virtual Status Write(std::string_view bytes) = 0;
+  // Hands the job to the spooler, which prints it.
+  virtual Status End() = 0;
+};
+
+// The job titled `title` for the printer of the system's spooler that `target` (PrinterTarget())
+// names; null when `target` names none (a path or a device, for OpenPrinterPath). On Linux always
+// null: its spooler is reached through a command ("|lp -o raw").
+Result<std::unique_ptr<SpoolerJob>> StartSpoolerJob(const std::string& target,
+                                                    const std::string& title);
+
 class Printer : public console::ByteSink {
  public:
-  // Opens the printer named by PrinterTarget().
-  static Result<std::unique_ptr<Printer>> Open();
+  // Opens the printer named by PrinterTarget(); `title` names the job where the printer is a
+  // spooler's ("handicap: ABCR1.TMP").
+  static Result<std::unique_ptr<Printer>> Open(const std::string& title);
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
   ~Printer() override;
@@ -55,13 +79,14 @@ class Printer : public console::ByteSink {
 
   std::string target_;
   std::FILE* stream_ = nullptr;
+  std::unique_ptr<SpoolerJob> job_;
   bool is_command_ = false;
   Status status_;
 };
 
 // The lines of a report sent to the printer as the dialogue's printer route sends them, then a
-// page eject: the printer opened, written and closed.
-Status PrintLines(const std::vector<std::string>& lines);
+// page eject: the printer opened (a job titled `title`), written and closed.
+Status PrintLines(const std::vector<std::string>& lines, const std::string& title);
 
 }  // namespace platform
 

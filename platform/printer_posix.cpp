@@ -1,5 +1,5 @@
 // The printer's streams on Linux (see printer.h): a command through popen, a path opened for
-// appending, created when missing unless it is under /dev.
+// appending, created when missing unless it is under /dev; no spooler's job of its own.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +28,11 @@ std::FILE* OpenPrinterPath(const std::string& path) {
   std::FILE* stream = fdopen(fd, "ab");
   if (stream == nullptr) ::close(fd);
   return stream;
+}
+
+// Linux's spooler is reached through a command: LPT1 names no printer of its own.
+Result<std::unique_ptr<SpoolerJob>> StartSpoolerJob(const std::string&, const std::string&) {
+  return std::unique_ptr<SpoolerJob>();
 }
 
 bool ClosePrinterCommand(std::FILE* stream) {

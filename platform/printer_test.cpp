@@ -16,7 +16,7 @@
 namespace platform {
 
 Status PrinterTest::Send(const std::string& bytes) {
-  Result<std::unique_ptr<Printer>> printer = Printer::Open();
+  Result<std::unique_ptr<Printer>> printer = Printer::Open("printer test");
   if (!printer.ok()) return std::move(printer).failure();
   (*printer)->Write(bytes);
   return (*printer)->Close();

@@ -1,21 +1,137 @@
-// The printer's streams on Windows (see printer.h): a device (LPT1, PRN, COM1, a shared printer)
-// or a file, opened by its wide name for appending in binary mode; or a command run by the
-// command interpreter, its input in binary mode.
+// The printer on Windows (see printer.h): the Windows default printer, or an installed printer
+// named by LPT1, through the spooler, one raw job each time it is opened; else a device (LPT1,
+// PRN, COM1, a shared printer) or a file, opened by its wide name for appending in binary mode; or
+// a command run by the command interpreter, its input in binary mode.
 #include <windows.h>
+// (after windows.h, which it needs)
+#include <winspool.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/printer.h"
 #include "platform/wide_text.h"
 
 namespace platform {
 
-const char kDefaultPrinter[] = "LPT1";
+const char kDefaultPrinter[] = "the Windows default printer";
+
+namespace {
+
+constexpr char kRefused[] = "the Windows spooler refused the job";
+
+// Whether `name` is the name of a printer installed on this computer (its own, or a connection
+// to another's), the case of its letters aside as Windows does.
+bool IsInstalledPrinter(const std::wstring& name) {
+  const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+  DWORD needed = 0;
+  DWORD count = 0;
+  EnumPrintersW(flags, nullptr, 4, nullptr, 0, &needed, &count);
+  if (needed == 0) return false;
+  // PRINTER_INFO_4W holds pointers: the buffer is aligned for them.
+  std::vector<PRINTER_INFO_4W> printers(needed / sizeof(PRINTER_INFO_4W) + 1);
+  if (!EnumPrintersW(flags, nullptr, 4, reinterpret_cast<BYTE*>(printers.data()),
+                     static_cast<DWORD>(printers.size() * sizeof(PRINTER_INFO_4W)), &needed,
+                     &count)) {
+    return false;
+  }
+  for (DWORD i = 0; i < count; ++i) {
+    if (printers[i].pPrinterName != nullptr &&
+        CompareStringOrdinal(printers[i].pPrinterName, -1, name.c_str(), -1, TRUE) == CSTR_EQUAL) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The name of the Windows default printer; empty when there is none.
+std::wstring DefaultPrinterName() {
+  DWORD size = 0;
+  GetDefaultPrinterW(nullptr, &size);
+  if (size == 0) return {};
+  std::wstring name(size, L'\0');
+  if (!GetDefaultPrinterW(name.data(), &size)) return {};
+  name.resize(wcsnlen(name.c_str(), name.size()));
+  return name;
+}
+
+// One raw job of a printer of the spooler: started when made, ended once.
+class RawJob : public SpoolerJob {
+ public:
+  RawJob(HANDLE printer, std::string name) : printer_(printer), name_(std::move(name)) {}
+  RawJob(const RawJob&) = delete;
+  RawJob& operator=(const RawJob&) = delete;
+  ~RawJob() override {
+    if (printer_ == nullptr) return;
+    EndDocPrinter(printer_);
+    ClosePrinter(printer_);
+  }
+
+  Status Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const DWORD asked = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 20));
+      DWORD wrote = 0;
+      if (!WritePrinter(printer_, const_cast<char*>(bytes.data()), asked, &wrote) || wrote == 0) {
+        Abort();
+        return Failure::Printer(name_, kRefused);
+      }
+      bytes.remove_prefix(wrote);
+    }
+    return {};
+  }
+
+  Status End() override {
+    const bool ended = EndDocPrinter(printer_);
+    ClosePrinter(printer_);
+    printer_ = nullptr;
+    if (!ended) return Failure::Printer(name_, kRefused);
+    return {};
+  }
+
+ private:
+  void Abort() {
+    AbortPrinter(printer_);
+    ClosePrinter(printer_);
+    printer_ = nullptr;
+  }
+
+  HANDLE printer_;
+  std::string name_;  // as messages name it
+};
+
+}  // namespace
 
 std::string PrinterTarget() {
   const wchar_t* value = _wgetenv(L"LPT1");
   if (value == nullptr || *value == L'\0') return kDefaultPrinter;
   return Utf8Of(value);
+}
+
+Result<std::unique_ptr<SpoolerJob>> StartSpoolerJob(const std::string& target,
+                                                    const std::string& title) {
+  std::wstring name;
+  if (target == kDefaultPrinter) {
+    name = DefaultPrinterName();
+    if (name.empty()) return Failure::Printer(target, "no printer is set as the default");
+  } else {
+    // A path or a shared printer (\\SERVER\PRINTER) stays one, whatever printers there are.
+    name = WideOf(target);
+    if (target.find_first_of("\\/") != std::string::npos || !IsInstalledPrinter(name)) {
+      return std::unique_ptr<SpoolerJob>();
+    }
+  }
+  const std::string shown = Utf8Of(name);
+  HANDLE printer = nullptr;
+  if (!OpenPrinterW(name.data(), &printer, nullptr)) return Failure::Printer(shown);
+  std::wstring document = WideOf(title);
+  std::wstring datatype = L"RAW";
+  DOC_INFO_1W info{document.data(), nullptr, datatype.data()};
+  if (StartDocPrinterW(printer, 1, reinterpret_cast<BYTE*>(&info)) == 0) {
+    ClosePrinter(printer);
+    return Failure::Printer(shown, kRefused);
+  }
+  return std::unique_ptr<SpoolerJob>(std::make_unique<RawJob>(printer, shown));
 }
 
 std::FILE* OpenPrinterCommand(const std::string& command) {

@@ -1,5 +1,7 @@
-// The printer's cases of Windows: LPT1 unset is the device LPT1 (in the tests' Wine prefix that
-// device is the file WINE_LPT1_FILE), a device that is not there, a path with a drive letter.
+// The printer's cases of Windows: LPT1 unset is the Windows default printer (printed to by
+// tests/wine_spooler_test.py, which holds the spooler's queue), the device LPT1 named (in the
+// tests' Wine prefix that device is the file WINE_LPT1_FILE), a name that no printer has, a device
+// that is not there, a path with a drive letter.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,15 +15,26 @@
 namespace platform {
 namespace {
 
-TEST_F(PrinterTest, UnsetIsTheDeviceLpt1) {
+TEST_F(PrinterTest, UnsetIsTheWindowsDefaultPrinter) {
   UnsetVariable("LPT1");
-  EXPECT_EQ(PrinterTarget(), "LPT1");
+  EXPECT_EQ(PrinterTarget(), "the Windows default printer");
   SetVariable("LPT1", "");
-  EXPECT_EQ(PrinterTarget(), "LPT1");
+  EXPECT_EQ(PrinterTarget(), "the Windows default printer");
+}
+
+TEST_F(PrinterTest, TheDeviceLpt1Named) {
+  SetVariable("LPT1", "LPT1");
   const std::string before = ScratchDirectory::Read(WINE_LPT1_FILE);
   ASSERT_TRUE(Send(std::string("\x1b\x0fLPT1\r\n\x0c", 9)).ok());
   EXPECT_EQ(ScratchDirectory::Read(WINE_LPT1_FILE),
             before + std::string("\x1b\x0fLPT1\r\n\x0c", 9));
+}
+
+TEST_F(PrinterTest, ANameThatNoPrinterHasIsAFile) {
+  ScratchDirectory dir;
+  SetVariable("LPT1", "No Such Laser");
+  ASSERT_TRUE(Send("AB\r\n").ok());
+  EXPECT_EQ(ScratchDirectory::Read("No Such Laser"), "AB\r\n");
 }
 
 TEST_F(PrinterTest, AMissingDeviceIsAPrinterFailure) {

@@ -12,6 +12,12 @@
 // replaced by the names of the files it matches, in name order, behind its folder as written
 // (cmd.exe and PowerShell leave wildcards to the program); one that matches nothing stays as it
 // is. On Linux they are the bytes given, which the shell has expanded.
+//
+// InstalledDataFile: the standard data file (PACE.DAT) installed with the programs, for a current
+// folder that has none: on Windows the one beside the program's .exe (the folder it was installed
+// or unpacked into); on Linux the one beside the program, else in the share folder of the
+// program's prefix (/usr/bin/handicap: /usr/share/handicap/PACE.DAT), else in that of the prefix
+// the build was configured for. Empty when none of them is a file.
 #ifndef PLATFORM_PROGRAM_H_
 #define PLATFORM_PROGRAM_H_
 
@@ -23,6 +29,8 @@ namespace platform {
 void StartProgram();
 
 unsigned long ProcessId();
+
+std::string InstalledDataFile();
 
 class ProgramArguments {
  public:

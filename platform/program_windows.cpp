@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
+#include "platform/file_names.h"
 #include "platform/program.h"
+#include "platform/system_files.h"
 #include "platform/wide_text.h"
 
 namespace platform {
@@ -43,6 +46,14 @@ void StartProgram() {
 }
 
 unsigned long ProcessId() { return static_cast<unsigned long>(GetCurrentProcessId()); }
+
+std::string InstalledDataFile() {
+  const std::filesystem::path program = ProgramFolder();
+  if (program.empty()) return {};
+  const std::filesystem::path beside = program / kStandardDataFile;
+  std::error_code error;
+  return std::filesystem::is_regular_file(beside, error) ? TextOf(beside) : std::string();
+}
 
 ProgramArguments::ProgramArguments(int argc, char** argv, Wildcards wildcards) {
   int count = 0;

@@ -52,9 +52,13 @@ struct Failure {
   static Failure TooShort(std::string file) {
     return {Kind::kTooShort, std::move(file), 0, "is too short"};
   }
-  static Failure Printer(std::string target) {
-    return {Kind::kPrinter, std::move(target), 0, "the printer cannot be opened"};
+  // `why`, when given, says what the system found in place of "the printer cannot be opened":
+  // "the Windows spooler refused the job".
+  static Failure Printer(std::string target, std::string why = "") {
+    return {Kind::kPrinter, std::move(target), 0,
+            why.empty() ? kPrinterCannotBeOpened : std::move(why)};
   }
+  static constexpr char kPrinterCannotBeOpened[] = "the printer cannot be opened";
   // The kinds whose account is made where they are found.
   static Failure NotACard(std::string file, std::string what) {
     return {Kind::kNotACard, std::move(file), 0, std::move(what)};

@@ -14,7 +14,8 @@ std::string DialogueText(const Failure& failure) {
     case Failure::Kind::kTooShort:
       return " File " + failure.file + " Is Too Short";
     case Failure::Kind::kPrinter:
-      return " Cannot Open Printer " + failure.file;
+      return " Cannot Open Printer " + failure.file +
+             (failure.what == Failure::kPrinterCannotBeOpened ? "" : " (" + failure.what + ")");
     case Failure::Kind::kNotACard:
     case Failure::Kind::kFolder:
     case Failure::Kind::kNotOnTheCard:

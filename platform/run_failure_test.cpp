@@ -20,6 +20,8 @@ TEST(DialogueText, EachKindInTheDialoguesWords) {
            {Failure::CannotWrite("PGFILE", "No space left on device"), " Cannot Write File PGFILE"},
            {Failure::TooShort("ABCR1.TMP"), " File ABCR1.TMP Is Too Short"},
            {Failure::Printer("|lp -o raw"), " Cannot Open Printer |lp -o raw"},
+           {Failure::Printer("Office Laser", "the Windows spooler refused the job"),
+            " Cannot Open Printer Office Laser (the Windows spooler refused the job)"},
            {Failure::NotACard("E.DRF", "empty file: no DRF record"),
             " E.DRF: empty file: no DRF record"},
        }) {

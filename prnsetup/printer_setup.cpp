@@ -23,7 +23,8 @@ int RunPrinterSetup(console::Console& console) {
   std::string answer = console.Read(4);
   bool dot_matrix = answer == "N   " || answer == "n   ";
   platform::Status printed = [dot_matrix] {
-    platform::Result<std::unique_ptr<platform::Printer>> printer = platform::Printer::Open();
+    platform::Result<std::unique_ptr<platform::Printer>> printer =
+        platform::Printer::Open("prnsetup: printer set-up");
     if (!printer.ok()) return platform::Status(std::move(printer).failure());
     console::LineDevice lpt1(**printer);
     if (dot_matrix) {

@@ -8,6 +8,7 @@
 
 #include "tests/e2e_fixtures.h"
 #include "tests/expected_messages.h"
+#include "tests/system_cases.h"
 
 namespace tests {
 namespace {
@@ -213,6 +214,51 @@ TEST_F(PaceRun, RaceWithoutLinesAndAnAlternateDataFile) {
   EXPECT_NE(PaceScreen(run).find(Col20(" Use Std. Data File PACE.DAT (Y/N)? Y") + "\r\n" +
                                  Col20(" Enter Alternate Data File Name?") + "\r\n"),
             std::string::npos);
+}
+
+// The standard data file of a folder that has none: the one installed with the program, named
+// once on standard error however many races use it; the folder's own, when it has one, before
+// it; neither, the failure of today. The report names it PACE.DAT in every case.
+TEST(PaceInstalledDataFile, UsedWhereTheFolderHasNone) {
+  // Values that give other figures than kPaceDat's: a data file not to be used.
+  const char kOtherPaceDat[] = "  .000\r\n  .000\r\n21.000\r\n  .250\r\n";
+  struct Case {
+    const char* name;
+    const char* installed;  // PACE.DAT installed with the program, or none
+    const char* here;       // the current folder's, or none
+    bool uses_installed;
+  };
+  for (const Case& c :
+       {Case{"installed_only", kPaceDat, nullptr, true},
+        Case{"both", kOtherPaceDat, kPaceDat, false}, Case{"neither", nullptr, nullptr, false}}) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = NewScratchDirectory(std::string("pace_installed_") + c.name);
+    const InstalledCopy copy = InstallCopy(HANDICAP_EXE, dir + "/prefix");
+    if (c.installed != nullptr) WriteBytes(copy.data_file, c.installed);
+    const std::string work = dir + "/work";
+    std::filesystem::create_directories(work);
+    if (c.here != nullptr) WriteBytes(work + "/PACE.DAT", c.here);
+    WriteBytes(work + "/ABCR1.TMP", kTwoHorseRace);
+    WriteBytes(work + "/ABCR2.TMP", kTwoHorseRace);
+    // Two races, each on its DOS file with the standard data file.
+    ProgramRun run = RunProgram(copy.program, work, std::string(kToPace) + "\n\n\n\n\n\n\nN\n");
+    if (c.installed == nullptr && c.here == nullptr) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_TRUE(run.screen.ends_with(Col20(" Use Std. Data File PACE.DAT (Y/N)? Y") +
+                                       Col20(expected::CannotOpenFile("PACE.DAT")) + "\r\n\r\n"))
+          << run.screen;
+      EXPECT_EQ(run.errors, "");
+      continue;
+    }
+    ASSERT_EQ(run.status, 0) << run.errors;
+    for (const char* report : {"/ABCR1.PRN", "/ABCR2.PRN"}) {
+      EXPECT_EQ(ReadBytes(work + report), AsDosFile(TwoHorseReport())) << report;
+    }
+    EXPECT_EQ(run.errors, c.uses_installed ? "PACE.DAT is not in the current folder: using the "
+                                             "installed " +
+                                                 copy.data_file + "\n"
+                                           : "");
+  }
 }
 
 TEST_F(PaceRun, RaceFileOfOneRecordIsTooShort) {

@@ -6,7 +6,7 @@
 
 namespace tests {
 
-const char kDefaultPrinter[] = "LPT1";
+const char kDefaultPrinter[] = "the Windows default printer";
 
 // Windows has no /dev: a device name of its own that no device has.
 const char kMissingPrinter[] = "\\\\.\\NO-SUCH-PRINTER";
@@ -16,6 +16,15 @@ std::string CaptureCommand(const std::string& file) {
   namespace fs = std::filesystem;
   return "|" + platform::TextOf(fs::absolute(platform::PathOf(CAPTURE_EXE)).make_preferred()) +
          " " + file;
+}
+
+InstalledCopy InstallCopy(const std::string& program, const std::string& prefix) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::absolute(platform::PathOf(prefix)).make_preferred();
+  fs::create_directories(root);
+  const fs::path copy = root / platform::PathOf(program).filename();
+  fs::copy_file(platform::PathOf(program), copy, fs::copy_options::overwrite_existing);
+  return {platform::TextOf(copy), platform::TextOf(root / "PACE.DAT")};
 }
 
 std::string Joined(std::initializer_list<std::string> parts) {

@@ -1,6 +1,7 @@
 // The cases of Windows' own, run on the .exe: a card named by a path with a drive letter and
-// backslashes, the printer with LPT1 unset (the device LPT1; in the tests' Wine prefix that device
-// is the file WINE_LPT1_FILE), two cards whose names differ only in case, wildcards that the
+// backslashes, the printer LPT1 named (the device LPT1; in the tests' Wine prefix that device is
+// the file WINE_LPT1_FILE; LPT1 unset is the Windows default printer, tried with the spooler by
+// tests/wine_spooler_test.py), two cards whose names differ only in case, wildcards that the
 // program expands itself, a card in a folder of non-ASCII name, PACE.DAT beside the program.
 #include <gtest/gtest.h>
 
@@ -52,10 +53,10 @@ TEST(Windows, ACardNamedWithADriveLetterAndBackslashes) {
   EXPECT_EQ(bad.errors, "pacecard: " + expected::CannotBeOpened(missing) + "\n");
 }
 
-TEST(Windows, WithLpt1UnsetThePrinterIsTheDeviceLpt1) {
-  std::string dir = NewScratchDirectory("windows_lpt1_unset");
+TEST(Windows, TheDeviceLpt1Named) {
+  std::string dir = NewScratchDirectory("windows_lpt1_device");
   const std::string before = ReadBytes(WINE_LPT1_FILE);
-  ProgramRun run = RunProgram(PRNSETUP_EXE, dir, "N\n", {{"LPT1", ""}});
+  ProgramRun run = RunProgram(PRNSETUP_EXE, dir, "N\n", {{"LPT1", "LPT1"}});
   ASSERT_EQ(run.status, 0) << run.errors;
   // Other tests may print to the device at the same time: the bytes are in it after what was.
   const std::string after = ReadBytes(WINE_LPT1_FILE);

@@ -4,7 +4,9 @@
 # (installed as /usr/lib/cups/backend/handicap-capture), with device URI
 # handicap-capture:/var/spool/handicap-raw/jobs.out: every job's bytes are appended, unchanged, to
 # that file. The test (tests/spooler_e2e_test.cpp) finds the queue by this name and the file from
-# the queue's device URI (lpstat -v handicap-raw), so nothing needs exporting. CI runs this script
+# the queue's device URI (lpstat -v handicap-raw), so nothing needs exporting. A second queue,
+# "handicap-refused", rejects every job (cupsreject): the Windows build's printing test
+# (tests/wine_spooler_test.py) sends it the job that the spooler refuses. CI runs this script
 # before the tests. Run it as root; running it again does no harm (it re-enables the queue).
 # Exits non-zero with a message when cupsd is missing or cannot be started.
 # Usage: tools/start_print_spooler.sh
@@ -73,5 +75,17 @@ fi
 lpadmin -p "$queue" -o printer-error-policy=abort-job -o printer-is-shared=false
 cupsenable "$queue"
 cupsaccept "$queue"
-lpstat -p "$queue" -v "$queue"
-echo "jobs sent to $queue are appended to $output"
+
+# The queue that refuses every job it is sent, with the reason the test looks for.
+refused=handicap-refused
+refused_uri=handicap-capture:$(dirname "$output")/refused.out
+if [ "$(lpstat -v "$refused" 2>/dev/null)" != "device for $refused: $refused_uri" ]; then
+  echo "adding raw queue $refused (device URI $refused_uri), which refuses every job"
+  lpadmin -p "$refused" -v "$refused_uri" -m raw 2>/dev/null || lpadmin -p "$refused" -v "$refused_uri"
+fi
+lpadmin -p "$refused" -o printer-is-shared=false
+cupsenable "$refused"
+cupsreject -r "refuses every job" "$refused"
+
+lpstat -p "$queue" -v "$queue" -p "$refused" -a "$refused"
+echo "jobs sent to $queue are appended to $output; $refused refuses every job"
