@@ -4,11 +4,12 @@
 # uninstaller), a card opened through the file type's registered command, a silent uninstall
 # through the uninstaller's registered command (nothing left but the user's own files and keys);
 # then the same for every user of the machine (/AllUsers) into a card folder that was there.
-# Usage: tests/installer_under_wine.sh SETUP.exe REGISTERED_COMMAND.exe SAMPLE_CARD VERSION
+# Usage: tests/installer_under_wine.sh SETUP.exe REGISTERED_COMMAND.exe SOURCE_DIR VERSION
 set -euo pipefail
 [ $# -eq 4 ] ||
-  { echo "usage: installer_under_wine.sh SETUP REGISTERED_COMMAND CARD VERSION" >&2; exit 2; }
-setup=$1 registered=$2 card=$3 version=$4
+  { echo "usage: installer_under_wine.sh SETUP REGISTERED_COMMAND SOURCE_DIR VERSION" >&2; exit 2; }
+setup=$1 registered=$2 source=$3 version=$4
+card=$source/sample/SMP1231.DRF answers=$source/sample/demo.answers
 work=$(mktemp -d "${TMPDIR:-/tmp}/handicap-installer-XXXXXX")
 export WINEPREFIX=$work/prefix WINEDEBUG=-all LC_ALL=C.UTF-8
 cleanup() {
@@ -89,9 +90,6 @@ instdir="C:\\users\\$user\\AppData\\Local\\Programs\\handicap"
 expect_equal "the program folder's files" "$installed_files" "$(tree "$programs_user")"
 expect_equal "the Start-menu entries" "$menu_entries" "$(tree "$menu_user")"
 [ -d "$c/cards" ] || fail "the card folder C:\\cards was not made"
-dialogue="$c/$menu_user/handicap dialogue.lnk"
-lnk_has "$dialogue" "/k \"\"$instdir\\handicap.exe\"\"" || fail "the dialogue's entry does not run handicap.exe in cmd /k"
-lnk_has "$dialogue" 'C:\cards' || fail "the dialogue's entry does not open in the card folder"
 lnk_has "$c/$menu_user/Handicap a card with pacecard.lnk" "$instdir\\open-card.exe" ||
   fail "the pacecard entry does not start open-card.exe"
 cmp -s "$c/$programs_user/SMP1231.DRF" "$card" || fail "the installed sample card differs from the source's"
@@ -124,8 +122,19 @@ reports=$(cd "$c/elsewhere/SMP1231" 2>/dev/null && ls SMPR*.PRN | wc -l) || true
 expect_equal "the reports the opened card wrote into C:\\elsewhere\\SMP1231" "$races" "$reports"
 [ -s "$c/elsewhere/SMP1231/index.html" ] || fail "the opened card wrote no page"
 
-# The user's own: a card saved into the card folder.
-cp "$card" "$c/cards/SMP0101.DRF"
+# The dialogue's Start-menu entry, as the Start menu starts it: a console in the card folder
+# running handicap on the answers of the sample run (the card and the data file put there). The
+# console's command finds handicap.exe by its PATH, which the entry starts with the program
+# folder, so that pacecard and prnsetup can be typed there by name too.
+cp "$card" "$answers" "$c/cards/"
+cp "$source/pace/PACE.DAT" "$c/cards/"
+dialogue=$(win "$registered" shortcut "C:\\$(tr / '\\' <<<"$menu_user")\\handicap dialogue.lnk" <"$answers") ||
+  fail "the dialogue's entry ended with status $?"
+expect_equal "the dialogue entry's folder" 'in: C:\cards' "$(grep '^in: ' <<<"$dialogue")"
+[ -s "$c/cards/SMPR1.PRN" ] || fail "the dialogue's entry wrote no report into the card folder"
+expect_equal "the dialogue entry's command" \
+  "command: \"C:\\windows\\system32\\cmd.exe\" /k \"set \"PATH=$instdir;%PATH%\" & handicap.exe\"" \
+  "$(grep '^command: ' <<<"$dialogue")"
 status=0
 win "$registered" uninstall HKCU >/dev/null || status=$?
 # The uninstaller runs as a copy of itself in the temporary folder, which ends after the
@@ -134,7 +143,8 @@ wineserver -w
 wineboot -r >/dev/null 2>&1
 wineserver -w
 expect_equal "the uninstall's status" 0 "$status"
-user_files=$(printf '%s\n' ./cards ./cards/SMP0101.DRF "./$folder" "./$folder/SMP1231.DRF" ./elsewhere;
+user_files=$(printf '%s\n' ./cards "./$folder" "./$folder/SMP1231.DRF" ./elsewhere
+  tree cards | sed 's|^\./|./cards/|'
   tree elsewhere | sed 's|^\./|./elsewhere/|')
 expect_same_lines "what the uninstall left beside the user's files" \
   "$(printf '%s\n%s\n' "$before_files" "$user_files" | LC_ALL=C sort)" "$(tree .)"

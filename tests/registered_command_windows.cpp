@@ -5,11 +5,17 @@
 //     value naming the type) and the type's shell\open\command, "%1" replaced by FILE, started
 //     in FOLDER, as a double-click on FILE in Explorer starts it;
 //   registered_command uninstall HKCU|HKLM
-//     the QuietUninstallString of handicap's entry in that hive's "Apps & features" list.
+//     the QuietUninstallString of handicap's entry in that hive's "Apps & features" list;
+//   registered_command shortcut LINK.lnk
+//     the shortcut's program with its arguments, in its working folder, as the Start menu
+//     starts it (its standard streams this program's).
 // It prints "command: " and the command as read, then "run: " and the command line started
 // (UTF-8), and ends with the started program's exit status; 100 when a key or value is missing
 // or the program cannot be started, with the reason on standard error.
 #include <windows.h>
+// (after windows.h)
+#include <objidl.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <optional>
@@ -66,6 +72,34 @@ int Run(std::wstring command_line, const wchar_t* folder) {
   return static_cast<int>(status);
 }
 
+// The shortcut's target, arguments and working folder, started.
+int RunShortcut(const wchar_t* link) {
+  if (FAILED(CoInitialize(nullptr))) return Fail(L"cannot start COM");
+  IShellLinkW* shortcut = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                              reinterpret_cast<void**>(&shortcut)))) {
+    return Fail(L"cannot make a shell link");
+  }
+  IPersistFile* file = nullptr;
+  if (FAILED(shortcut->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) ||
+      FAILED(file->Load(link, STGM_READ))) {
+    return Fail(L"cannot read the shortcut " + std::wstring(link));
+  }
+  wchar_t target[MAX_PATH] = L"";
+  wchar_t arguments[INFOTIPSIZE] = L"";
+  wchar_t folder[MAX_PATH] = L"";
+  if (FAILED(shortcut->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH)) ||
+      FAILED(shortcut->GetArguments(arguments, INFOTIPSIZE)) ||
+      FAILED(shortcut->GetWorkingDirectory(folder, MAX_PATH))) {
+    return Fail(L"cannot read the shortcut's command");
+  }
+  file->Release();
+  shortcut->Release();
+  Say("command: ", std::wstring(L"\"") + target + L"\" " + arguments);
+  Say("in: ", folder);
+  return Run(std::wstring(L"\"") + target + L"\" " + arguments, folder[0] ? folder : nullptr);
+}
+
 }  // namespace
 
 int main() {
@@ -98,5 +132,8 @@ int main() {
     Say("command: ", *command);
     return Run(*command, nullptr);
   }
-  return Fail(L"usage: registered_command open EXTENSION FILE FOLDER | uninstall HKCU|HKLM");
+  if (mode == L"shortcut" && argc == 3) return RunShortcut(argv[2]);
+  return Fail(
+      L"usage: registered_command open EXTENSION FILE FOLDER | uninstall HKCU|HKLM | "
+      L"shortcut LINK");
 }

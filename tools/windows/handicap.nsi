@@ -155,10 +155,15 @@ Section "handicap" Install
   CreateShortcut "${MENU}\Handicap a card with pacecard.lnk" "$INSTDIR\open-card.exe" "" \
     "$INSTDIR\pacecard.exe" 0 SW_SHOWNORMAL "" "Choose a DRF file: pacecard writes its reports and pages beside it and shows them in the browser"
   SetOutPath "$CardFolder"  ; the working folder of the shortcuts made next
-  CreateShortcut "${MENU}\handicap dialogue.lnk" "$SYSDIR\cmd.exe" '/k ""$INSTDIR\handicap.exe""' \
-    "$INSTDIR\handicap.exe" 0 SW_SHOWNORMAL "" "The question-and-answer handicapper, in a console in the card folder"
-  CreateShortcut "${MENU}\Printer set-up (prnsetup).lnk" "$SYSDIR\cmd.exe" '/k ""$INSTDIR\prnsetup.exe""' \
-    "$INSTDIR\prnsetup.exe" 0 SW_SHOWNORMAL "" "Prepares the printer for the reports"
+  ; cmd /k keeps the console open when the program ends, the program folder first in its PATH,
+  ; so that handicap, prnsetup and pacecard can be typed there too. (cmd takes the text between
+  ; the first and the last quote as the command.)
+  CreateShortcut "${MENU}\handicap dialogue.lnk" "$SYSDIR\cmd.exe" \
+    '/k "set "PATH=$INSTDIR;%PATH%" & handicap.exe"' "$INSTDIR\handicap.exe" 0 SW_SHOWNORMAL "" \
+    "The question-and-answer handicapper, in a console in the card folder"
+  CreateShortcut "${MENU}\Printer set-up (prnsetup).lnk" "$SYSDIR\cmd.exe" \
+    '/k "set "PATH=$INSTDIR;%PATH%" & prnsetup.exe"' "$INSTDIR\prnsetup.exe" 0 SW_SHOWNORMAL "" \
+    "Prepares the printer for the reports, in a console in the card folder"
   SetOutPath "$INSTDIR"
   CreateShortcut "${MENU}\README.lnk" "$INSTDIR\README.txt"
   CreateShortcut "${MENU}\Uninstall handicap.lnk" "$INSTDIR\uninstall.exe" "/$MultiUser.InstallMode"
