@@ -4,8 +4,9 @@
 # Python (for the PACE.DAT fit and the CSV check); the CUPS spooler (cupsd, lpadmin, lp,
 # lpstat) that the printing test sends its jobs through; and Chromium with poppler-utils (pdfinfo,
 # pdftotext) that the test of pacecard's pages opens and prints them with; the MinGW-w64 cross
-# compiler (posix threads) and its tools, Wine that runs the Windows build's tests, and lintian
-# that checks the .deb (tools/package.sh). Does nothing when all are there.
+# compiler (posix threads) and its tools, Wine that runs the Windows build's tests, NSIS that
+# makes the Windows setup program and groff that sets its manuals as text, and lintian that
+# checks the .deb (tools/package.sh). Does nothing when all are there.
 set -euo pipefail
 missing=()
 command -v g++ >/dev/null || missing+=(g++)
@@ -21,6 +22,8 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x8
 command -v x86_64-w64-mingw32-widl >/dev/null || missing+=(mingw-w64-tools)
 command -v wine >/dev/null || missing+=(wine)
 [ -x /usr/lib/wine/wine64 ] || missing+=(wine64)
+command -v makensis >/dev/null || missing+=(nsis)
+command -v groff >/dev/null || missing+=(groff-base)
 command -v lintian >/dev/null || missing+=(lintian)
 command -v zip >/dev/null || missing+=(zip)
 command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)

@@ -1,37 +1,48 @@
 #!/usr/bin/env bash
-# Release packages into dist/: the Windows zip (handicap-VERSION-windows-x64.zip: the three .exe,
-# linked statically, with PACE.DAT, the sample card, its answer file and README.txt in CR LF) and
-# the Debian package (handicap_VERSION_amd64.deb from `cmake --install`: the programs in /usr/bin,
-# linked to Debian's shared libraries, their man pages, /usr/share/handicap/PACE.DAT and the
-# sample card; Depends from the libraries they use, by dpkg-shlibdeps), which lintian checks.
-# The zip's cmd.exe instructions are tried under Wine's cmd. Installs what it needs first.
+# Release packages into dist/:
+# - the Windows zip (handicap-VERSION-windows-x64.zip) and setup program
+#   (handicap-VERSION-windows-x64-setup.exe, by Debian's NSIS: tools/windows/handicap.nsi), both of
+#   the folder tools/windows/stage.sh writes: the three .exe, linked statically, with PACE.DAT,
+#   the sample card, its answer file, README.txt and the manuals as text, in CR LF;
+# - the Debian package (handicap_VERSION_amd64.deb from `cmake --install`: the programs in
+#   /usr/bin, linked to Debian's shared libraries, their man pages, /usr/share/handicap/PACE.DAT
+#   and the sample card, README and NEWS.md in /usr/share/doc/handicap, the type of DRF files
+#   for shared-mime-info and a desktop entry that opens them with pacecard; Depends from the
+#   libraries they use, by dpkg-shlibdeps), which lintian checks.
+# The zip's cmd.exe instructions are tried under Wine's cmd. Runs only in a git checkout (the
+# changelog's date is the last commit's) with the version in CMakeLists.txt. Installs what it
+# needs first.
 # Usage: tools/package.sh
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+checkout=$(git -C "$top" rev-parse --show-toplevel 2>/dev/null) && [ "$checkout" = "$top" ] &&
+  git -C "$top" log -1 --format=%ct >/dev/null 2>&1 || {
+  echo "package.sh: $top is not a git checkout with a commit: the packages take their date" \
+    "from its last commit; run it in a clone of the repository" >&2
+  exit 1
+}
+version=$(sed -n 's/^project(handicap VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || {
+  echo "package.sh: CMakeLists.txt gives no version (project(handicap VERSION X.Y.Z ...))" >&2
+  exit 1
+}
 tools/install_build_tools.sh
 jobs=${HANDICAP_JOBS:-$(nproc)}
-version=$(sed -n 's/^project(handicap VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || { echo "package.sh: no version in CMakeLists.txt" >&2; exit 1; }
 dist=$top/dist
 mkdir -p "$dist"
 work=$(mktemp -d "${TMPDIR:-/tmp}/handicap-package-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# --- The Windows zip ---
-# The build type of the tested builds (RelWithDebInfo), stripped.
+# --- The Windows zip and setup program ---
+# The build type of the tested builds (RelWithDebInfo), stripped. The setup program's target
+# stages the folder (build-package-windows/setup-folder) that the zip holds too.
 cmake -S . -B build-package-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHANDICAP_TESTS=OFF >/dev/null
-cmake --build build-package-windows -j "$jobs" --target handicap prnsetup pacecard
+cmake --build build-package-windows -j "$jobs" --target windows_setup
 name=handicap-$version-windows-x64
 folder=$work/$name
-mkdir -p "$folder"
-for program in shell/handicap prnsetup/prnsetup pacecard/pacecard; do
-  x86_64-w64-mingw32-strip -o "$folder/$(basename "$program").exe" \
-    "build-package-windows/$program.exe"
-done
-cp pace/PACE.DAT sample/SMP1231.DRF sample/demo.answers "$folder/"
-sed "s/@VERSION@/$version/; s/\$/\r/" tools/README-windows.txt >"$folder/README.txt"
+cp -r build-package-windows/setup-folder "$folder"
 # Only Windows' own DLLs.
 for exe in "$folder"/*.exe; do
   if x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p' |
@@ -56,6 +67,8 @@ WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
 rm -f "$dist/$name.zip"
 (cd "$work" && TZ=UTC zip -q -X -r "$dist/$name.zip" "$name")
 echo "wrote $dist/$name.zip"
+cp build-package-windows/$name-setup.exe "$dist/"
+echo "wrote $dist/$name-setup.exe"
 
 # --- The Debian package ---
 # Debian's hardening flags beside the tested build type; pacecard linked to the shared libraries
@@ -82,6 +95,48 @@ cmp -s "$trial/screen.txt" "$linux_trial/screen.txt" ||
 gzip -9n "$stage"/usr/share/man/man1/*.1
 doc=$stage/usr/share/doc/handicap
 mkdir -p "$doc" "$stage/DEBIAN"
+# The README and the release notes, compressed as Debian's policy asks of documents over 4 kB.
+for text in README.md NEWS.md; do
+  cp "$text" "$doc/$text"
+  [ "$(stat -c %s "$doc/$text")" -le 4096 ] || gzip -9n "$doc/$text"
+done
+# DRF files as a type of their own (shared-mime-info; its trigger updates the database), opened
+# by pacecard from the file manager, in a terminal, with the card's page in the browser.
+mkdir -p "$stage/usr/share/mime/packages" "$stage/usr/share/applications"
+cat >"$stage/usr/share/mime/packages/handicap.xml" <<MIME
+<?xml version="1.0" encoding="UTF-8"?>
+<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
+  <mime-type type="text/x-drf-card">
+    <comment>DRF card of past performances</comment>
+    <sub-class-of type="text/csv"/>
+    <glob pattern="*.drf"/>
+  </mime-type>
+</mime-info>
+MIME
+open_option=
+if "$stage/usr/bin/pacecard" --help | grep -q -- '--open'; then
+  open_option='--open '
+else
+  echo "package.sh: pacecard has no --open: the desktop entry opens cards without the browser" >&2
+fi
+cat >"$stage/usr/share/applications/handicap-pacecard.desktop" <<DESKTOP
+[Desktop Entry]
+Type=Application
+Name=pacecard
+GenericName=Pace handicapper
+Comment=Pace reports, spreadsheets and pages of a day's card
+Exec=pacecard $open_option%F
+Icon=handicap
+Terminal=true
+NoDisplay=true
+MimeType=text/x-drf-card;
+Categories=Utility;
+DESKTOP
+for size in 48 256; do
+  mkdir -p "$stage/usr/share/icons/hicolor/${size}x$size/apps"
+  python3 tools/windows/make_icon.py --png "$size" \
+    "$stage/usr/share/icons/hicolor/${size}x$size/apps/handicap.png"
+done
 cat >"$doc/copyright" <<COPYRIGHT
 Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: handicap
@@ -119,8 +174,8 @@ Description: pace handicapping of a day's card of thoroughbred races
  vendor and writes, race by race, the pace figures, projections and rankings
  of its horses; prnsetup prepares the printer for the report; pacecard works
  any number of cards without a question and writes the same reports with CSV,
- JSON and HTML pages. The data file PACE.DAT and a sample card are in
- /usr/share/handicap.
+ JSON and HTML pages; a DRF file opened from the file manager goes to
+ pacecard. The data file PACE.DAT and a sample card are in /usr/share/handicap.
 CONTROL
 (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum >DEBIAN/md5sums)
 deb=$dist/handicap_${version}_amd64.deb
