@@ -1,8 +1,6 @@
 // Screen and keyboard (see console.h).
 #include "console/console.h"
 
-#include "console/characters.h"
-
 #include <cstdlib>
 #include <cstring>
 

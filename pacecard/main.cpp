@@ -33,6 +33,7 @@
 #include "pacecard/options.h"
 #include "pacecard/progress.h"
 #include "platform/dos_name.h"
+#include "platform/file_name_rules.h"
 #include "platform/file_names.h"
 #include "platform/file_system.h"
 #include "platform/printer.h"
@@ -135,6 +136,10 @@ std::optional<int> MakeJobs(Run& run) {
     job.file_name = platform::TextOf(platform::PathOf(path).filename());
     job.name = platform::TextOf(platform::PathOf(path).stem());
     if (job.name.empty()) return pacecard::UsageError(path + ": not a card's file name");
+    if (const std::optional<std::string> why = platform::WhyNotAFileName(job.name)) {
+      return pacecard::UsageError(path + ": the card's folder cannot be named " + job.name + ": " +
+                                  *why);
+    }
     if (run.options.backtest && IsBacktestFolder(job.name)) {
       return pacecard::UsageError(path + ": a card named " + job.name +
                                   " would write into the backtest's folder");

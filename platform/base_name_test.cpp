@@ -27,9 +27,18 @@ TEST(BaseName, TakesUpToEightCharactersBeforeTheFirstDot) {
            Case{"abc.drf", "abc     ", "abc"},
            Case{".DRF", "        ", ""},
            // Characters, not bytes: each É (C3 89) whole, eight characters in ten bytes.
-           Case{"\xC3\x89\xC3\x89" "CDEFGHIJ.DRF", "\xC3\x89\xC3\x89" "CDEFGH",
-                "\xC3\x89\xC3\x89" "CDEFGH"},
-           Case{"AB\xC3\x89" "0821.DRF", "AB\xC3\x89" "0821 ", "AB\xC3\x89" "0821"},
+           Case{"\xC3\x89\xC3\x89"
+                "CDEFGHIJ.DRF",
+                "\xC3\x89\xC3\x89"
+                "CDEFGH",
+                "\xC3\x89\xC3\x89"
+                "CDEFGH"},
+           Case{"AB\xC3\x89"
+                "0821.DRF",
+                "AB\xC3\x89"
+                "0821 ",
+                "AB\xC3\x89"
+                "0821"},
        }) {
     std::string source = console::FormatText(c.name, 25);
     EXPECT_EQ(DeriveBaseName(source), c.base) << c.name;

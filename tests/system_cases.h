@@ -19,6 +19,10 @@ extern const char kMissingPrinter[];
 // program's directory) with exactly the bytes it receives.
 std::string CaptureCommand(const std::string& file);
 
+// Whether the names Windows cannot give a file (CON, a trailing dot, ...) are refused: on
+// Windows, where they would open a device or name another file; not on Linux, which takes them.
+extern const bool kWindowsNamesRefused;
+
 // A path that pacecard joins of its folders and a file name: with the system's separator, "/" on
 // Linux, "\\" on Windows (the folder the user named stays as written).
 std::string Joined(std::initializer_list<std::string> parts);

@@ -9,6 +9,8 @@ const char kMissingPrinter[] = "/dev/no-such-printer";
 
 std::string CaptureCommand(const std::string& file) { return "|" CAPTURE_EXE " " + file; }
 
+const bool kWindowsNamesRefused = false;
+
 std::string Joined(std::initializer_list<std::string> parts) {
   std::string path;
   for (const std::string& part : parts) path += (path.empty() ? "" : "/") + part;

@@ -18,6 +18,8 @@ std::string CaptureCommand(const std::string& file) {
          " " + file;
 }
 
+const bool kWindowsNamesRefused = true;
+
 std::string Joined(std::initializer_list<std::string> parts) {
   std::string path;
   for (const std::string& part : parts) path += (path.empty() ? "" : "\\") + part;
