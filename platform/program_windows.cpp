@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
+#include "console/system_console.h"
 #include "platform/program.h"
 #include "platform/wide_text.h"
 
@@ -40,7 +42,13 @@ void StartProgram() {
   _setmode(0, _O_BINARY);
   _setmode(1, _O_BINARY);
   _setmode(2, _O_BINARY);
+  // The console shows the program's UTF-8 as the characters it holds ("C:\\Courses Élodie"),
+  // and hands typed lines in UTF-8; its code pages are put back at the end.
+  console::system_console::UseTextConsole();
+  std::atexit(console::system_console::RestoreTextConsole);
 }
+
+void EndProgram() { console::system_console::RestoreTextConsole(); }
 
 unsigned long ProcessId() { return static_cast<unsigned long>(GetCurrentProcessId()); }
 
