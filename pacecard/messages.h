@@ -20,8 +20,8 @@ std::string FailureMessage(const platform::Failure& failure, const std::string& 
 // double-clicked); the line before the window waits for a key, after a problem.
 inline constexpr char kDesktopOutputFolder[] = "pacecard";
 inline constexpr char kDesktopUsage[] =
-    "pacecard works on the day's cards: drop DRF files on pacecard.exe, or open a .DRF file.\n"
-    "Each card's reports and pages are written into the folder pacecard beside it.\n";
+    "pacecard: drop DRF files on pacecard.exe, or open a .DRF file.\n"
+    "Each card's reports and pages go into the folder pacecard beside it.\n";
 inline constexpr char kPressAKey[] = "Press a key to close this window.\n";
 
 }  // namespace pacecard
