@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/desktop.h"
 #include "platform/file_names.h"
 #include "platform/printer.h"
+#include "platform/printer_help.h"
 
 namespace pacecard {
 namespace {
@@ -156,9 +158,9 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
       "exactly one card. --scratch and --delete name a horse by its program number as printed, "
       "not its post (the reports stay by post); a horse without one by its post, unless that is "
       "another horse's program number. A program number the race does not have is refused with "
-      "the race's list. The printer is LPT1: the environment variable LPT1 names a device or file "
-      "path, or '|command'; unset, " +
-      std::string(platform::kDefaultPrinter) + ".");
+      "the race's list. " +
+      std::string(platform::kPrinterSettingHelp) + platform::kDefaultPrinter + "." +
+      platform::kDesktopHelp);
 
   try {
     app.parse(argc, argv);

@@ -24,6 +24,10 @@ namespace platform {
 
 bool StartedFromDesktop();
 
+// What pacecard's help adds of the desktop: on Windows a paragraph after its footer's last
+// sentence; on Linux nothing.
+extern const char kDesktopHelp[];
+
 Status OpenInBrowser(const std::string& page);
 
 void WaitForKey();

@@ -13,6 +13,8 @@ namespace platform {
 
 bool StartedFromDesktop() { return false; }
 
+const char kDesktopHelp[] = "";
+
 Status OpenInBrowser(const std::string& page) {
   std::string program = "xdg-open";
   std::string argument = page;

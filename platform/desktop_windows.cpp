@@ -22,6 +22,14 @@ bool StartedFromDesktop() {
          GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
+const char kDesktopHelp[] =
+    "\n\nStarted from the desktop (a card dropped on pacecard.exe or opened from Explorer, in a "
+    "window of its own), pacecard writes into the folder pacecard beside the first card unless "
+    "-o says otherwise, opens the page in the browser unless --no-open, and after a problem keeps "
+    "its window open until a key is pressed unless --no-wait; 'start pacecard' and scheduled "
+    "tasks count as the desktop: give them --no-wait. From cmd.exe, PowerShell or a script "
+    "nothing of this happens: --open asks for the page.";
+
 Status OpenInBrowser(const std::string& page) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(PathOf(page), error);

@@ -9,6 +9,10 @@ const char kMissingPrinter[] = "/dev/no-such-printer";
 
 std::string CaptureCommand(const std::string& file) { return "|" CAPTURE_EXE " " + file; }
 
+// (handicap's and prnsetup's name '|lp -o raw' too; pacecard's sentence is shorter)
+const char* const kOwnPrinterHelp[2] = {"a device or file path", "'|command'"};
+const char* const kOtherSystemsPrinterHelp[2] = {"a printer by its Windows name", "\\\\SERVER"};
+
 const bool kWindowsNamesRefused = false;
 
 std::string Joined(std::initializer_list<std::string> parts) {

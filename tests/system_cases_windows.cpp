@@ -18,6 +18,9 @@ std::string CaptureCommand(const std::string& file) {
          " " + file;
 }
 
+const char* const kOwnPrinterHelp[2] = {"a printer by its Windows name", "(\\\\SERVER\\PRINTER)"};
+const char* const kOtherSystemsPrinterHelp[2] = {"|lp -o raw", "/dev/"};
+
 const bool kWindowsNamesRefused = true;
 
 std::string Joined(std::initializer_list<std::string> parts) {
