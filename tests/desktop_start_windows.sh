@@ -6,9 +6,10 @@
 # a file that is not a card (the window stays, with the message and the folder, until a key); no
 # card (how to use it, then a key); the same card from a console of cmd.exe (nothing changes: the
 # current folder, no page). Screenshots go to ARTIFACTS.
-#   desktop_start_windows.sh PACECARD_EXE CONSOLE_WINDOW_EXE RECORD_PAGE_EXE CARD PACE_DAT WORK ARTIFACTS
+# Then the dialogue in a console: a path typed with an accent, read and shown back as typed.
+#   desktop_start_windows.sh PACECARD_EXE CONSOLE_WINDOW_EXE RECORD_PAGE_EXE CARD PACE_DAT WORK ARTIFACTS HANDICAP_EXE
 set -u
-pacecard=$1 console_window=$2 record_page=$3 card=$4 pace_dat=$5 work=$6 artifacts=$7
+pacecard=$1 console_window=$2 record_page=$3 card=$4 pace_dat=$5 work=$6 artifacts=$7 handicap=$8
 fail() { printf 'FAIL: %s\n' "$*" >&2; cleanup; exit 1; }
 cleanup() { wineserver -k 2>/dev/null; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; }
 command -v Xvfb >/dev/null || fail "Xvfb is not installed: the desktop case cannot run"
@@ -67,5 +68,15 @@ rm -f "$record"; mkdir -p "$work/files/plain"; cp "$card" "$work/files/plain/SMP
 timeout 60 wine start /wait cmd /c "$(win "$bin/pacecard.exe") -q $(win "$work/files/plain/SMP1231.DRF")"
 [ -f "$cwd/SMP1231/SMPR1.PRN" ] || fail "from cmd.exe: no report in the current folder"
 sleep 3; [ ! -f "$record" ] || fail "from cmd.exe: a page was opened: $(cat "$record")"
+# 5. The dialogue in a console: a path typed with an accent is read as typed and shown back as
+# such, and the console's code page is put back at the end (console_window's status 3 if not).
+cp "$handicap" "$bin/"
+wine "$bin/console_window.exe" --run "$(win "$screen")" 'ABÉ0821.DRF\n4\nR\n' "$(win "$bin/handicap.exe")"
+status=$?
+[ $status = 3 ] && fail "the console's code page was not put back"
+[ $status = 0 ] || fail "the dialogue could not be run in a console ($status)"
+grep -qF "You Downloaded from BRIS =  ABÉ0821.DRF" "$screen" || fail "the typed path: $(cat "$screen")"
+grep -qF " Cannot Open File ABÉ0821.DRF" "$screen" || fail "the path shown back: $(cat "$screen")"
+cp "$screen" "$artifacts/desktop-dialogue-typed-path.txt"
 cleanup
 echo "desktop cases: all passed"
