@@ -155,6 +155,12 @@ inline std::string NamesMoreThanOneHorse(int race, const std::string& program,
   return "race " + std::to_string(race) + ": " + program + " names more than one horse: " + named;
 }
 
+// The page that the browser (xdg-open, the program Windows opens pages with) failed to show.
+inline std::string CannotBeOpenedInTheBrowser(const std::string& page) {
+  return page + ": cannot be opened in the browser";
+}
+inline const std::string kOpenAndNoOpen = "--open and --no-open: give one of them";
+
 // ---- Names Windows refuses for a file (what follows the name at fault) ----
 
 inline std::string DeviceName(const std::string& device) {
