@@ -138,7 +138,10 @@ std::optional<int> MakeJobs(Run& run) {
     job.file_name = platform::TextOf(platform::PathOf(path).filename());
     job.name = platform::TextOf(platform::PathOf(path).stem());
     if (job.name.empty()) return pacecard::UsageError(path + ": not a card's file name");
-    if (const std::optional<std::string> why = platform::WhyNotAFileName(job.name)) {
+    // (A pattern that matched no file stays as written, and is told as a file not found.)
+    const bool pattern = job.name.find_first_of("*?") != std::string::npos;
+    if (const std::optional<std::string> why = platform::WhyNotAFileName(job.name);
+        why && !pattern) {
       return pacecard::UsageError(path + ": the card's folder cannot be named " + job.name + ": " +
                                   *why);
     }
