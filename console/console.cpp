@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/characters.h"
 #include "console/record.h"
 #include "console/system_console.h"
 
@@ -101,7 +102,9 @@ std::string Console::Read(int width) {
     std::abort();  // the action ends the run; it never comes back here
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  line.resize(width, ' ');
+  // A field of `width` bytes, never a part of a typed character.
+  line.resize(console::WholeCharacters(line, static_cast<size_t>(width)).size());
+  line.resize(static_cast<size_t>(width), ' ');
   return line;
 }
 

@@ -11,6 +11,9 @@
 namespace console {
 namespace system_console {
 
+void UseTextConsole() {}
+void RestoreTextConsole() {}
+
 bool OutputIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
 
 bool FileSizeLimited() {

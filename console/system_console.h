@@ -9,6 +9,12 @@
 
 namespace console::system_console {
 
+// The console speaks UTF-8, as the program's text is: on Windows the console window's code pages
+// for output and input are set to UTF-8 (and put back by RestoreTextConsole, which StartProgram
+// also leaves to the end of the process); on Linux the terminal is left as it is.
+void UseTextConsole();
+void RestoreTextConsole();
+
 // Whether standard output is a terminal (a console window on Windows).
 bool OutputIsTerminal();
 // Whether the system limits the size of the files the process writes (Linux's RLIMIT_FSIZE).
@@ -16,6 +22,7 @@ bool FileSizeLimited();
 // One write request to standard output: the count of bytes written, or -1 on a failure.
 int64_t WriteOutput(const char* bytes, size_t size);
 // One read request from the descriptor: the count of bytes read, 0 at the end, -1 on a failure.
+// On Windows a console's typed line is read as the characters typed and handed on in UTF-8.
 int64_t ReadInput(int descriptor, char* out, size_t size);
 
 // The size of the terminal (the console window on Windows) that standard error shows on. When

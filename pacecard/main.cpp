@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,9 @@
 #include "pacecard/messages.h"
 #include "pacecard/options.h"
 #include "pacecard/progress.h"
+#include "platform/desktop.h"
 #include "platform/dos_name.h"
+#include "platform/file_name_rules.h"
 #include "platform/file_names.h"
 #include "platform/file_system.h"
 #include "platform/printer.h"
@@ -129,6 +132,13 @@ std::optional<int> MakeJobs(Run& run) {
     job.file_name = platform::TextOf(platform::PathOf(path).filename());
     job.name = platform::TextOf(platform::PathOf(path).stem());
     if (job.name.empty()) return pacecard::UsageError(path + ": not a card's file name");
+    // (A pattern that matched no file stays as written, and is told as a file not found.)
+    const bool pattern = job.name.find_first_of("*?") != std::string::npos;
+    if (const std::optional<std::string> why = platform::WhyNotAFileName(job.name);
+        why && !pattern) {
+      return pacecard::UsageError(path + ": the card's folder cannot be named " + job.name + ": " +
+                                  *why);
+    }
     if (run.options.backtest && IsBacktestFolder(job.name)) {
       return pacecard::UsageError(path + ": a card named " + job.name +
                                   " would write into the backtest's folder");
@@ -346,16 +356,40 @@ int ShowMessages(const std::vector<CardJob>& jobs) {
   return status;
 }
 
-}  // namespace
+// The page the browser shows at the end: a single card's own page, else the page of the cards of
+// the output folder; nothing when there is none.
+std::optional<std::string> PageToOpen(const Run& run) {
+  if (!run.options.formats.count("html")) return std::nullopt;
+  const fs::path folder = platform::PathOf(run.options.output);
+  const fs::path page =
+      run.jobs.size() == 1 ? folder / run.jobs.front().name / "index.html" : folder / "index.html";
+  std::error_code error;
+  if (!fs::is_regular_file(page, error)) return std::nullopt;
+  return platform::TextOf(page);
+}
 
-int main(int argc, char** argv) {
-  platform::StartProgram();
-  platform::ProgramArguments arguments(argc, argv,
-                                       platform::ProgramArguments::Wildcards::kExpanded);
-  pacecard::ParsedOptions parsed =
-      pacecard::ParseOptions(arguments.argc(), arguments.argv(), HANDICAP_VERSION);
+// Whether the arguments ask nothing but what the desktop's options ask: a double-click gives none.
+bool OnlyDesktopOptions(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument != "--open" && argument != "--no-open" && argument != "--no-wait") return false;
+  }
+  return true;
+}
+
+// The whole run: the options, the cards, the backtest, the page of the cards, the messages, the
+// browser; the exit status. `output` is set to the output folder once it is known.
+int RunPacecard(int argc, char** argv, bool desktop, std::string& output) {
+  pacecard::ParsedOptions parsed = pacecard::ParseOptions(argc, argv, HANDICAP_VERSION);
   if (!parsed.options) return parsed.exit_status;
-  const pacecard::Options& options = *parsed.options;
+  pacecard::Options& options = *parsed.options;
+  // Started from the desktop, the current folder is no place of the user's (Explorer's may be
+  // C:\Windows\system32): the folders go beside the first card, in a folder of their own.
+  if (desktop && !options.output_given) {
+    options.output = platform::TextOf(platform::PathOf(options.cards.front()).parent_path() /
+                                      pacecard::kDesktopOutputFolder);
+  }
+  output = options.output;
   // Cards, and the races of each, shared out among the threads: one per card up to --jobs, and
   // a few for a single card, whose races are too little work to wake many. The threads are
   // started first, as they take a while to come up.
@@ -381,12 +415,53 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pacecard: %s\n", pacecard::FailureMessage(run.printed.failure()).c_str());
     status = 1;
   }
+  if (options.open.value_or(desktop)) {
+    if (const std::optional<std::string> page = PageToOpen(run)) {
+      if (platform::Status opened = platform::OpenInBrowser(*page); !opened.ok()) {
+        std::fprintf(stderr, "pacecard: %s\n", pacecard::FailureMessage(opened.failure()).c_str());
+        status = 1;
+      }
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::StartProgram();
+  platform::ProgramArguments arguments(argc, argv,
+                                       platform::ProgramArguments::Wildcards::kExpanded);
+  const bool desktop = platform::StartedFromDesktop();
+  bool wait = desktop;
+  for (int i = 1; i < arguments.argc(); ++i) {
+    if (std::string(arguments.argv()[i]) == "--no-wait") wait = false;
+  }
+  int status = 0;
+  if (desktop && OnlyDesktopOptions(arguments.argc(), arguments.argv())) {
+    // Double-clicked: no card to work on.
+    std::fputs(pacecard::kDesktopUsage, stderr);
+  } else {
+    std::string output;
+    status = RunPacecard(arguments.argc(), arguments.argv(), desktop, output);
+    if (status == 0) wait = false;
+    if (wait && !output.empty()) {
+      std::fprintf(stderr, "pacecard: the cards' folders are in %s\n",
+                   platform::TextOf(fs::absolute(platform::PathOf(output))).c_str());
+    }
+  }
+  if (wait) {
+    std::fputs(pacecard::kPressAKey, stderr);
+    std::fflush(stderr);
+    platform::WaitForKey();
+  }
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   return status;  // the sanitized builds end as usual, so that their leak check sees it all freed
 #else
   // Every file is written and closed: the process ends without waking its threads to stop them
   // and freeing its results piece by piece, which took a tenth of a card's run.
   std::fflush(nullptr);
+  platform::EndProgram();
   std::_Exit(status);
 #endif
 }

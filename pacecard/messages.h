@@ -15,6 +15,15 @@ namespace pacecard {
 // file"), stands before the account when given: "PACE.DAT: the data file cannot be opened".
 std::string FailureMessage(const platform::Failure& failure, const std::string& subject = "");
 
+// Started from the desktop (platform/desktop.h): the folder beside the first card that the
+// cards' folders go into; the two lines shown when no card was given (the program
+// double-clicked); the line before the window waits for a key, after a problem.
+inline constexpr char kDesktopOutputFolder[] = "pacecard";
+inline constexpr char kDesktopUsage[] =
+    "pacecard: drop DRF files on pacecard.exe, or open a .DRF file.\n"
+    "Each card's reports and pages go into the folder pacecard beside it.\n";
+inline constexpr char kPressAKey[] = "Press a key to close this window.\n";
+
 }  // namespace pacecard
 
 #endif  // PACECARD_MESSAGES_H_

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/desktop.h"
 #include "platform/file_names.h"
 #include "platform/printer.h"
+#include "platform/printer_help.h"
 
 namespace pacecard {
 namespace {
@@ -107,6 +109,7 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
       "pacecard");
   app.allow_windows_style_options(false);  // on Windows too, "/path" is a path, not an option
   app.add_option("cards", options.cards, "The DRF files (CARD.DRF ...)")->required();
+  bool open = false, no_open = false;
   app.add_option("-n,--npp", options.npp, "Past performance lines per horse, 1 to 4 (default 4)")
       ->check(CLI::Range(1, cardrun::kMostLinesPerHorse));
   app.add_option("-o,--output", options.output,
@@ -143,15 +146,21 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
   app.add_flag("--backtest", options.backtest,
                "Also score the picks against the races' results found in the past lines of all "
                "the cards given: DIR/backtest/ (races.csv, summary.csv, index.html)");
+  app.add_flag("--open", open,
+               "Open the page of the cards (of a single card: its page) in the default browser at "
+               "the end");
+  app.add_flag("--no-open", no_open, "Do not open the page, not even on the desktop");
+  app.add_flag("--no-wait", options.no_wait,
+               "On the desktop, close the window at the end even after a problem");
   app.set_version_flag("--version", "pacecard " + version);
   app.footer(
       "--race, --scratch and --delete name races and horses of one card: with any of them, give "
       "exactly one card. --scratch and --delete name a horse by its program number as printed, "
       "not its post (the reports stay by post); a horse without one by its post, unless that is "
       "another horse's program number. A program number the race does not have is refused with "
-      "the race's list. The printer is LPT1: the environment variable LPT1 names a device or file "
-      "path, or '|command'; unset, " +
-      std::string(platform::kDefaultPrinter) + ".");
+      "the race's list. " +
+      std::string(platform::kPrinterSettingHelp) + platform::kDefaultPrinter + "." +
+      platform::kDesktopHelp);
 
   try {
     app.parse(argc, argv);
@@ -165,6 +174,9 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
     return {std::nullopt, UsageError(error.what())};
   }
 
+  options.output_given = app.count("--output") > 0;
+  if (open && no_open) return {std::nullopt, UsageError("--open and --no-open: give one of them")};
+  if (open || no_open) options.open = open;
   for (int race : races) options.races.push_back(static_cast<int16_t>(race));
   for (const std::string& value : scratches) {
     if (auto error = AddScratches(value, options)) return {std::nullopt, UsageError(*error)};

@@ -21,6 +21,7 @@ struct Options {
   std::vector<std::string> cards;
   int npp = 4;
   std::string output = ".";
+  bool output_given = false;  // -o: else the current directory, or on the desktop beside the card
   std::optional<std::string> pace_dat;  // as given
   std::vector<int16_t> races;
   // By race and the horse's name as given, in upper case: its program number, or the post of a
@@ -31,6 +32,10 @@ struct Options {
   bool print = false;
   bool quiet = false;
   bool backtest = false;  // also DIR/backtest/: the picks against the results in the past lines
+  // The page opened in the browser at the end: --open, --no-open, or unsaid (on the desktop
+  // only, platform/desktop.h).
+  std::optional<bool> open;
+  bool no_wait = false;  // on the desktop, the window closes at the end even on a problem
 };
 
 // The options, or the exit status when the command line ends the program: 0 after --help or

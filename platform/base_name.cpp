@@ -1,6 +1,7 @@
 // Base-name derivation (see base_name.h).
 #include "platform/base_name.h"
 
+#include "console/characters.h"
 #include "console/fields.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
@@ -11,7 +12,7 @@ namespace {
 
 // The characters taken: up to eight, ending before the first ".".
 std::string_view TakenCharacters(std::string_view source_name) {
-  std::string_view taken = source_name.substr(0, kBaseNameWidth);
+  std::string_view taken = console::FirstCharacters(source_name, kBaseNameWidth);
   return taken.substr(0, taken.find('.'));
 }
 
@@ -23,16 +24,13 @@ std::string DeriveBaseName(std::string_view source_name) {
     junk.Write(source_name);
     junk.Close();
   }
-  std::string taken;
+  std::string read;
   {
     RawFileReader junk(kSourceNameFile, ReadAtOnce());
-    for (int position = 1; position <= kBaseNameWidth; ++position) {
-      int byte = junk.Get();
-      if (byte == EOF || byte == '.') break;
-      taken += static_cast<char>(byte);
-    }
+    for (int byte = junk.Get(); byte != EOF; byte = junk.Get()) read += static_cast<char>(byte);
     junk.Close();
   }
+  const std::string taken(TakenCharacters(read));
   {
     RawFileWriter fntemp(kBaseNameFile);
     for (char byte : taken) fntemp.Put(byte);
@@ -42,11 +40,11 @@ std::string DeriveBaseName(std::string_view source_name) {
   TextFileReader fntemp(kBaseNameFile, ReadAtOnce());
   if (!fntemp.ReadLine(record)) record.clear();
   fntemp.Close();
-  return console::FormatText(record, kBaseNameWidth);
+  return console::FormatCharacters(record, kBaseNameWidth);
 }
 
 std::string BaseNameOf(std::string_view source_name) {
-  return console::FormatText(TakenCharacters(source_name), kBaseNameWidth);
+  return console::FormatCharacters(TakenCharacters(source_name), kBaseNameWidth);
 }
 
 }  // namespace platform

@@ -16,23 +16,35 @@ TEST(BaseName, TakesUpToEightCharactersBeforeTheFirstDot) {
   struct Case {
     const char* name;
     const char* base;
+    const char* taken;  // what FNTEMP holds: the characters before the dot, up to eight
   };
   // The longest name first: a shorter later name must leave no trace of it.
   for (const Case& c : {
-           Case{"ABCDEFGHIJ.DRF", "ABCDEFGH"},  // the dot is never reached
-           Case{"ABC0501.DRF", "ABC0501 "},
-           Case{"ABC", "ABC     "},  // the blanks after it are taken too
-           Case{"C:\\DATA\\X.DRF", "C:\\DATA\\"},
-           Case{"abc.drf", "abc     "},
-           Case{".DRF", "        "},
+           Case{"ABCDEFGHIJ.DRF", "ABCDEFGH", "ABCDEFGH"},  // the dot is never reached
+           Case{"ABC0501.DRF", "ABC0501 ", "ABC0501"},
+           Case{"ABC", "ABC     ", "ABC     "},  // the blanks after it are taken too
+           Case{"C:\\DATA\\X.DRF", "C:\\DATA\\", "C:\\DATA\\"},
+           Case{"abc.drf", "abc     ", "abc"},
+           Case{".DRF", "        ", ""},
+           // Characters, not bytes: each É (C3 89) whole, eight characters in ten bytes.
+           Case{"\xC3\x89\xC3\x89"
+                "CDEFGHIJ.DRF",
+                "\xC3\x89\xC3\x89"
+                "CDEFGH",
+                "\xC3\x89\xC3\x89"
+                "CDEFGH"},
+           Case{"AB\xC3\x89"
+                "0821.DRF",
+                "AB\xC3\x89"
+                "0821 ",
+                "AB\xC3\x89"
+                "0821"},
        }) {
     std::string source = console::FormatText(c.name, 25);
     EXPECT_EQ(DeriveBaseName(source), c.base) << c.name;
     EXPECT_EQ(BaseNameOf(source), c.base) << c.name;
     EXPECT_EQ(ScratchDirectory::Read("junk"), source) << c.name;
-    std::string taken(c.base);
-    if (std::string(c.name).find('.') < 8) taken.resize(std::string(c.name).find('.'));
-    EXPECT_EQ(ScratchDirectory::Read("FNTEMP"), taken) << c.name;
+    EXPECT_EQ(ScratchDirectory::Read("FNTEMP"), c.taken) << c.name;
   }
 }
 

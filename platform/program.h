@@ -4,6 +4,10 @@
 // Windows they are put in binary mode; on Linux they are so already), and a printer command that
 // exits early is a printer failure, not the end of the program (on Linux SIGPIPE is ignored).
 //
+// On Windows a console is told that the program's text is UTF-8 (console/system_console.h), and
+// EndProgram, which the end of the process calls, or a program that ends by std::_Exit before it,
+// puts the console's code pages back.
+//
 // ProcessId: this process's id, which no other live process has (a part of the names a run makes
 // beside others', platform/staged_folder.h).
 //
@@ -27,6 +31,7 @@
 namespace platform {
 
 void StartProgram();
+void EndProgram();
 
 unsigned long ProcessId();
 

@@ -13,6 +13,8 @@ namespace platform {
 
 void StartProgram() { std::signal(SIGPIPE, SIG_IGN); }
 
+void EndProgram() {}
+
 unsigned long ProcessId() { return static_cast<unsigned long>(::getpid()); }
 
 std::string InstalledDataFile() {

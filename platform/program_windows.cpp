@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
+#include "console/system_console.h"
 #include "platform/file_names.h"
 #include "platform/program.h"
 #include "platform/system_files.h"
@@ -43,7 +45,13 @@ void StartProgram() {
   _setmode(0, _O_BINARY);
   _setmode(1, _O_BINARY);
   _setmode(2, _O_BINARY);
+  // The console shows the program's UTF-8 as the characters it holds ("C:\\Courses Élodie"),
+  // and hands typed lines in UTF-8; its code pages are put back at the end.
+  console::system_console::UseTextConsole();
+  std::atexit(console::system_console::RestoreTextConsole);
 }
+
+void EndProgram() { console::system_console::RestoreTextConsole(); }
 
 unsigned long ProcessId() { return static_cast<unsigned long>(GetCurrentProcessId()); }
 

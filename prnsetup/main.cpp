@@ -6,6 +6,7 @@
 #include "console/command_line.h"
 #include "console/console.h"
 #include "platform/printer.h"
+#include "platform/printer_help.h"
 #include "platform/program.h"
 #include "prnsetup/printer_setup.h"
 
@@ -17,15 +18,12 @@ constexpr char kUsage[] =
     "Prepares the printer for the handicap reports: asks on the terminal whether it is a laser\n"
     "printer (an empty answer means yes) and sends it a compact font, a PCL font selection for a\n"
     "laser printer or condensed print for a dot-matrix printer. It writes no file.\n"
-    "\n"
-    "Printer: LPT1, which the environment variable LPT1 names: a device or file path (appended\n"
-    "to), or '|command' to pipe the bytes to a command such as '|lp -o raw'; unset, ";  // then the
-                                                                                        // default
-                                                                                        // printer
+    "\n";  // then the printer's setting
 
 // The usage, ending with this system's default printer.
 const std::string& Usage() {
-  static const std::string usage = std::string(kUsage) + platform::kDefaultPrinter + ".\n";
+  static const std::string usage =
+      std::string(kUsage) + platform::kSetupPrinterHelp + platform::kDefaultPrinter + ".\n";
   return usage;
 }
 

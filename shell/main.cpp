@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "platform/file_names.h"
 #include "platform/printer.h"
+#include "platform/printer_help.h"
 #include "platform/program.h"
 #include "shell/shell.h"
 
@@ -21,11 +22,6 @@ constexpr char kUsageAbove[] =
     "DRF file's name, the past performance lines per horse, then the menu R, T or P) and reads\n"
     "its answers there, one per line; they may be piped in.\n"
     "\n";
-constexpr char kUsageBelow[] =
-    "\n"
-    "Printer: reports routed to the printer go to LPT1, which the environment variable LPT1\n"
-    "names: a device or file path (appended to), or '|command' to pipe them to a command such\n"
-    "as '|lp -o raw'; unset, ";  // then the default printer
 
 // The usage, the files named as the dialogue names them.
 std::string Usage() {
@@ -36,7 +32,7 @@ std::string Usage() {
          kRaceFileSuffix + ", ...),\nthe reports (" + race_file + kReportFileSuffix +
          ", ...) and the scratch files " + kCardStreamFile + ", " + kScratchReportFile + ", " +
          kSourceNameFile + " and " + kBaseNameFile +
-         ", all\nin the current directory; every run replaces them.\n" + kUsageBelow +
+         ", all\nin the current directory; every run replaces them.\n\n" + kDialoguePrinterHelp +
          kDefaultPrinter + ".\n";
 }
 

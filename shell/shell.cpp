@@ -1,6 +1,7 @@
 // The Shell's dialogue and menu (see shell.h).
 #include "shell/shell.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "pace/pace.h"
 #include "platform/base_name.h"
 #include "platform/dos_name.h"
+#include "platform/file_name_rules.h"
 #include "platform/file_names.h"
 #include "platform/run_failure.h"
 #include "platform/run_settings.h"
@@ -27,9 +29,17 @@ void AskDrfFileName(console::Console& console, platform::RunSettings& settings) 
     settings.drf_file_name = console.Read(platform::kDrfFileNameWidth);
     settings.base_name = platform::DeriveBaseName(settings.drf_file_name);
     settings.card_file_name = settings.base_name + platform::kCardFileSuffix;
-    if (settings.drf_file_name[0] != '.') return;
+    if (settings.drf_file_name[0] == '.') {
+      console.EmptyLine();
+      console.At(kColumn, " The File Name Must Not Begin With a Dot");
+      continue;
+    }
+    // A name this system cannot give a file (on Windows, CON.DRF would read the console).
+    const std::optional<std::string> why =
+        platform::WhyNotAFilePath(platform::TrimTrailingBlanks(settings.drf_file_name));
+    if (!why) return;
     console.EmptyLine();
-    console.At(kColumn, " The File Name Must Not Begin With a Dot");
+    console.At(kColumn, " That Name Cannot Be Used: " + *why);
   }
 }
 

@@ -52,5 +52,22 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsage) {
   }
 }
 
+// Each program's help speaks of the printers of the system it runs on, and of no other's.
+TEST(CommandLine, HelpSpeaksOfThePrintersOfItsSystem) {
+  const Program programs[] = {
+      {"handicap", HANDICAP_EXE}, {"prnsetup", PRNSETUP_EXE}, {"pacecard", PACECARD_EXE}};
+  for (const Program& program : programs) {
+    ProgramRun run =
+        RunProgram(program.path, NewScratchDirectory("command_line_printers"), "", {}, {"--help"});
+    ASSERT_EQ(run.status, 0) << program.name;
+    for (const char* words : kOwnPrinterHelp) {
+      EXPECT_NE(run.screen.find(words), std::string::npos) << program.name << ": " << words;
+    }
+    for (const char* words : kOtherSystemsPrinterHelp) {
+      EXPECT_EQ(run.screen.find(words), std::string::npos) << program.name << ": " << words;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tests

@@ -155,6 +155,31 @@ inline std::string NamesMoreThanOneHorse(int race, const std::string& program,
   return "race " + std::to_string(race) + ": " + program + " names more than one horse: " + named;
 }
 
+// The page that the browser (xdg-open, the program Windows opens pages with) failed to show.
+inline std::string CannotBeOpenedInTheBrowser(const std::string& page) {
+  return page + ": cannot be opened in the browser";
+}
+inline const std::string kOpenAndNoOpen = "--open and --no-open: give one of them";
+
+// ---- Names Windows refuses for a file (what follows the name at fault) ----
+
+inline std::string DeviceName(const std::string& device) {
+  return device + " is the name of a device on Windows";
+}
+inline std::string ForbiddenCharacter(char c) {
+  return std::string("a name on Windows cannot hold the character ") + c;
+}
+inline const std::string kControlCharacterInName =
+    "a name on Windows cannot hold a control character";
+inline const std::string kNameEndsWithADot = "a name on Windows cannot end with a dot";
+inline const std::string kNameEndsWithABlank = "a name on Windows cannot end with a blank";
+
+// pacecard's refusal of a card whose folder this system cannot name (`why`: one of the above).
+inline std::string CardFolderCannotBeNamed(const std::string& path, const std::string& name,
+                                           const std::string& why) {
+  return path + ": the card's folder cannot be named " + name + ": " + why;
+}
+
 }  // namespace tests::expected
 
 #endif  // TESTS_EXPECTED_MESSAGES_H_

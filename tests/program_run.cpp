@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/system_files.h"
 #include "tests/program_start.h"
 
 namespace tests {
@@ -22,18 +23,18 @@ ProgramRun RunProgramErrorsUnread(const std::string& program, const std::string&
 }
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(platform::PathOf(path), std::ios::binary);  // a UTF-8 name on Windows too
   std::ostringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  std::ofstream file(platform::PathOf(path), std::ios::binary | std::ios::trunc);
   file << bytes;
 }
 
-bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+bool FileExists(const std::string& path) { return std::filesystem::exists(platform::PathOf(path)); }
 
 std::map<std::string, std::string> FilesUnder(const std::filesystem::path& folder) {
   namespace fs = std::filesystem;
@@ -41,7 +42,8 @@ std::map<std::string, std::string> FilesUnder(const std::filesystem::path& folde
   if (!fs::is_directory(folder)) return files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (entry.is_regular_file()) {
-      files[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path().string());
+      files[fs::relative(entry.path(), folder).string()] =
+          ReadBytes(platform::TextOf(entry.path()));
     }
   }
   return files;

@@ -29,6 +29,16 @@ struct InstalledCopy {
 };
 InstalledCopy InstallCopy(const std::string& program, const std::string& prefix);
 
+// Words of the printer's setting that every program's help has on this system, and those of the
+// other system that it must not have: on Linux a device or file path or a command; on Windows
+// printers by their Windows names and shared printers, and never Linux's '|lp -o raw' or /dev/.
+extern const char* const kOwnPrinterHelp[2];
+extern const char* const kOtherSystemsPrinterHelp[2];
+
+// Whether the names Windows cannot give a file (CON, a trailing dot, ...) are refused: on
+// Windows, where they would open a device or name another file; not on Linux, which takes them.
+extern const bool kWindowsNamesRefused;
+
 // A path that pacecard joins of its folders and a file name: with the system's separator, "/" on
 // Linux, "\\" on Windows (the folder the user named stays as written).
 std::string Joined(std::initializer_list<std::string> parts);

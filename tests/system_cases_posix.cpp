@@ -21,6 +21,12 @@ InstalledCopy InstallCopy(const std::string& program, const std::string& prefix)
   return {copy.string(), (root / "share/handicap/PACE.DAT").string()};
 }
 
+// (handicap's and prnsetup's name '|lp -o raw' too; pacecard's sentence is shorter)
+const char* const kOwnPrinterHelp[2] = {"a device or file path", "'|command'"};
+const char* const kOtherSystemsPrinterHelp[2] = {"a printer by its Windows name", "\\\\SERVER"};
+
+const bool kWindowsNamesRefused = false;
+
 std::string Joined(std::initializer_list<std::string> parts) {
   std::string path;
   for (const std::string& part : parts) path += (path.empty() ? "" : "/") + part;

@@ -27,6 +27,11 @@ InstalledCopy InstallCopy(const std::string& program, const std::string& prefix)
   return {platform::TextOf(copy), platform::TextOf(root / "PACE.DAT")};
 }
 
+const char* const kOwnPrinterHelp[2] = {"a printer by its Windows name", "(\\\\SERVER\\PRINTER)"};
+const char* const kOtherSystemsPrinterHelp[2] = {"|lp -o raw", "/dev/"};
+
+const bool kWindowsNamesRefused = true;
+
 std::string Joined(std::initializer_list<std::string> parts) {
   std::string path;
   for (const std::string& part : parts) path += (path.empty() ? "" : "\\") + part;

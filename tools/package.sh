@@ -46,7 +46,7 @@ cp -r build-package-windows/setup-folder "$folder"
 # Only Windows' own DLLs.
 for exe in "$folder"/*.exe; do
   if x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p' |
-    grep -viE '^((kernel32|msvcrt|user32|shell32|advapi32)\.dll|winspool\.drv)$'; then
+    grep -viE '^((kernel32|msvcrt|user32|shell32|advapi32|ole32)\.dll|winspool\.drv)$'; then
     echo "package.sh: $exe needs a DLL that is not Windows' own" >&2
     exit 1
   fi

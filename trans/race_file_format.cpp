@@ -2,8 +2,10 @@
 // knows a race-file column.
 #include "trans/race_file_format.h"
 
+#include <algorithm>
 #include <array>
 
+#include "console/characters.h"
 #include "console/field_reader.h"
 #include "console/fields.h"
 #include "console/record.h"
@@ -60,10 +62,12 @@ void PutText(console::Record& record, const Field& field, std::string_view text)
 }  // namespace
 
 std::string ProposedRaceFileName(std::string_view base_name, int race_number) {
-  std::string name = console::FormatText(base_name, 3) + platform::kRaceFileLetter +
+  std::string name = console::FormatCharacters(base_name, 3) + platform::kRaceFileLetter +
                      console::FormatInt(race_number, race_number > 9 ? 2 : 1) +
                      platform::kRaceFileSuffix;
-  return console::FormatText(name, kRaceFileNameWidth);
+  // (Three characters of a UTF-8 name may be more than three bytes: the name is padded, not cut.)
+  name.resize(std::max(name.size(), static_cast<size_t>(kRaceFileNameWidth)), ' ');
+  return name;
 }
 
 std::string FormatRaceLengthRecord(float race_length) {

@@ -32,9 +32,9 @@ struct RaceLine {
   int16_t bris = 0;
 };
 
-// The proposed name for race `race_number`: the first 3 characters of the base name, "R", the
-// number (one digit up to 9, two above; asterisks when it does not fit), ".TMP", blank-padded to
-// 12 characters.
+// The proposed name for race `race_number`: the first 3 characters of the base name (whole
+// characters of a UTF-8 name, blank-padded to 3; console/characters.h), "R", the number (one
+// digit up to 9, two above; asterisks when it does not fit), ".TMP", blank-padded to 12 bytes.
 std::string ProposedRaceFileName(std::string_view base_name, int race_number);
 
 // Today's race, as records 1 and 2 hold it.

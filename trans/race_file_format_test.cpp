@@ -228,7 +228,17 @@ TEST(ProposedRaceFileName, TakesThreeCharactersOfTheBaseNameAndTheRaceNumber) {
   };
   for (const Case& c : {Case{"ABC0501 ", 7, "ABCR7.TMP   "}, Case{"ABC0501 ", 9, "ABCR9.TMP   "},
                         Case{"ABC0501 ", 10, "ABCR10.TMP  "}, Case{"AB      ", 3, "AB R3.TMP   "},
-                        Case{"X       ", 12, "X  R12.TMP  "}}) {
+                        Case{"X       ", 12, "X  R12.TMP  "},
+                        // Characters, not bytes: the É of ABÉ0821 (C3 89) whole, the name's
+                        // twelve columns still bytes; Latin-1's É (C9) one byte as before.
+                        Case{"AB\xC3\x89"
+                             "0821",
+                             1, "AB\xC3\x89R1.TMP  "},
+                        Case{"\xC3\x89      ", 2, "\xC3\x89  R2.TMP  "},
+                        Case{"\xE6\x97\xA5\xE6\x9C\xAC  ", 3, "\xE6\x97\xA5\xE6\x9C\xAC R3.TMP"},
+                        Case{"AB\xC9"
+                             "0821 ",
+                             4, "AB\xC9R4.TMP   "}}) {
     EXPECT_EQ(ProposedRaceFileName(c.base_name, c.race), c.want) << c.base_name << c.race;
   }
 }
