@@ -6,6 +6,7 @@
 #define PACECARD_MESSAGES_H_
 
 #include <string>
+#include <string_view>
 
 #include "platform/result.h"
 
@@ -14,6 +15,11 @@ namespace pacecard {
 // "FILE: ACCOUNT", "FILE line N: ACCOUNT"; `subject`, what the file is to the user ("the data
 // file"), stands before the account when given: "PACE.DAT: the data file cannot be opened".
 std::string FailureMessage(const platform::Failure& failure, const std::string& subject = "");
+
+// `text` as it is shown on standard error: each control byte (below a space, and DEL) written as
+// \xNN, two lower-case hexadecimal digits, so that a name cannot move the cursor, clear the
+// screen or break a line; every other byte as it is.
+std::string Shown(std::string_view text);
 
 }  // namespace pacecard
 
