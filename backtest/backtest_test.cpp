@@ -94,12 +94,13 @@ TEST(BacktestFolder, IsWrittenWholeOrThePreviousOneIsKept) {
       const std::vector<std::string> named = {"races.csv", "summary.csv", "index.html"};
       bool one_of_them = false, first_one_of_them = false;
       for (const std::string& file : named) {
-        const std::string path = Path({"out", "backtest", file}), folder = Path({"out", "backtest"});
+        const std::string path = Path({"out", "backtest", file}),
+                          folder = Path({"out", "backtest"});
         one_of_them = one_of_them || messages[0] == tests::expected::BacktestFileNotWritten(
                                                         path, "Input/output error", folder, true);
-        first_one_of_them =
-            first_one_of_them || first_messages[0] == tests::expected::BacktestFileNotWritten(
-                                                          path, "Input/output error", folder, false);
+        first_one_of_them = first_one_of_them ||
+                            first_messages[0] == tests::expected::BacktestFileNotWritten(
+                                                     path, "Input/output error", folder, false);
       }
       EXPECT_TRUE(one_of_them) << messages[0];
       EXPECT_TRUE(first_one_of_them) << first_messages[0];

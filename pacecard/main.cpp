@@ -292,7 +292,7 @@ void WorkCard(Run& run, size_t index) {
   size_t horses = 0;
   for (const cardrun::RaceResult& race : results) horses += race.horses.size();
   progress.CardDone(index, std::to_string(results.size()) + " races, " + std::to_string(horses) +
-                              " horses" + (written ? "" : "; not written"));
+                               " horses" + (written ? "" : "; not written"));
   if (run.options.print) {
     for (cardrun::RaceResult& race : results) job.reports.push_back(std::move(race.report));
   }
@@ -357,12 +357,12 @@ bool ShowBacktest(const backtest::Backtest::Outcome& outcome, const pacecard::Op
                  pacecard::Shown(pacecard::FailureMessage(failure)).c_str());
   }
   if (!options.quiet && outcome.written) {
-    std::fprintf(
-        stderr, "pacecard: backtest: %zu races of %zu cards found a result; written in %s\n",
-        outcome.races, outcome.cards,
-        pacecard::Shown(platform::TextOf(platform::PathOf(options.output) /
-                                         backtest::kBacktestFolder / ""))
-            .c_str());
+    std::fprintf(stderr,
+                 "pacecard: backtest: %zu races of %zu cards found a result; written in %s\n",
+                 outcome.races, outcome.cards,
+                 pacecard::Shown(platform::TextOf(platform::PathOf(options.output) /
+                                                  backtest::kBacktestFolder / ""))
+                     .c_str());
   }
   return !outcome.failures.empty();
 }
