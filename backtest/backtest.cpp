@@ -103,7 +103,7 @@ void Backtest::ReadResults(ResultsIndex& index, Outcome& outcome, cardrun::Worke
 }
 
 Backtest::Outcome Backtest::Finish(platform::FileSystem& files, const std::string& dir,
-                                   cardrun::Workers& workers) {
+                                   cardrun::Workers& workers, platform::StagingRun* run) {
   Outcome outcome;
   // The index is let go once the races are scored: the files are written from the scores.
   Scored scored;
@@ -131,7 +131,7 @@ Backtest::Outcome Backtest::Finish(platform::FileSystem& files, const std::strin
   };
   const fs::path final_folder = platform::PathOf(dir) / kBacktestFolder;
   platform::Result<platform::StagedFolder> folder =
-      platform::StagedFolder::Stage(files, dir, kBacktestFolder, "the backtest's folder");
+      platform::StagedFolder::Stage(files, dir, kBacktestFolder, "the backtest's folder", run);
   if (!folder.ok()) {
     outcome.failures.push_back(std::move(folder).failure());
     return outcome;

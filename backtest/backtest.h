@@ -14,6 +14,7 @@
 #include "cardrun/workers.h"
 #include "platform/file_system.h"
 #include "platform/result.h"
+#include "platform/staged_folder.h"
 
 namespace backtest {
 
@@ -47,7 +48,9 @@ class Backtest {
   };
   // Once every card is added: the results looked up, DIR/backtest/ written (put in place whole).
   // `files`: where it is written (the system's file system, or one in memory).
-  Outcome Finish(platform::FileSystem& files, const std::string& dir, cardrun::Workers& workers);
+  // `run`: what the run's folders in DIR share, when any.
+  Outcome Finish(platform::FileSystem& files, const std::string& dir, cardrun::Workers& workers,
+                 platform::StagingRun* run = nullptr);
 
  private:
   void ReadResults(ResultsIndex& index, Outcome& outcome, cardrun::Workers& workers);

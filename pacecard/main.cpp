@@ -38,6 +38,7 @@
 #include "platform/printer.h"
 #include "platform/program.h"
 #include "platform/result.h"
+#include "platform/staged_folder.h"
 #include "platform/system_files.h"
 #include "readcdf/card_problems.h"
 #include "writers/card_summary.h"
@@ -93,7 +94,8 @@ struct Run {
   cardrun::CardEdits edits;        // the options' scratches and deletions, by post
   std::vector<CardJob> jobs;
   std::unique_ptr<pacecard::Progress> progress;
-  std::unique_ptr<backtest::Backtest> backtest;  // with --backtest
+  std::unique_ptr<backtest::Backtest> backtest;   // with --backtest
+  std::unique_ptr<platform::StagingRun> staging;  // what the folders put in DIR share
   std::mutex print_mutex;  // guards the jobs' `done` and `reports`, and what follows
   size_t next_to_print = 0;
   platform::Status printed;  // the printer's failure, once it failed
@@ -257,7 +259,8 @@ void WorkCard(Run& run, size_t index) {
                                  .path = job.path,
                                  .file_name = job.file_name,
                                  .data_file_name = run.settings.data_file_name,
-                                 .formats = run.options.formats},
+                                 .formats = run.options.formats,
+                                 .run = run.staging.get()},
                                 run.workers);
   std::vector<cardrun::RaceResult> results(races.size());
   std::mutex progress_mutex;
@@ -338,8 +341,9 @@ void WorkCards(Run& run) {
 
 // The page of the cards of the output folder, this run's and those of earlier runs.
 void WriteCardsPage(Run& run) {
-  platform::Status written = writers::WriteCardsPage(
-      platform::SystemFileSystem(), run.options.output, run.options.formats.count("html") > 0);
+  platform::Status written =
+      writers::WriteCardsPage(platform::SystemFileSystem(), run.options.output,
+                              run.options.formats.count("html") > 0, run.staging.get());
   if (!written.ok()) {
     run.jobs.back().messages.push_back(pacecard::FailureMessage(written.failure()));
     run.jobs.back().failed = true;
@@ -402,10 +406,17 @@ int main(int argc, char** argv) {
   for (auto step : {ReadDataFile, MakeJobs, ReadNamedCard}) {
     if (const std::optional<int> status = step(run)) return *status;
   }
+  // A run that waits for another's lock says so, once a second has passed, naming the folder.
+  run.staging = std::make_unique<platform::StagingRun>(
+      platform::SystemFileSystem(), options.output, [&run](const std::string& place) {
+        run.progress->Note("pacecard: " + pacecard::Shown(place) +
+                           ": waiting for another run of pacecard that is writing it");
+      });
   WorkCards(run);
   std::optional<backtest::Backtest::Outcome> backtested;
   if (run.backtest) {
-    backtested = run.backtest->Finish(platform::SystemFileSystem(), options.output, workers);
+    backtested = run.backtest->Finish(platform::SystemFileSystem(), options.output, workers,
+                                      run.staging.get());
   }
   WriteCardsPage(run);
   int status = ShowMessages(run.jobs);

@@ -26,13 +26,40 @@
 #define PLATFORM_STAGED_FOLDER_H_
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/result.h"
 
 namespace platform {
+
+// What the folders one run stages in DIR share: the names killed runs left there, found with a
+// single look at DIR for all of them, so that staging a folder looks at no name of DIR but its
+// own however many other files DIR holds; and whom to tell when the run waits for a place's lock
+// that another run holds.
+class StagingRun {
+ public:
+  // `waiting`, when given, is told the place (DIR/NAME) once the run has waited a second for its
+  // lock; from the thread that waits or another.
+  StagingRun(FileSystem& files, std::string dir,
+             std::function<void(const std::string& place)> waiting = {});
+
+  // The names of DIR that runs leave of NAME (.NAME.staging-TOKEN, .NAME.aside-TOKEN), as DIR
+  // held them when this was first asked for any name. From any thread.
+  std::vector<std::string> LeftoversOf(const std::string& name);
+  const std::function<void(const std::string&)>& waiting() const { return waiting_; }
+
+ private:
+  FileSystem& files_;
+  const std::string dir_;
+  const std::function<void(const std::string&)> waiting_;
+  std::once_flag listed_;
+  std::map<std::string, std::vector<std::string>> leftovers_;  // by NAME
+};
 
 class StagedFolder {
  public:
@@ -40,9 +67,10 @@ class StagedFolder {
   // makes this run's staging folder, held while the object lives. Fails first of all when a file
   // or link stands under NAME. `what` names the folder in the messages. `files` outlives the
   // object.
+  // With a `run`, what killed runs left is as the run first found it, and a wait is told.
   static Result<StagedFolder> Stage(FileSystem& files, const std::string& dir,
-                                    const std::string& name,
-                                    const std::string& what = "the folder");
+                                    const std::string& name, const std::string& what = "the folder",
+                                    StagingRun* run = nullptr);
   // Removes the staging folder unless it was put in place.
   ~StagedFolder();
   StagedFolder(StagedFolder&& other) noexcept;
@@ -60,11 +88,12 @@ class StagedFolder {
 
  private:
   StagedFolder(FileSystem& files, const std::string& dir, const std::string& name,
-               const std::string& what);
+               const std::string& what, StagingRun* run);
   // Lets go of the staging folder and removes it, when this object still has one.
   void Abandon();
 
   FileSystem* files_;
+  StagingRun* run_;
   std::string dir_, name_, what_, final_, staging_;
   std::unique_ptr<Hold> hold_;
   bool owns_staging_ = false;  // made, and neither put in place nor moved to another object
@@ -76,7 +105,7 @@ class StagedFolder {
 // waits. Makes DIR when missing. On a failure (kFolder, as StagedFolder's) the previous file is
 // kept.
 Status ReplaceFileWhole(FileSystem& files, const std::string& dir, const std::string& name,
-                        const std::function<std::string()>& bytes);
+                        const std::function<std::string()>& bytes, StagingRun* run = nullptr);
 
 }  // namespace platform
 
