@@ -598,5 +598,56 @@ TEST(Pacecard, ANameThatLooksLikeAFormulaIsTextInTheSpreadsheetsAndAsItIsInTheJs
   EXPECT_EQ(horses[5][4], fifth[drf::kHorseName - 1]);
 }
 
+TEST(Pacecard, AControlByteOfAHorsesNameIsReplacedInTheSpreadsheetsAndPages) {
+  const std::string dir = NewScratchDirectory("pacecard_control_bytes");
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  // Race 1, program 2, FOXGLOVE MEADOW, its blank an escape; CIDER CHARM's a NUL.
+  std::string card = ReadBytes(kSampleCard);
+  for (const auto& [name, control] : {std::pair<std::string, char>{"FOXGLOVE MEADOW", '\x1b'},
+                                      std::pair<std::string, char>{"CIDER CHARM", '\0'}}) {
+    std::string damaged = name;
+    damaged[damaged.find(' ')] = control;
+    for (size_t at = card.find(name); at != std::string::npos; at = card.find(name, at + 1)) {
+      card.replace(at, name.size(), damaged);
+    }
+  }
+  WriteBytes(dir + "/SMP1231.DRF", card);
+  ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "out", "SMP1231.DRF"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string fffd = "\xEF\xBF\xBD";
+  size_t pages = 0;
+  for (const auto& [file, bytes] : FilesUnder(fs::path(dir) / "out")) {
+    const bool csv = file.ends_with(".csv"), html = file.ends_with(".html");
+    if (!csv && !html) continue;
+    pages += html ? 1 : 0;
+    EXPECT_EQ(bytes.find('\x1b'), std::string::npos) << file;
+    EXPECT_EQ(bytes.find('\0'), std::string::npos) << file;
+    if (file.ends_with("horses.csv") || file.ends_with("R1.html")) {
+      EXPECT_NE(bytes.find("FOXGLOVE" + fffd + "MEADOW"), std::string::npos) << file;
+      EXPECT_NE(bytes.find("CIDER" + fffd + "CHARM"), std::string::npos) << file;
+    }
+  }
+  EXPECT_GT(pages, 0u);
+  const std::string json = ReadBytes(dir + "/out/SMP1231/card.json");
+  EXPECT_NE(json.find("FOXGLOVE\\u001bMEADOW"), std::string::npos);
+  EXPECT_NE(json.find("CIDER\\u0000CHARM"), std::string::npos);
+}
+
+TEST(Pacecard, ACardWhoseFolderIsNotPutInPlaceIsShownNotWritten) {
+  const std::string dir = NewScratchDirectory("pacecard_not_written");
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  WriteBytes(dir + "/SMP1231.DRF", ReadBytes(kSampleCard));
+  WriteBytes(dir + "/GOOD.DRF", ReadBytes(kSampleCard));
+  fs::create_directories(dir + "/out");
+  WriteBytes(dir + "/out/SMP1231", "a file");
+  ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {}, {"-o", "out", "SMP1231.DRF", "GOOD.DRF"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors,
+            "SMP1231: 6 races, 47 horses; not written\nGOOD: 6 races, 47 horses\n"
+            "pacecard: " +
+                expected::FileInPlaceOfFolder(Joined({"out", "SMP1231"}), "the card's folder") +
+                "\n");
+}
+
 }  // namespace
 }  // namespace tests

@@ -547,5 +547,26 @@ TEST(PacecardFolders, ThePageOfTheCardsListsEveryCardFolderOfTheOutputFolder) {
                                       "CCC0101 | SMP | December 31, 2026 | 6"}));
 }
 
+TEST(PacecardFolders, AControlByteOfACardsNameIsShownEscapedAndWrittenReplaced) {
+  // A name only Linux lets a file have: an escape that would clear the screen, and a ^A.
+  const std::string name = "SMP\x1b[2J\x01";
+  const std::string dir = CardsFolder("folders_control_name", {name});
+  ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {}, {"-o", "out", name + ".DRF"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "SMP\\x1b[2J\\x01: 6 races, 47 horses\n");
+  const std::string replaced = "SMP\xEF\xBF\xBD[2J\xEF\xBF\xBD";
+  for (const auto& [file, bytes] : EntriesUnder(dir + "/out")) {
+    if (file.ends_with(".csv") || file.ends_with(".html")) {
+      EXPECT_EQ(bytes.find('\x1b'), std::string::npos) << file;
+      EXPECT_EQ(bytes.find('\x01'), std::string::npos) << file;
+    }
+  }
+  EXPECT_TRUE(ReadBytes(dir + "/out/" + name + "/lines.csv").find("\n" + replaced + ",") !=
+              std::string::npos);
+  EXPECT_NE(ReadBytes(dir + "/out/index.html").find(replaced), std::string::npos);
+  EXPECT_NE(ReadBytes(dir + "/out/" + name + "/card.json").find("SMP\\u001b[2J\\u0001"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace tests
