@@ -3,6 +3,7 @@
 // the number of jobs; and every error a user can meet, with its message and exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -647,6 +648,70 @@ TEST(Pacecard, ACardWhoseFolderIsNotPutInPlaceIsShownNotWritten) {
             "pacecard: " +
                 expected::FileInPlaceOfFolder(Joined({"out", "SMP1231"}), "the card's folder") +
                 "\n");
+}
+
+TEST(Pacecard, ARaceNumberOutsideOneTo99IsNamedAndNamesNoFileByAMisreadNumber) {
+  const std::string dir = NewScratchDirectory("pacecard_race_numbers");
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  // The sample card with race 6 (lines 39 to 47) given another number: each card's files.
+  const std::vector<std::string> sample = CrLfLines(ReadBytes(kSampleCard));
+  const auto files_of_races = [](const std::string& head, int races) {
+    std::vector<std::string> files;
+    for (int race = 1; race <= races; ++race) {
+      files.push_back(head + "R" + std::to_string(race) + ".PRN");
+      files.push_back(head + "R" + std::to_string(race) + ".html");
+    }
+    return files;
+  };
+  struct Case {
+    std::string file, race;
+    std::vector<std::string> reports_and_pages;  // the card's, sorted
+  };
+  std::vector<std::string> with_race0 = {"ZERR0.PRN", "ZERR0.html"};
+  for (const std::string& file : files_of_races("ZER", 5)) with_race0.push_back(file);
+  for (const Case& c : std::vector<Case>{
+           // Race 0 is read as it is written: a race of its own (the dialogue's file name).
+           {"ZERO.DRF", " 0", with_race0},
+           // 100 would be read as 10, -1 and -10 as a field of asterisks, A as 0: none is a file.
+           {"HUNDRED.DRF", "100", files_of_races("HUN", 5)},
+           {"MINUS.DRF", "-1", files_of_races("MIN", 5)},
+           {"MINUS10.DRF", "-10", files_of_races("MIN", 5)},
+           {"LETTER.DRF", " A", files_of_races("LET", 5)},
+       }) {
+    SCOPED_TRACE(c.file);
+    std::string card;
+    for (size_t line = 0; line < sample.size(); ++line) {
+      std::string record = sample[line];
+      if (line >= 38) {
+        // The third field: the race number, after the track and the date.
+        const size_t from = record.find(',', record.find(',') + 1) + 1;
+        record.replace(from, record.find(',', from) - from, c.race);
+      }
+      card += record + "\r\n";
+    }
+    WriteBytes(dir + "/" + c.file, card);
+    const ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "out", c.file});
+    EXPECT_EQ(run.status, 1);
+    // Each of race 6's nine horses named, as before.
+    const std::string trimmed = c.race.substr(c.race.find_first_not_of(' '));
+    EXPECT_NE(run.errors.find(
+                  "pacecard: " +
+                  expected::AtLine(c.file, 39,
+                                   expected::RaceOutOfRange(trimmed, "HOLLOW MEADOW", "1", "1")) +
+                  "\n"),
+              std::string::npos)
+        << run.errors;
+    std::vector<std::string> files;
+    const std::string folder = c.file.substr(0, c.file.size() - 4);
+    for (const auto& [name, bytes] : FilesUnder(fs::path(dir) / "out" / folder)) {
+      if (name.ends_with(".PRN") || (name.ends_with(".html") && name != "index.html")) {
+        files.push_back(name);
+      }
+    }
+    std::vector<std::string> want = c.reports_and_pages;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(files, want);
+  }
 }
 
 }  // namespace
