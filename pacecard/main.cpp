@@ -161,6 +161,11 @@ std::optional<int> MakeJobs(Run& run) {
       return pacecard::UsageError(path + ": a card named " + job.name +
                                   " would write into the backtest's folder");
     }
+    if (job.name.size() > platform::kLongestFolderName) {
+      return pacecard::UsageError(
+          path + ": the card's name is too long: " + std::to_string(job.name.size()) + " bytes, " +
+          std::to_string(platform::kLongestFolderName) + " at most");
+    }
     if (IsTheRunsOwnName(job.name)) {
       return pacecard::UsageError(
           path + ": a card named " + job.name +

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string_view>
@@ -33,11 +34,13 @@ std::string AsideName(const std::string& name, const std::string& token) {
 
 // A text of letters a-f, digits and '-' that no other process or call has used: the process's
 // id first, so that a run's names can be told from another's.
+// At most kLongestToken characters: three numbers of 32 bits (a process's id is one).
 std::string UniqueToken() {
-  static std::atomic<unsigned> calls{0};
-  static const unsigned seed = std::random_device{}();
+  static std::atomic<uint32_t> calls{0};
+  static const uint32_t seed = std::random_device{}();
   char token[48];
-  std::snprintf(token, sizeof token, "%lx-%x-%x", ProcessId(), seed, calls.fetch_add(1));
+  std::snprintf(token, sizeof token, "%x-%x-%x", static_cast<uint32_t>(ProcessId()),
+                static_cast<unsigned>(seed), static_cast<unsigned>(calls.fetch_add(1)));
   return token;
 }
 

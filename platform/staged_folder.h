@@ -25,6 +25,7 @@
 #ifndef PLATFORM_STAGED_FOLDER_H_
 #define PLATFORM_STAGED_FOLDER_H_
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +37,14 @@
 #include "platform/result.h"
 
 namespace platform {
+
+// The longest NAME a folder can be staged under: the longest name of a file (255 bytes on the
+// systems this runs on; 255 UTF-16 units on Windows, which a name of 255 bytes never passes) less
+// what the longest of the names beside it adds, ".NAME.staging-TOKEN" (1 + 9 bytes and a token
+// of three 32-bit numbers in hexadecimal, 26 at most).
+inline constexpr size_t kLongestFileName = 255;
+inline constexpr size_t kLongestToken = 3 * 8 + 2;
+inline constexpr size_t kLongestFolderName = kLongestFileName - 1 - 9 - kLongestToken;
 
 // What the folders one run stages in DIR share: the names killed runs left there, found with a
 // single look at DIR for all of them, so that staging a folder looks at no name of DIR but its

@@ -160,6 +160,12 @@ inline std::string NameOfTheRunsOwn(const std::string& file, const std::string& 
          "dot, hold .staging- or .aside-, or end in .lock";
 }
 
+// A card whose name is longer than its folder's names can hold: `bytes` long, `most` at most.
+inline std::string NameTooLong(const std::string& file, size_t bytes, size_t most) {
+  return file + ": the card's name is too long: " + std::to_string(bytes) + " bytes, " +
+         std::to_string(most) + " at most";
+}
+
 // A program number that no horse of race `race` has; `programs` lists the race's.
 inline std::string NoHorseWithProgram(int race, const std::string& program,
                                       const std::string& programs) {

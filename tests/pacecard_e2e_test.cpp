@@ -714,5 +714,28 @@ TEST(Pacecard, ARaceNumberOutsideOneTo99IsNamedAndNamesNoFileByAMisreadNumber) {
   }
 }
 
+TEST(Pacecard, ACardNameUpToTheLongestItsFolderCanHoldIsAcceptedAndALongerOneRefused) {
+  const std::string dir = NewScratchDirectory("pacecard_long_name");
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  // 255 bytes a name, less ".", ".staging-" and a token of three 32-bit numbers: 219.
+  const std::string longest(219, 'L'), longer(220, 'L');
+  WriteBytes(dir + "/" + longest + ".DRF", ReadBytes(kSampleCard));
+  WriteBytes(dir + "/" + longer + ".DRF", ReadBytes(kSampleCard));
+  // Twice: the second run puts its folder in place of the first's.
+  for (int run = 1; run <= 2; ++run) {
+    const ProgramRun accepted =
+        RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "out", longest + ".DRF"});
+    EXPECT_EQ(accepted.status, 0) << accepted.errors;
+    EXPECT_EQ(accepted.errors, "");
+    EXPECT_TRUE(FileExists(dir + "/out/" + longest + "/LLLR1.PRN")) << run;
+  }
+  const ProgramRun refused =
+      RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "out2", longer + ".DRF"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.errors.substr(0, refused.errors.find('\n')),
+            "pacecard: " + expected::NameTooLong(longer + ".DRF", 220, 219));
+  EXPECT_FALSE(FileExists(dir + "/out2"));
+}
+
 }  // namespace
 }  // namespace tests
