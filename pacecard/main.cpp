@@ -424,6 +424,7 @@ int main(int argc, char** argv) {
                                       run.staging.get());
   }
   WriteCardsPage(run);
+  run.staging->Finish();  // what killed runs left beside the folders that stand
   int status = ShowMessages(run.jobs);
   if (backtested && ShowBacktest(*backtested, options)) status = 1;
   if (!run.printed.ok()) {

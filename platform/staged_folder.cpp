@@ -181,8 +181,13 @@ StagingRun::StagingRun(FileSystem& files, std::string dir,
                        std::function<void(const std::string& place)> waiting)
     : files_(files), dir_(std::move(dir)), waiting_(std::move(waiting)) {}
 
-std::vector<std::string> StagingRun::LeftoversOf(const std::string& name) {
-  std::call_once(listed_, [this] {
+StagingRun::~StagingRun() {
+  if (look_.joinable()) look_.join();
+}
+
+void StagingRun::BeginLook() {
+  if (look_.joinable() || looked_at_) return;
+  look_ = std::thread([this] {
     const Result<std::vector<std::string>> entries = files_.NamesIn(dir_);
     if (!entries.ok()) return;
     for (const std::string& entry : *entries) {
@@ -195,8 +200,37 @@ std::vector<std::string> StagingRun::LeftoversOf(const std::string& name) {
       }
     }
   });
+}
+
+std::vector<std::string> StagingRun::LeftoversOf(const std::string& name) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    BeginLook();
+    if (!looked_at_) {
+      look_.join();
+      looked_at_ = true;
+    }
+  }
   const auto found = leftovers_.find(name);
   return found == leftovers_.end() ? std::vector<std::string>() : found->second;
+}
+
+void StagingRun::ClearLater(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  BeginLook();
+  later_.push_back(name);
+}
+
+void StagingRun::Finish() {
+  std::vector<std::string> names;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    names.swap(later_);
+  }
+  for (const std::string& name : names) {
+    Result<std::unique_ptr<Hold>> lock = LockPlace(files_, dir_, name, this);
+    if (lock.ok()) ClearLeftovers(files_, dir_, name, this);
+  }
 }
 
 StagedFolder::StagedFolder(FileSystem& files, const std::string& dir, const std::string& name,
@@ -256,7 +290,13 @@ Result<StagedFolder> StagedFolder::Stage(FileSystem& files, const std::string& d
       run == nullptr || files.KindOf(Beside(dir, LockName(name))) != EntryKind::kAbsent;
   Result<std::unique_ptr<Hold>> lock = LockPlace(files, dir, name, run);
   if (!lock.ok()) return std::move(lock).failure();
-  if (staged_before) ClearLeftovers(files, dir, name, run);
+  if (run == nullptr || (staged_before && files.KindOf(folder.final_) == EntryKind::kAbsent)) {
+    // A killed run may have left the previous folder aside: it is put back first.
+    ClearLeftovers(files, dir, name, run);
+  } else if (staged_before) {
+    // What a killed run left beside a folder that stands can wait for the end of the run.
+    run->ClearLater(name);
+  }
   // Made and held under the place's lock, so that no other run's clearing sees it unheld.
   for (;;) {
     folder.staging_ = Beside(dir, StagingName(name, UniqueToken()));

@@ -31,6 +31,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -46,27 +47,44 @@ inline constexpr size_t kLongestFileName = 255;
 inline constexpr size_t kLongestToken = 3 * 8 + 2;
 inline constexpr size_t kLongestFolderName = kLongestFileName - 1 - 9 - kLongestToken;
 
-// What the folders one run stages in DIR share: the names killed runs left there, found with a
-// single look at DIR for all of them, so that staging a folder looks at no name of DIR but its
-// own however many other files DIR holds; and whom to tell when the run waits for a place's lock
-// that another run holds.
+// What the folders one run stages in DIR share, so that staging a folder looks at no name of DIR
+// but its own, however many other files DIR holds: the names killed runs left there, found with a
+// single look at DIR for all of them, on a thread of its own while the run goes on, and cleared
+// once the run's folders are done (Finish) unless a folder must wait for them (its name missing,
+// where a killed run may have left the previous folder aside); and whom to tell when the run
+// waits for a place's lock that another run holds.
 class StagingRun {
  public:
   // `waiting`, when given, is told the place (DIR/NAME) once the run has waited a second for its
   // lock; from the thread that waits or another.
   StagingRun(FileSystem& files, std::string dir,
              std::function<void(const std::string& place)> waiting = {});
+  // Waits for the look at DIR, when one was begun; clears nothing.
+  ~StagingRun();
+  StagingRun(const StagingRun&) = delete;
+  StagingRun& operator=(const StagingRun&) = delete;
 
   // The names of DIR that runs leave of NAME (.NAME.staging-TOKEN, .NAME.aside-TOKEN), as DIR
-  // held them when this was first asked for any name. From any thread.
+  // held them when the look at DIR was made; waits for it (begun now when it was not). From any
+  // thread.
   std::vector<std::string> LeftoversOf(const std::string& name);
+  // NAME's leftovers to be cleared by Finish; begins the look at DIR. From any thread.
+  void ClearLater(const std::string& name);
+  // Clears what killed runs left of each name given to ClearLater, under each place's lock, as
+  // staging does. Once every folder of the run is put in place or given up.
+  void Finish();
   const std::function<void(const std::string&)>& waiting() const { return waiting_; }
 
  private:
+  void BeginLook();  // under mutex_
+
   FileSystem& files_;
   const std::string dir_;
   const std::function<void(const std::string&)> waiting_;
-  std::once_flag listed_;
+  std::mutex mutex_;  // guards what follows but leftovers_, which the look fills alone
+  std::thread look_;
+  bool looked_at_ = false;  // look_ joined
+  std::vector<std::string> later_;
   std::map<std::string, std::vector<std::string>> leftovers_;  // by NAME
 };
 

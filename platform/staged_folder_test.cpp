@@ -762,6 +762,10 @@ TEST(StagingRun, LooksAtDirOnceForEveryFolderAndNotWhereNoRunStagedBefore) {
   files.AddFile("out/.OTHER.lock", "");
   AddTree(files, "out/.OTHER.staging-dead-2", kNext);
   AddTree(files, "out/.NEW.staging-dead-3", kNext);
+  // A card that stands, a killed run's staging folder beside it: cleared once the run is done.
+  files.AddFile("out/.STANDS.lock", "");
+  AddTree(files, "out/STANDS", kOld);
+  AddTree(files, "out/.STANDS.staging-dead-5", kNext);
   StagingRun run(files, "out");
   ASSERT_EQ(MessageOf(StageWriteAndPublishIn(files, "CARD", kNew, &run)), "done");
   EXPECT_EQ(CardOf(files), kNew);
@@ -769,14 +773,24 @@ TEST(StagingRun, LooksAtDirOnceForEveryFolderAndNotWhereNoRunStagedBefore) {
   AddTree(files, "out/.OTHER.staging-dead-4", kNext);
   ASSERT_EQ(MessageOf(StageWriteAndPublishIn(files, "OTHER", kNew, &run)), "done");
   ASSERT_EQ(MessageOf(StageWriteAndPublishIn(files, "NEW", kNew, &run)), "done");
-  EXPECT_EQ(NamesInOut(files),
-            (std::vector<std::string>{".CARD.lock", ".NEW.lock", ".NEW.staging-T", ".OTHER.lock",
-                                      ".OTHER.staging-T", "CARD", "NEW", "OTHER"}));
+  ASSERT_EQ(MessageOf(StageWriteAndPublishIn(files, "STANDS", kNew, &run)), "done");
+  const std::vector<std::string> after_the_folders = {
+      ".CARD.lock",   ".NEW.lock",         ".NEW.staging-T", ".OTHER.lock", ".OTHER.staging-T",
+      ".STANDS.lock", ".STANDS.staging-T", "CARD",           "NEW",         "OTHER",
+      "STANDS"};
+  EXPECT_EQ(NamesInOut(files), after_the_folders);
+  run.Finish();
+  std::vector<std::string> finished = after_the_folders;
+  std::erase(finished, ".STANDS.staging-T");
+  EXPECT_EQ(NamesInOut(files), finished);
+  EXPECT_EQ(files.TreeOf("out/STANDS"), kNew);
   StagingRun next(files, "out");
   ASSERT_EQ(MessageOf(StageWriteAndPublishIn(files, "OTHER", kNext, &next)), "done");
   ASSERT_EQ(MessageOf(StageWriteAndPublishIn(files, "NEW", kNext, &next)), "done");
-  EXPECT_EQ(NamesInOut(files), (std::vector<std::string>{".CARD.lock", ".NEW.lock", ".OTHER.lock",
-                                                         "CARD", "NEW", "OTHER"}));
+  next.Finish();
+  EXPECT_EQ(NamesInOut(files),
+            (std::vector<std::string>{".CARD.lock", ".NEW.lock", ".OTHER.lock", ".STANDS.lock",
+                                      "CARD", "NEW", "OTHER", "STANDS"}));
 }
 
 TEST(StagingRun, AWaitOfASecondForAnotherRunsLockIsToldOnceNamingThePlace) {
