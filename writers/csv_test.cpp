@@ -33,7 +33,9 @@ TEST(Csv, ATextCellIsQuotedAndNeverAFormula) {
            {"A=B+C-D@E", "A=B+C-D@E"},
            {"'=1", "'=1"},
            {"SAY \"HI\", FRED", "\"SAY \"\"HI\"\", FRED\""},
-           {"LINE\nEND", "LINE\xEF\xBF\xBD" "END"},
+           {"LINE\nEND",
+            "LINE\xEF\xBF\xBD"
+            "END"},
            {"TWO\r\nLINES", "TWO\xEF\xBF\xBD\xEF\xBF\xBDLINES"},
        }) {
     EXPECT_EQ(CsvText(c.text), c.written) << c.text;
