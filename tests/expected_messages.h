@@ -166,6 +166,17 @@ inline std::string NameTooLong(const std::string& file, size_t bytes, size_t mos
          std::to_string(most) + " at most";
 }
 
+// A run that has waited a second for the lock of `folder`, which another run holds.
+inline std::string WaitingForAnotherRun(const std::string& folder) {
+  return folder + ": waiting for another run of pacecard that is writing it";
+}
+
+// The progress line of a finished card (without a terminal); `written`: its folder put in place.
+inline std::string CardDoneLine(const std::string& card, int races, int horses, bool written) {
+  return card + ": " + std::to_string(races) + " races, " + std::to_string(horses) + " horses" +
+         (written ? "" : "; not written");
+}
+
 // A program number that no horse of race `race` has; `programs` lists the race's.
 inline std::string NoHorseWithProgram(int race, const std::string& program,
                                       const std::string& programs) {

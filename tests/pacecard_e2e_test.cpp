@@ -644,8 +644,8 @@ TEST(Pacecard, ACardWhoseFolderIsNotPutInPlaceIsShownNotWritten) {
   ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {}, {"-o", "out", "SMP1231.DRF", "GOOD.DRF"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors,
-            "SMP1231: 6 races, 47 horses; not written\nGOOD: 6 races, 47 horses\n"
-            "pacecard: " +
+            expected::CardDoneLine("SMP1231", 6, 47, false) + "\n" +
+                expected::CardDoneLine("GOOD", 6, 47, true) + "\n" + "pacecard: " +
                 expected::FileInPlaceOfFolder(Joined({"out", "SMP1231"}), "the card's folder") +
                 "\n");
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/e2e_fixtures.h"
+#include "tests/expected_messages.h"
 
 namespace tests {
 namespace {
@@ -566,6 +567,34 @@ TEST(PacecardFolders, AControlByteOfACardsNameIsShownEscapedAndWrittenReplaced) 
   EXPECT_NE(ReadBytes(dir + "/out/index.html").find(replaced), std::string::npos);
   EXPECT_NE(ReadBytes(dir + "/out/" + name + "/card.json").find("SMP\\u001b[2J\\u0001"),
             std::string::npos);
+}
+
+TEST(PacecardFolders, ARunWaitingForAnotherRunsLockSaysSoOnceNamingTheFolder) {
+  const std::string dir = CardsFolder("folders_lock_wait", {"SMP1231", "QUICK"});
+  fs::create_directories(dir + "/out");
+  // Another run holds SMP1231's place for 1.6 s; QUICK's is free.
+  const int lock = open((dir + "/out/.SMP1231.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(flock(lock, LOCK_EX), 0);
+  Started run = Start(dir, {"-q", "-f", "prn", "-o", "out", "SMP1231.DRF", "QUICK.DRF"}, "wait");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+  int status = 0;
+  EXPECT_FALSE(Exited(run, status)) << "the run did not wait";
+  close(lock);
+  const ProgramRun waited = Wait(run);
+  EXPECT_EQ(waited.status, 0);
+  EXPECT_EQ(waited.errors, "pacecard: " + expected::WaitingForAnotherRun("out/SMP1231") + "\n");
+  EXPECT_TRUE(FileExists(dir + "/out/SMP1231/SMPR1.PRN"));
+  // A lock let go within the second: not a word.
+  const int brief = open((dir + "/out/.SMP1231.lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(brief, 0);
+  ASSERT_EQ(flock(brief, LOCK_EX), 0);
+  Started quick = Start(dir, {"-q", "-f", "prn", "-o", "out", "SMP1231.DRF"}, "brief");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  close(brief);
+  const ProgramRun unsaid = Wait(quick);
+  EXPECT_EQ(unsaid.status, 0);
+  EXPECT_EQ(unsaid.errors, "");
 }
 
 }  // namespace
