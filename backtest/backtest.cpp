@@ -1,14 +1,17 @@
 // The backtest of a run (see backtest.h).
 #include "backtest/backtest.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
 
 #include "backtest/backtest_files.h"
 #include "backtest/backtest_page.h"
+#include "backtest/name_key.h"
 #include "backtest/results_index.h"
 #include "backtest/scoring.h"
 #include "platform/file_system.h"
@@ -37,6 +40,21 @@ platform::Status WriteFile(platform::FileSystem& files, const std::string& folde
 
 }  // namespace
 
+std::string CardIdentity(const CardEntry& card) {
+  std::vector<std::string> horses;
+  for (const RaceEntry& race : card.races) {
+    const std::string head = std::to_string(race.date) + '\t' + std::string(card.Text(race.track)) +
+                             '\t' + std::to_string(race.race) + '\t';
+    for (const EntryHorse* horse = card.begin(race); horse != card.end(race); ++horse) {
+      horses.push_back(head + std::to_string(horse->post) + '\t' + NameKey(card.Name(*horse)));
+    }
+  }
+  std::sort(horses.begin(), horses.end());
+  std::string identity;
+  for (const std::string& horse : horses) identity += horse + '\n';
+  return identity;
+}
+
 Backtest::Backtest(size_t cards, int npp)
     : npp_(readcdf::LayoutNpp(npp)), entries_(cards), paths_(cards) {}
 
@@ -46,6 +64,22 @@ void Backtest::AddCard(size_t card, const std::string& name, const std::string& 
                        const cardrun::Card& read, const std::vector<cardrun::RaceResult>& races) {
   entries_[card] = EntryOf(name, read, races, npp_, texts_);
   paths_[card] = path;
+}
+
+void Backtest::CountCardsOnce(Outcome& outcome) {
+  std::map<std::string, size_t> first;  // by identity
+  for (size_t card = 0; card < entries_.size(); ++card) {
+    if (paths_[card].empty()) continue;
+    std::string identity = CardIdentity(entries_[card]);
+    if (identity.empty()) continue;
+    const auto [at, added] = first.emplace(std::move(identity), card);
+    if (added) continue;
+    // Neither looked up nor read again: its races and lines are those of the first.
+    outcome.notes.push_back(paths_[card] + ": the same card as " + paths_[at->second] +
+                            "; counted once");
+    entries_[card] = CardEntry();
+    paths_[card].clear();
+  }
 }
 
 void Backtest::ReadResults(ResultsIndex& index, Outcome& outcome, cardrun::Workers& workers) {
@@ -69,11 +103,12 @@ void Backtest::ReadResults(ResultsIndex& index, Outcome& outcome, cardrun::Worke
 }
 
 Backtest::Outcome Backtest::Finish(platform::FileSystem& files, const std::string& dir,
-                                   cardrun::Workers& workers) {
+                                   cardrun::Workers& workers, platform::StagingRun* run) {
   Outcome outcome;
   // The index is let go once the races are scored: the files are written from the scores.
   Scored scored;
   {
+    CountCardsOnce(outcome);
     ResultsIndex index;
     ReadResults(index, outcome, workers);
     scored = Score(entries_, index);
@@ -96,7 +131,7 @@ Backtest::Outcome Backtest::Finish(platform::FileSystem& files, const std::strin
   };
   const fs::path final_folder = platform::PathOf(dir) / kBacktestFolder;
   platform::Result<platform::StagedFolder> folder =
-      platform::StagedFolder::Stage(files, dir, kBacktestFolder, "the backtest's folder");
+      platform::StagedFolder::Stage(files, dir, kBacktestFolder, "the backtest's folder", run);
   if (!folder.ok()) {
     outcome.failures.push_back(std::move(folder).failure());
     return outcome;
@@ -107,16 +142,23 @@ Backtest::Outcome Backtest::Finish(platform::FileSystem& files, const std::strin
       {kBacktestPage, [&](const Sink& sink) { BacktestPage(scored, rows, npp_, has_page, sink); }},
   };
   for (const auto& [name, write] : written) {
-    if (!WriteFile(files, folder->path(), name, write).ok()) {
-      outcome.failures.push_back(
-          {platform::Failure::Kind::kCannotWrite, platform::TextOf(final_folder / name), 0,
-           "cannot be written; " + platform::TextOf(final_folder) + " is left as it was"});
+    if (platform::Status file = WriteFile(files, folder->path(), name, write); !file.ok()) {
+      // Named as a card's files are: the file as it would stand, the system's words, the folder.
+      platform::Failure failure = platform::Failure::CannotWrite(
+          platform::TextOf(final_folder / name), file.failure().what);
+      failure.what += "; " + platform::TextOf(final_folder) +
+                      (files.KindOf(platform::TextOf(final_folder)) != platform::EntryKind::kAbsent
+                           ? " is left as it was"
+                           : " is not made");
+      outcome.failures.push_back(std::move(failure));
       return outcome;
     }
   }
   if (platform::Status published = folder->Publish(); !published.ok()) {
     outcome.failures.push_back(std::move(published).failure());
+    return outcome;
   }
+  outcome.written = true;
   return outcome;
 }
 

@@ -14,8 +14,14 @@
 #include "cardrun/workers.h"
 #include "platform/file_system.h"
 #include "platform/result.h"
+#include "platform/staged_folder.h"
 
 namespace backtest {
+
+// What makes two cards one: their races (date, track, number) with their horses (post and name,
+// by name key), in whatever order their records come. Empty for a card of no horses, which is
+// no other card.
+std::string CardIdentity(const CardEntry& card);
 
 class Backtest {
  public:
@@ -26,22 +32,29 @@ class Backtest {
   std::vector<int> OrdersWanted() const;
 
   // The `card`-th card's run, from the DRF file `path`, whose folder is `name`; from any thread,
-  // each card once. A card never added is not looked up, and its lines are not read.
+  // each card once. A card never added is not looked up, and its lines are not read. Cards of
+  // the same races (SameCard) are counted once, the first of them given; the others are named
+  // among the notes.
   void AddCard(size_t card, const std::string& name, const std::string& path,
                const cardrun::Card& read, const std::vector<cardrun::RaceResult>& races);
 
   struct Outcome {
-    std::vector<std::string> notes;           // races left out or set apart, in card and race order
+    std::vector<std::string> notes;  // cards counted once, then races left out or set apart, in
+                                     // card and race order
     std::vector<platform::Failure> failures;  // what could not be read or written
     size_t races = 0;                         // with a result, in races.csv
-    size_t cards = 0;
+    size_t cards = 0;                         // counted, each once
+    bool written = false;                     // DIR/backtest/ put in place
   };
   // Once every card is added: the results looked up, DIR/backtest/ written (put in place whole).
   // `files`: where it is written (the system's file system, or one in memory).
-  Outcome Finish(platform::FileSystem& files, const std::string& dir, cardrun::Workers& workers);
+  // `run`: what the run's folders in DIR share, when any.
+  Outcome Finish(platform::FileSystem& files, const std::string& dir, cardrun::Workers& workers,
+                 platform::StagingRun* run = nullptr);
 
  private:
   void ReadResults(ResultsIndex& index, Outcome& outcome, cardrun::Workers& workers);
+  void CountCardsOnce(Outcome& outcome);
 
   const int npp_;
   TextTable texts_;

@@ -16,6 +16,7 @@
 #include "pace/pace_data.h"
 #include "platform/memory_file_system.h"
 #include "platform/system_files.h"
+#include "tests/expected_messages.h"
 
 namespace backtest {
 namespace {
@@ -80,6 +81,9 @@ TEST(BacktestFolder, IsWrittenWholeOrThePreviousOneIsKept) {
       MemoryFileSystem files;
       files.AddFile("out/backtest/races.csv", "the run before");
       files.FailNth(change, nth, "Input/output error");
+      MemoryFileSystem first;  // with no backtest before it
+      first.FailNth(change, nth, "Input/output error");
+      const std::vector<std::string> first_messages = WriteBacktest(first);
       const std::vector<std::string> messages = WriteBacktest(files);
       if (files.faults_waiting() == 1) {
         EXPECT_EQ(messages, std::vector<std::string>{});
@@ -87,20 +91,56 @@ TEST(BacktestFolder, IsWrittenWholeOrThePreviousOneIsKept) {
         break;
       }
       ASSERT_EQ(messages.size(), 1u);
+      ASSERT_EQ(first_messages.size(), 1u);
       const std::vector<std::string> named = {"races.csv", "summary.csv", "index.html"};
-      bool one_of_them = false;
+      bool one_of_them = false, first_one_of_them = false;
       for (const std::string& file : named) {
-        one_of_them = one_of_them ||
-                      messages[0] == Path({"out", "backtest", file}) + ": cannot be written; " +
-                                         Path({"out", "backtest"}) + " is left as it was";
+        const std::string path = Path({"out", "backtest", file}),
+                          folder = Path({"out", "backtest"});
+        one_of_them = one_of_them || messages[0] == tests::expected::BacktestFileNotWritten(
+                                                        path, "Input/output error", folder, true);
+        first_one_of_them = first_one_of_them ||
+                            first_messages[0] == tests::expected::BacktestFileNotWritten(
+                                                     path, "Input/output error", folder, false);
       }
       EXPECT_TRUE(one_of_them) << messages[0];
+      EXPECT_TRUE(first_one_of_them) << first_messages[0];
+      EXPECT_FALSE(first.TreeOf("out").contains("backtest"));
       std::map<std::string, std::string> left = files.TreeOf("out");
       left.erase(".backtest.lock");
       EXPECT_EQ(left, (std::map<std::string, std::string>{
                           {"backtest", "/"}, {"backtest/races.csv", "the run before"}}));
     }
   }
+}
+
+TEST(Backtest, ACardGivenAgainUnderOtherNamesIsCountedOnceTheFirstGiven) {
+  cardrun::Workers workers(2);
+  Backtest backtest(4, 4);
+  cardrun::CardSettings settings;
+  const platform::Result<pace::PaceData> data = pace::ReadPaceData(HANDICAP_PACE_DAT);
+  ASSERT_TRUE(data.ok());
+  settings.data = *data;
+  settings.orders_at = backtest.OrdersWanted();
+  platform::Result<cardrun::WorkedCard> card = cardrun::RunCard(
+      HANDICAP_SAMPLE_CARD, cardrun::DrfFileNameField("SMP1231.DRF"), settings, {}, workers);
+  ASSERT_TRUE(card.ok());
+  // The same card's run four times, the fourth with its last race left out: another card. The
+  // cards are added in any order; the first given is the one counted.
+  std::vector<cardrun::RaceResult> fewer(card->races.begin(), card->races.end() - 1);
+  backtest.AddCard(2, "SMP1231 (2)", "SMP1231 (2).DRF", card->card, card->races);
+  backtest.AddCard(3, "FEWER", HANDICAP_SAMPLE_CARD, card->card, fewer);
+  backtest.AddCard(0, "SMP1231", HANDICAP_SAMPLE_CARD, card->card, card->races);
+  backtest.AddCard(1, "SMP1231 (1)", "SMP1231 (1).DRF", card->card, card->races);
+  MemoryFileSystem files;
+  const Backtest::Outcome outcome = backtest.Finish(files, "out", workers);
+  EXPECT_EQ(outcome.cards, 2u);
+  EXPECT_TRUE(outcome.failures.empty());
+  EXPECT_TRUE(outcome.written);
+  EXPECT_EQ(outcome.notes,
+            (std::vector<std::string>{
+                tests::expected::CountedOnce("SMP1231 (1).DRF", HANDICAP_SAMPLE_CARD),
+                tests::expected::CountedOnce("SMP1231 (2).DRF", HANDICAP_SAMPLE_CARD)}));
 }
 
 TEST(BacktestFolder, AFileUnderItsNameIsLeftAndTheBacktestRefused) {

@@ -106,9 +106,11 @@ platform::Status ResultsIndex::ReadCard(size_t card, const std::string& path) {
       if (record.more.size() != PastFields().size()) continue;
       const std::string horse = NameKey(writers::CleanText(record.name));
       auto days = horses_.find(horse);
+      const int32_t today = DateNumber(record.date);
       for (int line = 0; line < drf::kLinesPerRun; ++line) {
         const int32_t date = DateNumber(Past(record, kDate, line));
-        if (date == 0) continue;
+        // A line of the card's own day or later is no past line: neither a vote nor a start.
+        if (date == 0 || (today != 0 && date >= today)) continue;
         if (days != horses_.end()) lines_of_horses.emplace_back(&days->second, date);
         RaceKey key{date, writers::CleanText(Past(record, kTrack, line)), 0};
         std::string winner = writers::CleanText(Past(record, kWinner, line));

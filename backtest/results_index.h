@@ -3,7 +3,8 @@
 // horse gives a race one vote, its line's three names compared by name key (name_key.h); the
 // names most votes give are the result, and a tie for the most leaves the race without one. Beside
 // the results, whether a horse started on a day: it did not when a line of it later than that day
-// exists and none of that day.
+// exists and none of that day. A past line dated on or after its own card's day is none of
+// these: it is no line of a race run before the card.
 //
 // The races and horses wanted are named first; then the cards are read (from any threads, in any
 // order), keeping only the lines of races wanted and of horses wanted, so that what is held grows

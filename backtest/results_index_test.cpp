@@ -25,10 +25,13 @@ struct PastLine {
   const char* third;
 };
 
-// A horse's record whose lines 1, 2, ... are `lines`.
-std::string Horse(const std::string& name, const std::vector<PastLine>& lines) {
+// A horse's record whose lines 1, 2, ... are `lines`, on a card of the day `today` (none: no
+// date).
+std::string Horse(const std::string& name, const std::vector<PastLine>& lines,
+                  const std::string& today = "") {
   readcdf::DrfRecord r = readcdf::DrfRecord::WithFiller();
   r.Text(drf::kHorseName, name);
+  if (!today.empty()) r.Text(drf::kRaceDate, today);
   for (int line = 1; line <= drf::kLinesPerRun; ++line) {
     const bool has = static_cast<size_t>(line) <= lines.size();
     const PastLine l = has ? lines[line - 1] : PastLine{"", "", "", "", "", ""};
@@ -101,6 +104,28 @@ TEST(ResultsIndex, AHorseDidNotStartWhenALaterLineHasNoneOfThatDay) {
   EXPECT_TRUE(index.DidNotStart("SEABISCUIT", 20260301));  // matched by its name's key
   EXPECT_FALSE(index.DidNotStart("GONE", 20260301));       // never seen again: it started
   EXPECT_FALSE(index.DidNotStart("SCRATCHED", 20260320));  // its latest line is that day's
+}
+
+TEST(ResultsIndex, ALineOfItsOwnCardsDayOrLaterIsNoVoteNorAStart) {
+  platform::ScratchDirectory scratch;
+  const PastLine r1 = {"20260301", "AAA", "1", "Alpha", "Bravo", "Charlie"};
+  const PastLine r1_other = {"20260301", "AAA", "1", "Bravo", "Alpha", "Charlie"};
+  const PastLine after = {"20260320", "CCC", "2", "D", "E", "F"};
+  // On the card of race 1's own day, and on one before it, lines of race 1 are no past lines:
+  // only the card of 10 March votes, once. H3's line of 20 March, on its card of 10 March, is no
+  // start: H3 is not seen after 1 March, so it is not taken for a horse that did not start then.
+  platform::ScratchDirectory::Write(
+      "ARCHIVE.DRF", Horse("H1", {r1_other}, "20260301") + Horse("H2", {r1_other}, "20260201") +
+                         Horse("H3", {after}, "20260310") + Horse("H4", {r1}, "20260310"));
+  ResultsIndex index;
+  index.WantRace(kRace1);
+  index.WantHorse("H3", 20260301);
+  ASSERT_TRUE(index.ReadCard(0, "ARCHIVE.DRF").ok());
+  const RaceResultFound one = index.ResultOf(kRace1);
+  EXPECT_EQ(one.kind, RaceResultFound::Kind::kFound);
+  EXPECT_EQ(one.votes, 1);
+  EXPECT_EQ(one.names, (std::array<std::string, 3>{"Alpha", "Bravo", "Charlie"}));
+  EXPECT_FALSE(index.DidNotStart("H3", 20260301));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include "cardrun/run_card.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "cardrun/card_scan.h"
@@ -102,6 +105,25 @@ void OrderAt(const trans::TranslatedRace& race, int npp, const CardSettings& set
   order.peak_posts = PostsInPeakOrder(analysis);
 }
 
+// Whether the race's number is the one its horses' DRF records give, and one that a race file's
+// name holds: a number read from a field that held another (a race 100 read as 10, a race -1,
+// a race A read as 0) names no file. A race none of whose horses' records is known is as read.
+bool NumberAsWritten(const Card& card, const trans::TranslatedRace& race) {
+  if (race.race_number < 0 || race.race_number > 99) return false;
+  for (const trans::TranslatedHorse& horse : race.horses) {
+    const int record = card.horses.RecordOf(horse);
+    if (record < 0 || static_cast<size_t>(record) >= card.records.size()) continue;
+    std::string_view text = card.records[static_cast<size_t>(record)].race_number;
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    int written = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), written);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
+           written == race.race_number;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<int16_t> PostsInOrder(const pace::RaceAnalysis& analysis) {
@@ -159,9 +181,13 @@ CardRaces TranslateCard(Card& card, const CardEdits& edits, const CardSettings& 
   CardRaces races;
   races.races = RacesOf(card.horses, settings, edit);
   for (const trans::TranslatedRace& race : races.races) {
-    races.race_file_names.push_back(RaceFileName(card.drf_file_name, race.race_number));
+    // A race whose number was misread is left out (its horses are named among the problems).
+    races.race_file_names.push_back(NumberAsWritten(card, race)
+                                        ? RaceFileName(card.drf_file_name, race.race_number)
+                                        : std::string());
   }
   races.kept = RacesKept(races.race_file_names);
+  std::erase_if(races.kept, [&races](size_t race) { return races.race_file_names[race].empty(); });
   if (card.at_most_lines) races.at_most_lines = RacesOf(*card.at_most_lines, settings, edit);
   return races;
 }

@@ -42,8 +42,10 @@
 #include "platform/printer.h"
 #include "platform/program.h"
 #include "platform/result.h"
+#include "platform/staged_folder.h"
 #include "platform/system_files.h"
 #include "readcdf/card_problems.h"
+#include "writers/card_summary.h"
 #include "writers/output.h"
 
 namespace fs = std::filesystem;
@@ -89,7 +91,8 @@ struct Run {
   cardrun::CardEdits edits;        // the options' scratches and deletions, by post
   std::vector<CardJob> jobs;
   std::unique_ptr<pacecard::Progress> progress;
-  std::unique_ptr<backtest::Backtest> backtest;  // with --backtest
+  std::unique_ptr<backtest::Backtest> backtest;   // with --backtest
+  std::unique_ptr<platform::StagingRun> staging;  // what the folders put in DIR share
   std::mutex print_mutex;  // guards the jobs' `done` and `reports`, and what follows
   size_t next_to_print = 0;
   platform::Status printed;  // the printer's failure, once it failed
@@ -113,13 +116,31 @@ std::optional<int> ReadDataFile(Run& run) {
   return std::nullopt;
 }
 
+// `name` in lower case (ASCII letters alone).
+std::string Lower(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
 // Whether a card's folder would be the backtest's, in any case (as on a system that ignores it).
-bool IsBacktestFolder(const std::string& name) {
-  const std::string folder = backtest::kBacktestFolder;
-  return name.size() == folder.size() &&
-         std::equal(name.begin(), name.end(), folder.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
+bool IsBacktestFolder(const std::string& name) { return Lower(name) == backtest::kBacktestFolder; }
+
+// Whether DIR holds the backtest's folder: a folder under its name that is no card's.
+bool BacktestFolderThere(const std::string& dir) {
+  platform::FileSystem& files = platform::SystemFileSystem();
+  const fs::path folder = platform::PathOf(dir) / backtest::kBacktestFolder;
+  return files.KindOf(platform::TextOf(folder)) == platform::EntryKind::kFolder &&
+         files.KindOf(platform::TextOf(folder / writers::kSummaryFileName)) ==
+             platform::EntryKind::kAbsent;
+}
+
+// Whether a card's folder would bear a name of the kind the run keeps for the files it works
+// with beside the folders (platform/staged_folder.h: .NAME.lock, .NAME.staging-TOKEN,
+// .NAME.aside-TOKEN), in any case: such a folder would be taken for another card's.
+bool IsTheRunsOwnName(const std::string& name) {
+  const std::string lower = Lower(name);
+  return lower.starts_with(".") || lower.find(".staging-") != std::string::npos ||
+         lower.find(".aside-") != std::string::npos || lower.ends_with(".lock");
 }
 
 // A job per card, each with the folder name it writes into; a usage error (its exit status) for
@@ -139,9 +160,21 @@ std::optional<int> MakeJobs(Run& run) {
       return pacecard::UsageError(path + ": the card's folder cannot be named " + job.name + ": " +
                                   *why);
     }
-    if (run.options.backtest && IsBacktestFolder(job.name)) {
+    if (IsBacktestFolder(job.name) &&
+        (run.options.backtest || BacktestFolderThere(run.options.output))) {
       return pacecard::UsageError(path + ": a card named " + job.name +
                                   " would write into the backtest's folder");
+    }
+    if (job.name.size() > platform::kLongestFolderName) {
+      return pacecard::UsageError(
+          path + ": the card's name is too long: " + std::to_string(job.name.size()) + " bytes, " +
+          std::to_string(platform::kLongestFolderName) + " at most");
+    }
+    if (IsTheRunsOwnName(job.name)) {
+      return pacecard::UsageError(
+          path + ": a card named " + job.name +
+          " would be taken for pacecard's own working files: a card's name may not begin with a "
+          "dot, hold .staging- or .aside-, or end in .lock");
     }
     const std::string key = platform::FileNameKey(job.name);  // on Windows case is ignored
     if (names.count(key)) {
@@ -152,7 +185,7 @@ std::optional<int> MakeJobs(Run& run) {
     run.jobs.push_back(std::move(job));
   }
   std::vector<std::string> card_names;
-  for (const CardJob& job : run.jobs) card_names.push_back(job.name);
+  for (const CardJob& job : run.jobs) card_names.push_back(pacecard::Shown(job.name));
   run.progress = pacecard::Progress::OnStandardError(card_names, run.options.quiet);
   return std::nullopt;
 }
@@ -194,7 +227,8 @@ std::optional<int> ReadNamedCard(Run& run) {
     if (card.failure().kind == platform::Failure::Kind::kNotACard) {
       return std::nullopt;  // its message comes with the others
     }
-    std::fprintf(stderr, "pacecard: %s\n", pacecard::FailureMessage(card.failure()).c_str());
+    std::fprintf(stderr, "pacecard: %s\n",
+                 pacecard::Shown(pacecard::FailureMessage(card.failure())).c_str());
     return 1;
   }
   if (platform::Status named = RacesOnTheCard(run.options, *card); !named.ok()) {
@@ -234,7 +268,8 @@ void WorkCard(Run& run, size_t index) {
                                  .path = job.path,
                                  .file_name = job.file_name,
                                  .data_file_name = run.settings.data_file_name,
-                                 .formats = run.options.formats},
+                                 .formats = run.options.formats,
+                                 .run = run.staging.get()},
                                 run.workers);
   std::vector<cardrun::RaceResult> results(races.size());
   std::mutex progress_mutex;
@@ -245,6 +280,7 @@ void WorkCard(Run& run, size_t index) {
     std::lock_guard<std::mutex> lock(progress_mutex);
     progress.RaceDone(index, ++done, static_cast<int>(races.size()));
   });
+  bool written = files.ok();  // the card's folder put in place
   if (!files.ok()) {
     messages.push_back(pacecard::FailureMessage(files.failure()));
   } else {
@@ -256,6 +292,8 @@ void WorkCard(Run& run, size_t index) {
       progress.CardDone(index, "failed");
       return;
     }
+    // A failure of a file leaves the folder out, as one of putting it in place does.
+    written = finished->empty();
     for (const platform::Failure& failure : *finished) {
       messages.push_back(pacecard::FailureMessage(failure));
     }
@@ -265,8 +303,8 @@ void WorkCard(Run& run, size_t index) {
   job.failed = !job.messages.empty();
   size_t horses = 0;
   for (const cardrun::RaceResult& race : results) horses += race.horses.size();
-  progress.CardDone(
-      index, std::to_string(results.size()) + " races, " + std::to_string(horses) + " horses");
+  progress.CardDone(index, std::to_string(results.size()) + " races, " + std::to_string(horses) +
+                               " horses" + (written ? "" : "; not written"));
   if (run.options.print) {
     for (cardrun::RaceResult& race : results) {
       job.reports.emplace_back(
@@ -318,27 +356,31 @@ void WorkCards(Run& run) {
 
 // The page of the cards of the output folder, this run's and those of earlier runs.
 void WriteCardsPage(Run& run) {
-  platform::Status written = writers::WriteCardsPage(
-      platform::SystemFileSystem(), run.options.output, run.options.formats.count("html") > 0);
+  platform::Status written =
+      writers::WriteCardsPage(platform::SystemFileSystem(), run.options.output,
+                              run.options.formats.count("html") > 0, run.staging.get());
   if (!written.ok()) {
     run.jobs.back().messages.push_back(pacecard::FailureMessage(written.failure()));
     run.jobs.back().failed = true;
   }
 }
 
-// The backtest's notes and failures; true when it failed.
+// The backtest's notes and failures, then, when its folder was written, the count of its races
+// and cards; true when it failed.
 bool ShowBacktest(const backtest::Backtest::Outcome& outcome, const pacecard::Options& options) {
   for (const std::string& note : outcome.notes) {
-    std::fprintf(stderr, "pacecard: backtest: %s\n", note.c_str());
+    std::fprintf(stderr, "pacecard: backtest: %s\n", pacecard::Shown(note).c_str());
   }
   for (const platform::Failure& failure : outcome.failures) {
-    std::fprintf(stderr, "pacecard: backtest: %s\n", pacecard::FailureMessage(failure).c_str());
+    std::fprintf(stderr, "pacecard: backtest: %s\n",
+                 pacecard::Shown(pacecard::FailureMessage(failure)).c_str());
   }
-  if (!options.quiet) {
+  if (!options.quiet && outcome.written) {
     std::fprintf(stderr,
                  "pacecard: backtest: %zu races of %zu cards found a result; written in %s\n",
                  outcome.races, outcome.cards,
-                 platform::TextOf(platform::PathOf(options.output) / backtest::kBacktestFolder / "")
+                 pacecard::Shown(platform::TextOf(platform::PathOf(options.output) /
+                                                  backtest::kBacktestFolder / ""))
                      .c_str());
   }
   return !outcome.failures.empty();
@@ -349,7 +391,7 @@ int ShowMessages(const std::vector<CardJob>& jobs) {
   int status = 0;
   for (const CardJob& job : jobs) {
     for (const std::string& message : job.messages) {
-      std::fprintf(stderr, "pacecard: %s\n", message.c_str());
+      std::fprintf(stderr, "pacecard: %s\n", pacecard::Shown(message).c_str());
     }
     if (job.failed) status = 1;
   }
@@ -403,16 +445,25 @@ int RunPacecard(int argc, char** argv, bool desktop, std::string& output) {
   for (auto step : {ReadDataFile, MakeJobs, ReadNamedCard}) {
     if (const std::optional<int> status = step(run)) return *status;
   }
+  // A run that waits for another's lock says so, once a second has passed, naming the folder.
+  run.staging = std::make_unique<platform::StagingRun>(
+      platform::SystemFileSystem(), options.output, [&run](const std::string& place) {
+        run.progress->Note("pacecard: " + pacecard::Shown(place) +
+                           ": waiting for another run of pacecard that is writing it");
+      });
   WorkCards(run);
   std::optional<backtest::Backtest::Outcome> backtested;
   if (run.backtest) {
-    backtested = run.backtest->Finish(platform::SystemFileSystem(), options.output, workers);
+    backtested = run.backtest->Finish(platform::SystemFileSystem(), options.output, workers,
+                                      run.staging.get());
   }
   WriteCardsPage(run);
+  run.staging->Finish();  // what killed runs left beside the folders that stand
   int status = ShowMessages(run.jobs);
   if (backtested && ShowBacktest(*backtested, options)) status = 1;
   if (!run.printed.ok()) {
-    std::fprintf(stderr, "pacecard: %s\n", pacecard::FailureMessage(run.printed.failure()).c_str());
+    std::fprintf(stderr, "pacecard: %s\n",
+                 pacecard::Shown(pacecard::FailureMessage(run.printed.failure())).c_str());
     status = 1;
   }
   if (options.open.value_or(desktop)) {

@@ -6,6 +6,7 @@
 #define PACECARD_MESSAGES_H_
 
 #include <string>
+#include <string_view>
 
 #include "platform/result.h"
 
@@ -23,6 +24,11 @@ inline constexpr char kDesktopUsage[] =
     "pacecard: drop DRF files on pacecard.exe, or open a .DRF file.\n"
     "Each card's reports and pages go into the folder pacecard beside it.\n";
 inline constexpr char kPressAKey[] = "Press a key to close this window.\n";
+
+// `text` as it is shown on standard error: each control byte (below a space, and DEL) written as
+// \xNN, two lower-case hexadecimal digits, so that a name cannot move the cursor, clear the
+// screen or break a line; every other byte as it is.
+std::string Shown(std::string_view text);
 
 }  // namespace pacecard
 

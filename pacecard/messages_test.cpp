@@ -43,5 +43,17 @@ TEST(Messages, AFailureIsWordedFromItsFileAndItsAccount) {
   }
 }
 
+TEST(Messages, ControlBytesAreShownEscaped) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"SMP1231.DRF", "SMP1231.DRF"},
+      {std::string("A\0B", 3), "A\\x00B"},
+      {"\x1b[2Jcleared", "\\x1b[2Jcleared"},
+      {"two\nlines\r\t", "two\\x0alines\\x0d\\x09"},
+      {"del\x7f", "del\\x7f"},
+      {"caf\xc3\xa9 \\ ~", "caf\xc3\xa9 \\ ~"},  // UTF-8, a backslash and a tilde kept
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(Shown(text), shown);
+}
+
 }  // namespace
 }  // namespace pacecard

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "pacecard/messages.h"
 #include "platform/desktop.h"
 #include "platform/file_names.h"
 #include "platform/printer.h"
@@ -88,7 +89,8 @@ std::optional<std::string> AddDeletions(std::string_view value, Options& options
 }  // namespace
 
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "pacecard: %s\nRun 'pacecard --help' for the options.\n", message.c_str());
+  std::fprintf(stderr, "pacecard: %s\nRun 'pacecard --help' for the options.\n",
+               Shown(message).c_str());
   return 2;
 }
 

@@ -144,4 +144,19 @@ void Progress::CardDone(size_t card, const std::string& summary) {
   if (!lines.empty()) write_(lines);
 }
 
+void Progress::Note(const std::string& line) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (quiet_ || !terminal_) {
+    write_(line + "\n");
+  } else if (bar_) {
+    // Over the bar, which is drawn again below it.
+    write_("\r" + line + "\x1b[K\n");
+    if (bar_shown_) ShowBar();
+  } else {
+    // Below the cards' lines, which are counted up from the line the cursor is on.
+    write_(line + "\n");
+    ++lines_;
+  }
+}
+
 }  // namespace pacecard

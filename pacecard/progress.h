@@ -42,6 +42,8 @@ class Progress {
   void RaceDone(size_t card, int done, int races);
   // `summary`, e.g. "11 races, 117 horses" or "failed".
   void CardDone(size_t card, const std::string& summary);
+  // A line of its own among the progress (even when quiet), e.g. that the run waits.
+  void Note(const std::string& line);
 
  private:
   void Show(size_t card, const std::string& text);

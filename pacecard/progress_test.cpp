@@ -120,6 +120,42 @@ TEST(Progress, ARunOfThreeCardsIsShownByTheScreen) {
   }
 }
 
+TEST(Progress, ANoteHasALineOfItsOwnWhateverTheScreen) {
+  struct Case {
+    const char* what;
+    Progress::Screen screen;
+    bool quiet;
+    std::string shown;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"a line per card: the note below them, the cards' lines still found",
+            {true, 4, 80},
+            false,
+            "C0: waiting\nC1: waiting\nC2: waiting\n"
+            "out/C1: waits\n"
+            "\x1b[3A\rC1: 2 races, 20 horses\x1b[K\x1b[3B\r"},
+           {"the bar: the note over it, the bar drawn again below",
+            {true, 3, 80},
+            false,
+            "\r[....................] 0/3 cards, 1 race, 0:01 elapsed, -:-- left\x1b[K"
+            "\rout/C1: waits\x1b[K\n"
+            "\r[....................] 0/3 cards, 1 race, 0:02 elapsed, -:-- left\x1b[K"
+            "\r[######..............] 1/3 cards, 1 race, 0:03 elapsed, 0:06 left\x1b[K\n"},
+           {"not a terminal", {false, 24, 80}, false, "out/C1: waits\nC0: 2 races, 20 horses\n"},
+           {"quiet: the note alone", {true, 3, 80}, true, "out/C1: waits\n"},
+       }) {
+    Shown shown(3, c.screen, c.quiet);
+    shown.At(1000);
+    if (c.screen.rows == 3) shown.progress->RaceDone(1, 1, 2);
+    shown.At(2000);
+    shown.progress->Note("out/C1: waits");
+    shown.At(3000);
+    shown.progress->CardDone(c.screen.terminal && c.screen.rows == 4 ? 1 : 0, "2 races, 20 horses");
+    shown.progress.reset();
+    EXPECT_EQ(shown.All(), c.shown) << c.what;
+  }
+}
+
 TEST(Progress, TheBarIsShownWhenTheCardsAreMoreThanTheRowsLessOne) {
   struct Case {
     size_t cards;

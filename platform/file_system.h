@@ -130,6 +130,8 @@ class FileSystem {
   // when the file cannot be opened or made ("a link stands there" for a link), kFolder when it
   // cannot be locked.
   virtual Result<std::unique_ptr<Hold>> WaitForLock(const std::string& path) = 0;
+  // The same lock without waiting: no Hold (null) when another process holds it.
+  virtual Result<std::unique_ptr<Hold>> TryLock(const std::string& path) = 0;
   // Holds the folder `path`, which this process has just made, so that IsHeld says so to every
   // process until the Hold goes. kFolder.
   virtual Result<std::unique_ptr<Hold>> HoldFolder(const std::string& path) = 0;

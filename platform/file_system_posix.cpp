@@ -197,16 +197,11 @@ class PosixFileSystem final : public FileSystem {
   }
 
   Result<std::unique_ptr<Hold>> WaitForLock(const std::string& path) override {
-    const int lock = OpenRetrying(AT_FDCWD, path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
-    if (lock < 0) {
-      const int error = errno;
-      return FileSystemFailure(Failure::Kind::kCannotOpen, path,
-                               error == ELOOP ? "a link stands there" : ErrorText(error));
-    }
-    std::unique_ptr<Hold> held(new DescriptorHold(lock));
-    if (!LockRetrying(lock, LOCK_EX))
-      return FileSystemFailure(Failure::Kind::kFolder, path, ErrorText(errno));
-    return held;
+    return Lock(path, LOCK_EX);
+  }
+
+  Result<std::unique_ptr<Hold>> TryLock(const std::string& path) override {
+    return Lock(path, LOCK_EX | LOCK_NB);
   }
 
   Result<std::unique_ptr<Hold>> HoldFolder(const std::string& path) override {
@@ -228,6 +223,24 @@ class PosixFileSystem final : public FileSystem {
   }
 
   std::optional<std::string> FileHeldOpenIn(const std::string&) override { return std::nullopt; }
+
+ private:
+  // The lock file `path` opened (made when missing) and locked by `operation`; no Hold when it
+  // is LOCK_NB and another process holds the lock.
+  static Result<std::unique_ptr<Hold>> Lock(const std::string& path, int operation) {
+    const int lock = OpenRetrying(AT_FDCWD, path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
+    if (lock < 0) {
+      const int error = errno;
+      return FileSystemFailure(Failure::Kind::kCannotOpen, path,
+                               error == ELOOP ? "a link stands there" : ErrorText(error));
+    }
+    std::unique_ptr<Hold> held(new DescriptorHold(lock));
+    if (!LockRetrying(lock, operation)) {
+      if ((operation & LOCK_NB) != 0 && errno == EWOULDBLOCK) return std::unique_ptr<Hold>();
+      return FileSystemFailure(Failure::Kind::kFolder, path, ErrorText(errno));
+    }
+    return held;
+  }
 };
 
 }  // namespace

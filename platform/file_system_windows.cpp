@@ -228,18 +228,32 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   Result<std::unique_ptr<Hold>> WaitForLock(const std::string& path) override {
+    return Lock(path, LOCKFILE_EXCLUSIVE_LOCK);
+  }
+
+  Result<std::unique_ptr<Hold>> TryLock(const std::string& path) override {
+    return Lock(path, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY);
+  }
+
+  // The lock file `path` opened (made hidden when missing, as the files a user need not see
+  // are) and locked by `flags`; no Hold when they fail at once and another process holds it.
+  Result<std::unique_ptr<Hold>> Lock(const std::string& path, DWORD flags) {
     if (KindOf(path) == EntryKind::kFolder || KindOf(path) == EntryKind::kLink) {
       return FileSystemFailure(Failure::Kind::kCannotOpen, path, "a link or folder stands there");
     }
     HANDLE file = CreateFileW(WideOf(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
       return FileSystemFailure(Failure::Kind::kCannotOpen, path, ErrorText(GetLastError()));
     auto lock = std::make_unique<HandleHold>(file);
     OVERLAPPED whole = {};
-    if (!LockFileEx(lock->handle(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole)) {
-      return FileSystemFailure(Failure::Kind::kFolder, path, ErrorText(GetLastError()));
+    if (!LockFileEx(lock->handle(), flags, 0, 1, 0, &whole)) {
+      const DWORD error = GetLastError();
+      if ((flags & LOCKFILE_FAIL_IMMEDIATELY) != 0 && error == ERROR_LOCK_VIOLATION) {
+        return std::unique_ptr<Hold>();
+      }
+      return FileSystemFailure(Failure::Kind::kFolder, path, ErrorText(error));
     }
     return std::unique_ptr<Hold>(std::move(lock));
   }

@@ -501,6 +501,14 @@ Status MemoryFileSystem::RemoveTree(const std::string& path) {
 }
 
 Result<std::unique_ptr<Hold>> MemoryFileSystem::WaitForLock(const std::string& path) {
+  return Lock(path, true);
+}
+
+Result<std::unique_ptr<Hold>> MemoryFileSystem::TryLock(const std::string& path) {
+  return Lock(path, false);
+}
+
+Result<std::unique_ptr<Hold>> MemoryFileSystem::Lock(const std::string& path, bool wait) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (std::optional<Failure> failed = Begin(Change::kLock, path, Failure::Kind::kCannotOpen)) {
     return *failed;
@@ -516,6 +524,7 @@ Result<std::unique_ptr<Hold>> MemoryFileSystem::WaitForLock(const std::string& p
     node = std::make_shared<Node>(Node::Type::kFile);
     found.folder().entries[found.name] = node;
   }
+  if (node->holder != 0 && !wait) return std::unique_ptr<Hold>();
   if (node->holder != 0 && on_lock_wait_) {
     // The moment a real system would wait: the test looks, and may let go.
     const std::function<void(const std::string&)> wait = on_lock_wait_;

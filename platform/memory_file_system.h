@@ -27,7 +27,7 @@
 //   fails, and WaitForLock, which would wait, calls the test's OnLockWait instead, once; if the
 //   lock is still held when that returns (or no OnLockWait is set) it fails with "Resource
 //   deadlock avoided" rather than wait for ever. The same happens when this process waits for a
-//   lock it holds itself, which on a real system would never end.
+//   lock it holds itself, which on a real system would never end. TryLock gives no Hold then.
 // - Another program holding a file open (OpenElsewhere), as on Windows: the folders above it
 //   cannot be renamed, and FileHeldOpenIn names it.
 // - The death of this process after its Nth change (DieAfterNthChange): every later call that
@@ -85,6 +85,7 @@ class MemoryFileSystem final : public FileSystem {
   Result<bool> ExchangeFolders(const std::string& a, const std::string& b) override;
   Status RemoveTree(const std::string& path) override;
   Result<std::unique_ptr<Hold>> WaitForLock(const std::string& path) override;
+  Result<std::unique_ptr<Hold>> TryLock(const std::string& path) override;
   Result<std::unique_ptr<Hold>> HoldFolder(const std::string& path) override;
   bool IsHeld(const std::string& path) override;
   std::optional<std::string> FileHeldOpenIn(const std::string& folder) override;
@@ -146,6 +147,8 @@ class MemoryFileSystem final : public FileSystem {
   class Held;
 
   Found Find(const std::string& path, bool follow_last) const;
+  // WaitForLock (`wait`) or TryLock.
+  Result<std::unique_ptr<Hold>> Lock(const std::string& path, bool wait);
   std::optional<Failure> Begin(Change change, const std::string& path, Failure::Kind kind);
   void Die();
   void EndProcess();

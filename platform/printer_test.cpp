@@ -53,6 +53,11 @@ TEST_F(PrinterTest, AFailingCommandIsAPrinterFailure) {
   SetVariable("LPT1", "|exit 3");
   EXPECT_EQ(FailureOf(std::string(100000, 'x')),  // more than a pipe holds
             " Cannot Open Printer |exit 3");
+  // Ending well without reading its input: the bytes reached no printer, few or many.
+  SetVariable("LPT1", "|exit 0");
+  for (const size_t bytes : {size_t{2}, size_t{100000}}) {
+    EXPECT_EQ(FailureOf(std::string(bytes, 'x')), " Cannot Open Printer |exit 0") << bytes;
+  }
 }
 
 }  // namespace

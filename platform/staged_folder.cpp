@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,11 +34,13 @@ std::string AsideName(const std::string& name, const std::string& token) {
 
 // A text of letters a-f, digits and '-' that no other process or call has used: the process's
 // id first, so that a run's names can be told from another's.
+// At most kLongestToken characters: three numbers of 32 bits (a process's id is one).
 std::string UniqueToken() {
-  static std::atomic<unsigned> calls{0};
-  static const unsigned seed = std::random_device{}();
+  static std::atomic<uint32_t> calls{0};
+  static const uint32_t seed = std::random_device{}();
   char token[48];
-  std::snprintf(token, sizeof token, "%lx-%x-%x", ProcessId(), seed, calls.fetch_add(1));
+  std::snprintf(token, sizeof token, "%x-%x-%x", static_cast<uint32_t>(ProcessId()),
+                static_cast<unsigned>(seed), static_cast<unsigned>(calls.fetch_add(1)));
   return token;
 }
 
@@ -55,11 +61,45 @@ Status MakeDir(FileSystem& files, const std::string& dir) {
   return {};
 }
 
-// Waits for the lock of the place DIR/NAME.
+// While it lives, tells `tell` the place once a second has passed, unless it is gone by then.
+class WaitTold {
+ public:
+  WaitTold(const std::function<void(const std::string&)>& tell, const std::string& place) {
+    if (!tell) return;
+    watch_ = std::thread([this, tell, place] {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (!ended_.wait_for(lock, std::chrono::seconds(1), [this] { return over_; })) tell(place);
+    });
+  }
+  ~WaitTold() {
+    if (!watch_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      over_ = true;
+    }
+    ended_.notify_all();
+    watch_.join();
+  }
+  WaitTold(const WaitTold&) = delete;
+  WaitTold& operator=(const WaitTold&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool over_ = false;
+  std::thread watch_;
+};
+
+// Waits for the lock of the place DIR/NAME; a wait of a second is told to the run's `waiting`.
 Result<std::unique_ptr<Hold>> LockPlace(FileSystem& files, const std::string& dir,
-                                        const std::string& name) {
+                                        const std::string& name, const StagingRun* run) {
   const std::string path = Beside(dir, LockName(name));
-  Result<std::unique_ptr<Hold>> lock = files.WaitForLock(path);
+  Result<std::unique_ptr<Hold>> lock = files.TryLock(path);
+  if (lock.ok() && !*lock) {
+    // Another run holds it: a watch is started only now, so that no lock taken at once costs one.
+    const WaitTold told(run != nullptr ? run->waiting() : nullptr, Beside(dir, name));
+    lock = files.WaitForLock(path);
+  }
   if (lock.ok()) return lock;
   const Failure& failure = lock.failure();
   if (failure.kind == Failure::Kind::kCannotOpen) {
@@ -105,8 +145,11 @@ Status PublishByTwoRenames(FileSystem& files, const std::string& staging, const 
 // Clears what killed runs left of NAME in DIR: an aside folder is put back when NAME is absent,
 // else removed; a staging folder no live run holds is removed. Under the place's lock. What
 // cannot be seen or removed now is left for the next run.
-void ClearLeftovers(FileSystem& files, const std::string& dir, const std::string& name) {
-  const Result<std::vector<std::string>> entries = files.NamesIn(dir);
+void ClearLeftovers(FileSystem& files, const std::string& dir, const std::string& name,
+                    StagingRun* run) {
+  const Result<std::vector<std::string>> entries =
+      run != nullptr ? Result<std::vector<std::string>>(run->LeftoversOf(name))
+                     : files.NamesIn(dir);
   if (!entries.ok()) return;
   std::vector<std::string> asides;
   for (const std::string& entry : *entries) {
@@ -134,12 +177,69 @@ void ClearLeftovers(FileSystem& files, const std::string& dir, const std::string
 
 }  // namespace
 
+StagingRun::StagingRun(FileSystem& files, std::string dir,
+                       std::function<void(const std::string& place)> waiting)
+    : files_(files), dir_(std::move(dir)), waiting_(std::move(waiting)) {}
+
+StagingRun::~StagingRun() {
+  if (look_.joinable()) look_.join();
+}
+
+void StagingRun::BeginLook() {
+  if (look_.joinable() || looked_at_) return;
+  look_ = std::thread([this] {
+    const Result<std::vector<std::string>> entries = files_.NamesIn(dir_);
+    if (!entries.ok()) return;
+    for (const std::string& entry : *entries) {
+      if (!entry.starts_with(".")) continue;
+      for (const std::string_view kind : {"staging", "aside"}) {
+        const size_t at = entry.rfind("." + std::string(kind) + "-");
+        if (at == std::string::npos || at < 2) continue;
+        const std::string of = entry.substr(1, at - 1);
+        if (IsLeftover(entry, of, kind)) leftovers_[of].push_back(entry);
+      }
+    }
+  });
+}
+
+std::vector<std::string> StagingRun::LeftoversOf(const std::string& name) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    BeginLook();
+    if (!looked_at_) {
+      look_.join();
+      looked_at_ = true;
+    }
+  }
+  const auto found = leftovers_.find(name);
+  return found == leftovers_.end() ? std::vector<std::string>() : found->second;
+}
+
+void StagingRun::ClearLater(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  BeginLook();
+  later_.push_back(name);
+}
+
+void StagingRun::Finish() {
+  std::vector<std::string> names;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    names.swap(later_);
+  }
+  for (const std::string& name : names) {
+    Result<std::unique_ptr<Hold>> lock = LockPlace(files_, dir_, name, this);
+    if (lock.ok()) ClearLeftovers(files_, dir_, name, this);
+  }
+}
+
 StagedFolder::StagedFolder(FileSystem& files, const std::string& dir, const std::string& name,
-                           const std::string& what)
-    : files_(&files), dir_(dir), name_(name), what_(what), final_(Beside(dir, name)) {}
+                           const std::string& what, StagingRun* run)
+    : files_(&files), run_(run), dir_(dir), name_(name), what_(what), final_(Beside(dir, name)) {}
 
 StagedFolder::StagedFolder(StagedFolder&& other) noexcept
     : files_(other.files_),
+      run_(other.run_),
       dir_(std::move(other.dir_)),
       name_(std::move(other.name_)),
       what_(std::move(other.what_)),
@@ -152,6 +252,7 @@ StagedFolder& StagedFolder::operator=(StagedFolder&& other) noexcept {
   if (this != &other) {
     Abandon();
     files_ = other.files_;
+    run_ = other.run_;
     dir_ = std::move(other.dir_);
     name_ = std::move(other.name_);
     what_ = std::move(other.what_);
@@ -175,16 +276,27 @@ void StagedFolder::Abandon() {
 }
 
 Result<StagedFolder> StagedFolder::Stage(FileSystem& files, const std::string& dir,
-                                         const std::string& name, const std::string& what) {
-  StagedFolder folder(files, dir, name, what);
+                                         const std::string& name, const std::string& what,
+                                         StagingRun* run) {
+  StagedFolder folder(files, dir, name, what, run);
   // Looked at first, so that no work is done for a folder that cannot be put in place.
   if (const std::string why = InTheWay(files, folder.final_); !why.empty()) {
     return Failure::Folder(folder.final_, what + " cannot be made: " + why);
   }
   if (Status made = MakeDir(files, dir); !made.ok()) return std::move(made).failure();
-  Result<std::unique_ptr<Hold>> lock = LockPlace(files, dir, name);
+  // Every run makes the place's lock file before it leaves anything of NAME, and none removes
+  // it: where a run finds none, no run left anything to clear, and DIR need not be looked at.
+  const bool staged_before =
+      run == nullptr || files.KindOf(Beside(dir, LockName(name))) != EntryKind::kAbsent;
+  Result<std::unique_ptr<Hold>> lock = LockPlace(files, dir, name, run);
   if (!lock.ok()) return std::move(lock).failure();
-  ClearLeftovers(files, dir, name);
+  if (run == nullptr || (staged_before && files.KindOf(folder.final_) == EntryKind::kAbsent)) {
+    // A killed run may have left the previous folder aside: it is put back first.
+    ClearLeftovers(files, dir, name, run);
+  } else if (staged_before) {
+    // What a killed run left beside a folder that stands can wait for the end of the run.
+    run->ClearLater(name);
+  }
   // Made and held under the place's lock, so that no other run's clearing sees it unheld.
   for (;;) {
     folder.staging_ = Beside(dir, StagingName(name, UniqueToken()));
@@ -205,7 +317,7 @@ Result<StagedFolder> StagedFolder::Stage(FileSystem& files, const std::string& d
 }
 
 Status StagedFolder::Publish() {
-  Result<std::unique_ptr<Hold>> lock = LockPlace(*files_, dir_, name_);
+  Result<std::unique_ptr<Hold>> lock = LockPlace(*files_, dir_, name_, run_);
   if (!lock.ok()) return std::move(lock).failure();
   // The place's lock keeps every other run's clearing away from here on; a folder cannot move
   // while this run holds it on some systems.
@@ -236,11 +348,11 @@ Status StagedFolder::Publish() {
 }
 
 Status ReplaceFileWhole(FileSystem& files, const std::string& dir, const std::string& name,
-                        const std::function<std::string()>& bytes) {
+                        const std::function<std::string()>& bytes, StagingRun* run) {
   if (Status made = MakeDir(files, dir); !made.ok()) return made;
-  Result<std::unique_ptr<Hold>> lock = LockPlace(files, dir, name);
+  Result<std::unique_ptr<Hold>> lock = LockPlace(files, dir, name, run);
   if (!lock.ok()) return std::move(lock).failure();
-  ClearLeftovers(files, dir, name);
+  ClearLeftovers(files, dir, name, run);
   const std::string final = Beside(dir, name);
   if (files.KindOf(final) == EntryKind::kFolder) {
     return Failure::Folder(final, "cannot be written: a folder of that name is there");

@@ -25,14 +25,68 @@
 #ifndef PLATFORM_STAGED_FOLDER_H_
 #define PLATFORM_STAGED_FOLDER_H_
 
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/result.h"
 
 namespace platform {
+
+// The longest NAME a folder can be staged under: the longest name of a file (255 bytes on the
+// systems this runs on; 255 UTF-16 units on Windows, which a name of 255 bytes never passes) less
+// what the longest of the names beside it adds, ".NAME.staging-TOKEN" (1 + 9 bytes and a token
+// of three 32-bit numbers in hexadecimal, 26 at most).
+inline constexpr size_t kLongestFileName = 255;
+inline constexpr size_t kLongestToken = 3 * 8 + 2;
+inline constexpr size_t kLongestFolderName = kLongestFileName - 1 - 9 - kLongestToken;
+
+// What the folders one run stages in DIR share, so that staging a folder looks at no name of DIR
+// but its own, however many other files DIR holds: the names killed runs left there, found with a
+// single look at DIR for all of them, on a thread of its own while the run goes on, and cleared
+// once the run's folders are done (Finish) unless a folder must wait for them (its name missing,
+// where a killed run may have left the previous folder aside); and whom to tell when the run
+// waits for a place's lock that another run holds.
+class StagingRun {
+ public:
+  // `waiting`, when given, is told the place (DIR/NAME) once the run has waited a second for its
+  // lock; from the thread that waits or another.
+  StagingRun(FileSystem& files, std::string dir,
+             std::function<void(const std::string& place)> waiting = {});
+  // Waits for the look at DIR, when one was begun; clears nothing.
+  ~StagingRun();
+  StagingRun(const StagingRun&) = delete;
+  StagingRun& operator=(const StagingRun&) = delete;
+
+  // The names of DIR that runs leave of NAME (.NAME.staging-TOKEN, .NAME.aside-TOKEN), as DIR
+  // held them when the look at DIR was made; waits for it (begun now when it was not). From any
+  // thread.
+  std::vector<std::string> LeftoversOf(const std::string& name);
+  // NAME's leftovers to be cleared by Finish; begins the look at DIR. From any thread.
+  void ClearLater(const std::string& name);
+  // Clears what killed runs left of each name given to ClearLater, under each place's lock, as
+  // staging does. Once every folder of the run is put in place or given up.
+  void Finish();
+  const std::function<void(const std::string&)>& waiting() const { return waiting_; }
+
+ private:
+  void BeginLook();  // under mutex_
+
+  FileSystem& files_;
+  const std::string dir_;
+  const std::function<void(const std::string&)> waiting_;
+  std::mutex mutex_;  // guards what follows but leftovers_, which the look fills alone
+  std::thread look_;
+  bool looked_at_ = false;  // look_ joined
+  std::vector<std::string> later_;
+  std::map<std::string, std::vector<std::string>> leftovers_;  // by NAME
+};
 
 class StagedFolder {
  public:
@@ -40,9 +94,10 @@ class StagedFolder {
   // makes this run's staging folder, held while the object lives. Fails first of all when a file
   // or link stands under NAME. `what` names the folder in the messages. `files` outlives the
   // object.
+  // With a `run`, what killed runs left is as the run first found it, and a wait is told.
   static Result<StagedFolder> Stage(FileSystem& files, const std::string& dir,
-                                    const std::string& name,
-                                    const std::string& what = "the folder");
+                                    const std::string& name, const std::string& what = "the folder",
+                                    StagingRun* run = nullptr);
   // Removes the staging folder unless it was put in place.
   ~StagedFolder();
   StagedFolder(StagedFolder&& other) noexcept;
@@ -60,11 +115,12 @@ class StagedFolder {
 
  private:
   StagedFolder(FileSystem& files, const std::string& dir, const std::string& name,
-               const std::string& what);
+               const std::string& what, StagingRun* run);
   // Lets go of the staging folder and removes it, when this object still has one.
   void Abandon();
 
   FileSystem* files_;
+  StagingRun* run_;
   std::string dir_, name_, what_, final_, staging_;
   std::unique_ptr<Hold> hold_;
   bool owns_staging_ = false;  // made, and neither put in place nor moved to another object
@@ -76,7 +132,7 @@ class StagedFolder {
 // waits. Makes DIR when missing. On a failure (kFolder, as StagedFolder's) the previous file is
 // kept.
 Status ReplaceFileWhole(FileSystem& files, const std::string& dir, const std::string& name,
-                        const std::function<std::string()>& bytes);
+                        const std::function<std::string()>& bytes, StagingRun* run = nullptr);
 
 }  // namespace platform
 

@@ -261,6 +261,9 @@ class WithoutExchange final : public FileSystem {
   Result<std::unique_ptr<Hold>> WaitForLock(const std::string& path) override {
     return real_.WaitForLock(path);
   }
+  Result<std::unique_ptr<Hold>> TryLock(const std::string& path) override {
+    return real_.TryLock(path);
+  }
   Result<std::unique_ptr<Hold>> HoldFolder(const std::string& path) override {
     return real_.HoldFolder(path);
   }

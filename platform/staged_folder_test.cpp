@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/memory_file_system.h"
@@ -97,6 +100,15 @@ Status WriteTree(FileSystem& files, const std::string& folder, const Tree& tree)
 // A run: stages out/CARD, writes `tree` into it and puts it in place.
 Status StageWriteAndPublish(FileSystem& files, const Tree& tree) {
   Result<StagedFolder> folder = StagedFolder::Stage(files, "out", "CARD");
+  if (!folder.ok()) return folder.failure();
+  if (Status written = WriteTree(files, folder->path(), tree); !written.ok()) return written;
+  return folder->Publish();
+}
+
+// A run of `run`: stages out/NAME, writes `tree` into it and puts it in place.
+Status StageWriteAndPublishIn(FileSystem& files, const std::string& name, const Tree& tree,
+                              StagingRun* run) {
+  Result<StagedFolder> folder = StagedFolder::Stage(files, "out", name, "the folder", run);
   if (!folder.ok()) return folder.failure();
   if (Status written = WriteTree(files, folder->path(), tree); !written.ok()) return written;
   return folder->Publish();
@@ -737,6 +749,69 @@ TEST(ReplaceFileWholeInMemory, ACallFailingAtEachStepKeepsThePreviousFileWhole) 
               (Tree{{".page.lock", ""}, {"page", message == "done" ? "new" : "previous"}}))
         << step;
     EXPECT_EQ(files.faults_waiting(), n < steps.size() ? 0 : 1) << step;
+  }
+}
+
+TEST(StagingRun, LooksAtDirOnceForEveryFolderAndNotWhereNoRunStagedBefore) {
+  MemoryFileSystem files;
+  // A killed run's leftovers of CARD: the previous folder aside, a dead staging folder.
+  Earlier(files, kNone);
+  AddTree(files, "out/.CARD.aside-1f-2", kOld);
+  AddTree(files, "out/.CARD.staging-dead-1", kNext);
+  // Another card's leftover, where a run staged it before, and one where none did (no lock).
+  files.AddFile("out/.OTHER.lock", "");
+  AddTree(files, "out/.OTHER.staging-dead-2", kNext);
+  AddTree(files, "out/.NEW.staging-dead-3", kNext);
+  // A card that stands, a killed run's staging folder beside it: cleared once the run is done.
+  files.AddFile("out/.STANDS.lock", "");
+  AddTree(files, "out/STANDS", kOld);
+  AddTree(files, "out/.STANDS.staging-dead-5", kNext);
+  StagingRun run(files, "out");
+  ASSERT_EQ(MessageOf(StageWriteAndPublishIn(files, "CARD", kNew, &run)), "done");
+  EXPECT_EQ(CardOf(files), kNew);
+  // Planted after the run looked: not seen by it, as it is by the next run.
+  AddTree(files, "out/.OTHER.staging-dead-4", kNext);
+  ASSERT_EQ(MessageOf(StageWriteAndPublishIn(files, "OTHER", kNew, &run)), "done");
+  ASSERT_EQ(MessageOf(StageWriteAndPublishIn(files, "NEW", kNew, &run)), "done");
+  ASSERT_EQ(MessageOf(StageWriteAndPublishIn(files, "STANDS", kNew, &run)), "done");
+  const std::vector<std::string> after_the_folders = {
+      ".CARD.lock",   ".NEW.lock",         ".NEW.staging-T", ".OTHER.lock", ".OTHER.staging-T",
+      ".STANDS.lock", ".STANDS.staging-T", "CARD",           "NEW",         "OTHER",
+      "STANDS"};
+  EXPECT_EQ(NamesInOut(files), after_the_folders);
+  run.Finish();
+  std::vector<std::string> finished = after_the_folders;
+  std::erase(finished, ".STANDS.staging-T");
+  EXPECT_EQ(NamesInOut(files), finished);
+  EXPECT_EQ(files.TreeOf("out/STANDS"), kNew);
+  StagingRun next(files, "out");
+  ASSERT_EQ(MessageOf(StageWriteAndPublishIn(files, "OTHER", kNext, &next)), "done");
+  ASSERT_EQ(MessageOf(StageWriteAndPublishIn(files, "NEW", kNext, &next)), "done");
+  next.Finish();
+  EXPECT_EQ(NamesInOut(files),
+            (std::vector<std::string>{".CARD.lock", ".NEW.lock", ".OTHER.lock", ".STANDS.lock",
+                                      "CARD", "NEW", "OTHER", "STANDS"}));
+}
+
+TEST(StagingRun, AWaitOfASecondForAnotherRunsLockIsToldOnceNamingThePlace) {
+  for (const auto held_for : {std::chrono::milliseconds(0), std::chrono::milliseconds(1600)}) {
+    SCOPED_TRACE(held_for.count());
+    MemoryFileSystem files;
+    files.AddFolder("out");
+    files.HoldElsewhere("out/.CARD.lock");
+    files.OnLockWait([&](const std::string& lock) {
+      std::this_thread::sleep_for(held_for);  // the other run, writing
+      files.LetGo(lock);
+    });
+    std::mutex told_mutex;
+    std::vector<std::string> told;
+    StagingRun run(files, "out", [&](const std::string& place) {
+      std::lock_guard<std::mutex> lock(told_mutex);
+      told.push_back(place);
+    });
+    ASSERT_EQ(MessageOf(StageWriteAndPublishIn(files, "CARD", kNew, &run)), "done");
+    EXPECT_EQ(told, held_for.count() == 0 ? std::vector<std::string>{}
+                                          : std::vector<std::string>{Native("out/CARD")});
   }
 }
 

@@ -36,6 +36,11 @@ TEST(StagedFolderOnWindows, TwoRenamesReplaceThePreviousFolderWhole) {
   EXPECT_EQ(ScratchDirectory::Read("out\\CARD\\a.txt"), "two");
   EXPECT_FALSE(fs::exists("out/CARD/sub"));
   EXPECT_EQ(Entries("out"), (std::vector<std::string>{".CARD.lock", "CARD"}));
+  // The lock file, which a user need not see, is hidden, as a name of a leading dot is elsewhere.
+  const DWORD attributes = GetFileAttributesW(L"out\\.CARD.lock");
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+  EXPECT_EQ(fs::file_size("out/.CARD.lock"), 0u);
 }
 
 TEST(StagedFolderOnWindows, AFolderLeftAsideIsPutBackAndADeadStagingFolderRemoved) {

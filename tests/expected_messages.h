@@ -135,6 +135,48 @@ inline std::string FileInPlaceOfFolder(const std::string& path, const std::strin
   return path + ": " + which + " cannot be made: a file of that name is there";
 }
 
+// A file of the backtest's folder that cannot be written, `why` as the system says it; the
+// folder `folder` is left as it was, or, when there was none, not made.
+inline std::string BacktestFileNotWritten(const std::string& file, const std::string& why,
+                                          const std::string& folder, bool folder_was_there) {
+  return file + ": cannot be written: " + why + "; " + folder +
+         (folder_was_there ? " is left as it was" : " is not made");
+}
+
+// The backtest's note of a card given again under another file name.
+inline std::string CountedOnce(const std::string& copy, const std::string& first) {
+  return copy + ": the same card as " + first + "; counted once";
+}
+
+// A card named `name` (of the file `file`) that would write into the backtest's folder.
+inline std::string WouldWriteIntoTheBacktest(const std::string& file, const std::string& name) {
+  return file + ": a card named " + name + " would write into the backtest's folder";
+}
+
+// A card whose name is one pacecard keeps for the files it works with beside the folders.
+inline std::string NameOfTheRunsOwn(const std::string& file, const std::string& name) {
+  return file + ": a card named " + name +
+         " would be taken for pacecard's own working files: a card's name may not begin with a "
+         "dot, hold .staging- or .aside-, or end in .lock";
+}
+
+// A card whose name is longer than its folder's names can hold: `bytes` long, `most` at most.
+inline std::string NameTooLong(const std::string& file, size_t bytes, size_t most) {
+  return file + ": the card's name is too long: " + std::to_string(bytes) + " bytes, " +
+         std::to_string(most) + " at most";
+}
+
+// A run that has waited a second for the lock of `folder`, which another run holds.
+inline std::string WaitingForAnotherRun(const std::string& folder) {
+  return folder + ": waiting for another run of pacecard that is writing it";
+}
+
+// The progress line of a finished card (without a terminal); `written`: its folder put in place.
+inline std::string CardDoneLine(const std::string& card, int races, int horses, bool written) {
+  return card + ": " + std::to_string(races) + " races, " + std::to_string(horses) + " horses" +
+         (written ? "" : "; not written");
+}
+
 // A program number that no horse of race `race` has; `programs` lists the race's.
 inline std::string NoHorseWithProgram(int race, const std::string& program,
                                       const std::string& programs) {

@@ -361,13 +361,52 @@ TEST(PacecardBacktest, WithoutItNoFolderAndTheCardFoldersAreTheSame) {
   }
 }
 
+TEST(PacecardBacktest, CopiesOfACardUnderOtherNamesAreCountedOnceAndNamed) {
+  // Each card given again as a browser names a second download, and ARC0110 twice more, the
+  // copies among the originals: the races and rates are the hand-worked ones of the three cards.
+  const std::string dir = ArchiveDirectory("pacecard_backtest_copies");
+  const std::vector<std::string> cards = {
+      "ARC0110.DRF", "ARC0110 (1).DRF", "RVB0124.DRF",     "ARC0110 (2).DRF",
+      "LKS0207.DRF", "RVB0124 (1).DRF", "LKS0207 (1).DRF", "copy of ARC0110.DRF"};
+  for (const std::string& card : cards) {
+    if (card.find(' ') == std::string::npos) continue;
+    const std::string original = card.find("ARC") != std::string::npos   ? "ARC0110.DRF"
+                                 : card.find("RVB") != std::string::npos ? "RVB0124.DRF"
+                                                                         : "LKS0207.DRF";
+    WriteBytes(dir + "/" + card, ReadBytes(dir + "/" + original));
+  }
+  std::vector<std::string> arguments = {"-q", "--backtest", "-o", "out"};
+  arguments.insert(arguments.end(), cards.begin(), cards.end());
+  const ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {}, arguments);
+  EXPECT_EQ(run.status, 0);
+  const std::string once =
+      "pacecard: backtest: " + expected::CountedOnce("ARC0110 (1).DRF", "ARC0110.DRF") + "\n" +
+      "pacecard: backtest: " + expected::CountedOnce("ARC0110 (2).DRF", "ARC0110.DRF") + "\n" +
+      "pacecard: backtest: " + expected::CountedOnce("RVB0124 (1).DRF", "RVB0124.DRF") + "\n" +
+      "pacecard: backtest: " + expected::CountedOnce("LKS0207 (1).DRF", "LKS0207.DRF") + "\n" +
+      "pacecard: backtest: " + expected::CountedOnce("copy of ARC0110.DRF", "ARC0110.DRF") + "\n";
+  EXPECT_EQ(run.errors, once + kMessages);
+  const fs::path backtest = fs::path(dir) / "out" / "backtest";
+  EXPECT_EQ(ReadBytes((backtest / "races.csv").string()),
+            kRacesHeader + kRace1 + kRace2 + kRace3 + kRace5 + kRace7);
+  EXPECT_EQ(ReadBytes((backtest / "summary.csv").string()),
+            kSummaryHeader + kAllRows + kGroupsAtNpp4);
+  // Without -q, the count is of the cards counted.
+  const ProgramRun shown = RunProgram(PACECARD_EXE, dir, "", {}, Arguments({"--backtest"}));
+  EXPECT_NE(shown.errors.find("pacecard: backtest: 5 races of 3 cards found a result; "),
+            std::string::npos)
+      << shown.errors;
+}
+
 TEST(PacecardBacktest, AFolderThatCannotBeMadeIsNamedAndTheCardsAreStillWritten) {
   const std::string dir = ArchiveDirectory("pacecard_backtest_unwritable");
   fs::create_directories(fs::path(dir) / "out");
   WriteBytes(dir + "/out/backtest", "a file of the user's");
   const ProgramRun run =
-      RunProgram(PACECARD_EXE, dir, "", {}, Arguments({"-q", "--backtest", "-o", "out"}));
+      RunProgram(PACECARD_EXE, dir, "", {}, Arguments({"--backtest", "-o", "out"}));
   EXPECT_EQ(run.status, 1);
+  // Nothing was written: no line says it was.
+  EXPECT_EQ(run.errors.find("found a result"), std::string::npos) << run.errors;
   const std::string folder = (fs::path("out") / "backtest").string();
   EXPECT_NE(run.errors.find("pacecard: backtest: " +
                             expected::FileInPlaceOfFolder(folder, "the backtest's folder") + "\n"),
@@ -390,16 +429,54 @@ TEST(PacecardBacktest, ACardNamedBacktestIsRefusedBeforeAnyWork) {
     const ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {},
                                       {"-q", "--backtest", "-o", "out", "ARC0110.DRF", file});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(
-        run.errors.substr(0, run.errors.find('\n')),
-        "pacecard: " + file + ": a card named " + name + " would write into the backtest's folder");
+    EXPECT_EQ(run.errors.substr(0, run.errors.find('\n')),
+              "pacecard: " + expected::WouldWriteIntoTheBacktest(file, name));
     EXPECT_FALSE(FileExists(dir + "/out")) << "work was done";
   }
-  // Without --backtest it is a card like any other.
+  // Without --backtest, and no backtest's folder in DIR, it is a card like any other.
   const ProgramRun run =
       RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-f", "prn", "-o", "out", "BackTest"});
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(FileExists(dir + "/out/BackTest/BacR1.PRN"));
+  // Once a backtest's folder is there, it is refused without --backtest too, the folder kept.
+  ASSERT_EQ(
+      RunProgram(PACECARD_EXE, dir, "", {}, Arguments({"-q", "--backtest", "-o", "tested"})).status,
+      0);
+  const std::string races = ReadBytes(dir + "/tested/backtest/races.csv");
+  for (const std::string file : {"backtest.drf", "BACKTEST.DRF"}) {
+    const ProgramRun refused =
+        RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "tested", "ARC0110.DRF", file});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.errors.substr(0, refused.errors.find('\n')),
+              "pacecard: " + expected::WouldWriteIntoTheBacktest(file, file.substr(0, 8)));
+    EXPECT_EQ(ReadBytes(dir + "/tested/backtest/races.csv"), races);
+  }
+}
+
+TEST(PacecardBacktest, ACardNamedAsTheRunsOwnFilesIsRefusedBeforeAnyWork) {
+  const std::string dir = ArchiveDirectory("pacecard_backtest_own_names");
+  // A card's leftovers of a killed run, a lock, and names holding them: none is a card's name.
+  for (const std::string file :
+       {".RVB0124.aside-1.DRF", ".RVB0124.staging-2f-1.DRF", ".RVB0124.lock.DRF", ".hidden.DRF",
+        "RVB0124.staging-1.DRF", "RVB0124.Aside-1.DRF", "RVB0124.LOCK.DRF"}) {
+    SCOPED_TRACE(file);
+    WriteBytes(dir + "/" + file, ReadBytes(dir + "/RVB0124.DRF"));
+    const ProgramRun run =
+        RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "out", "RVB0124.DRF", file});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors.substr(0, run.errors.find('\n')),
+              "pacecard: " + expected::NameOfTheRunsOwn(file, file.substr(0, file.size() - 4)));
+    EXPECT_FALSE(FileExists(dir + "/out")) << "work was done";
+  }
+  // Names that only look near them are cards like any other.
+  WriteBytes(dir + "/RVB.locked.DRF", ReadBytes(dir + "/RVB0124.DRF"));
+  WriteBytes(dir + "/RVB.staging.DRF", ReadBytes(dir + "/RVB0124.DRF"));
+  const ProgramRun run =
+      RunProgram(PACECARD_EXE, dir, "", {},
+                 {"-q", "-f", "prn", "-o", "out", "RVB.locked.DRF", "RVB.staging.DRF"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(FileExists(dir + "/out/RVB.locked/RVBR1.PRN"));
+  EXPECT_TRUE(FileExists(dir + "/out/RVB.staging/RVBR1.PRN"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the number of jobs; and every error a user can meet, with its message and exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -596,6 +597,144 @@ TEST(Pacecard, ANameThatLooksLikeAFormulaIsTextInTheSpreadsheetsAndAsItIsInTheJs
   const std::vector<std::string> fifth = SplitDrfFields(CrLfLines(ReadBytes(kFormulaCard))[4]);
   ASSERT_GT(horses.size(), 5u);
   EXPECT_EQ(horses[5][4], fifth[drf::kHorseName - 1]);
+}
+
+TEST(Pacecard, AControlByteOfAHorsesNameIsReplacedInTheSpreadsheetsAndPages) {
+  const std::string dir = NewScratchDirectory("pacecard_control_bytes");
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  // Race 1, program 2, FOXGLOVE MEADOW, its blank an escape; CIDER CHARM's a NUL.
+  std::string card = ReadBytes(kSampleCard);
+  for (const auto& [name, control] : {std::pair<std::string, char>{"FOXGLOVE MEADOW", '\x1b'},
+                                      std::pair<std::string, char>{"CIDER CHARM", '\0'}}) {
+    std::string damaged = name;
+    damaged[damaged.find(' ')] = control;
+    for (size_t at = card.find(name); at != std::string::npos; at = card.find(name, at + 1)) {
+      card.replace(at, name.size(), damaged);
+    }
+  }
+  WriteBytes(dir + "/SMP1231.DRF", card);
+  ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "out", "SMP1231.DRF"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string fffd = "\xEF\xBF\xBD";
+  size_t pages = 0;
+  for (const auto& [file, bytes] : FilesUnder(fs::path(dir) / "out")) {
+    const bool csv = file.ends_with(".csv"), html = file.ends_with(".html");
+    if (!csv && !html) continue;
+    pages += html ? 1 : 0;
+    EXPECT_EQ(bytes.find('\x1b'), std::string::npos) << file;
+    EXPECT_EQ(bytes.find('\0'), std::string::npos) << file;
+    if (file.ends_with("horses.csv") || file.ends_with("R1.html")) {
+      EXPECT_NE(bytes.find("FOXGLOVE" + fffd + "MEADOW"), std::string::npos) << file;
+      EXPECT_NE(bytes.find("CIDER" + fffd + "CHARM"), std::string::npos) << file;
+    }
+  }
+  EXPECT_GT(pages, 0u);
+  const std::string json = ReadBytes(dir + "/out/SMP1231/card.json");
+  EXPECT_NE(json.find("FOXGLOVE\\u001bMEADOW"), std::string::npos);
+  EXPECT_NE(json.find("CIDER\\u0000CHARM"), std::string::npos);
+}
+
+TEST(Pacecard, ACardWhoseFolderIsNotPutInPlaceIsShownNotWritten) {
+  const std::string dir = NewScratchDirectory("pacecard_not_written");
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  WriteBytes(dir + "/SMP1231.DRF", ReadBytes(kSampleCard));
+  WriteBytes(dir + "/GOOD.DRF", ReadBytes(kSampleCard));
+  fs::create_directories(dir + "/out");
+  WriteBytes(dir + "/out/SMP1231", "a file");
+  ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {}, {"-o", "out", "SMP1231.DRF", "GOOD.DRF"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors,
+            expected::CardDoneLine("SMP1231", 6, 47, false) + "\n" +
+                expected::CardDoneLine("GOOD", 6, 47, true) + "\n" + "pacecard: " +
+                expected::FileInPlaceOfFolder(Joined({"out", "SMP1231"}), "the card's folder") +
+                "\n");
+}
+
+TEST(Pacecard, ARaceNumberOutsideOneTo99IsNamedAndNamesNoFileByAMisreadNumber) {
+  const std::string dir = NewScratchDirectory("pacecard_race_numbers");
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  // The sample card with race 6 (lines 39 to 47) given another number: each card's files.
+  const std::vector<std::string> sample = CrLfLines(ReadBytes(kSampleCard));
+  const auto files_of_races = [](const std::string& head, int races) {
+    std::vector<std::string> files;
+    for (int race = 1; race <= races; ++race) {
+      files.push_back(head + "R" + std::to_string(race) + ".PRN");
+      files.push_back(head + "R" + std::to_string(race) + ".html");
+    }
+    return files;
+  };
+  struct Case {
+    std::string file, race;
+    std::vector<std::string> reports_and_pages;  // the card's, sorted
+  };
+  std::vector<std::string> with_race0 = {"ZERR0.PRN", "ZERR0.html"};
+  for (const std::string& file : files_of_races("ZER", 5)) with_race0.push_back(file);
+  for (const Case& c : std::vector<Case>{
+           // Race 0 is read as it is written: a race of its own (the dialogue's file name).
+           {"ZERO.DRF", " 0", with_race0},
+           // 100 would be read as 10, -1 and -10 as a field of asterisks, A as 0: none is a file.
+           {"HUNDRED.DRF", "100", files_of_races("HUN", 5)},
+           {"MINUS.DRF", "-1", files_of_races("MIN", 5)},
+           {"MINUS10.DRF", "-10", files_of_races("MIN", 5)},
+           {"LETTER.DRF", " A", files_of_races("LET", 5)},
+       }) {
+    SCOPED_TRACE(c.file);
+    std::string card;
+    for (size_t line = 0; line < sample.size(); ++line) {
+      std::string record = sample[line];
+      if (line >= 38) {
+        // The third field: the race number, after the track and the date.
+        const size_t from = record.find(',', record.find(',') + 1) + 1;
+        record.replace(from, record.find(',', from) - from, c.race);
+      }
+      card += record + "\r\n";
+    }
+    WriteBytes(dir + "/" + c.file, card);
+    const ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "out", c.file});
+    EXPECT_EQ(run.status, 1);
+    // Each of race 6's nine horses named, as before.
+    const std::string trimmed = c.race.substr(c.race.find_first_not_of(' '));
+    EXPECT_NE(run.errors.find(
+                  "pacecard: " +
+                  expected::AtLine(c.file, 39,
+                                   expected::RaceOutOfRange(trimmed, "HOLLOW MEADOW", "1", "1")) +
+                  "\n"),
+              std::string::npos)
+        << run.errors;
+    std::vector<std::string> files;
+    const std::string folder = c.file.substr(0, c.file.size() - 4);
+    for (const auto& [name, bytes] : FilesUnder(fs::path(dir) / "out" / folder)) {
+      if (name.ends_with(".PRN") || (name.ends_with(".html") && name != "index.html")) {
+        files.push_back(name);
+      }
+    }
+    std::vector<std::string> want = c.reports_and_pages;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(files, want);
+  }
+}
+
+TEST(Pacecard, ACardNameUpToTheLongestItsFolderCanHoldIsAcceptedAndALongerOneRefused) {
+  const std::string dir = NewScratchDirectory("pacecard_long_name");
+  WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+  // 255 bytes a name, less ".", ".staging-" and a token of three 32-bit numbers: 219.
+  const std::string longest(219, 'L'), longer(220, 'L');
+  WriteBytes(dir + "/" + longest + ".DRF", ReadBytes(kSampleCard));
+  WriteBytes(dir + "/" + longer + ".DRF", ReadBytes(kSampleCard));
+  // Twice: the second run puts its folder in place of the first's.
+  for (int run = 1; run <= 2; ++run) {
+    const ProgramRun accepted =
+        RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "out", longest + ".DRF"});
+    EXPECT_EQ(accepted.status, 0) << accepted.errors;
+    EXPECT_EQ(accepted.errors, "");
+    EXPECT_TRUE(FileExists(dir + "/out/" + longest + "/LLLR1.PRN")) << run;
+  }
+  const ProgramRun refused =
+      RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "out2", longer + ".DRF"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.errors.substr(0, refused.errors.find('\n')),
+            "pacecard: " + expected::NameTooLong(longer + ".DRF", 220, 219));
+  EXPECT_FALSE(FileExists(dir + "/out2"));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/e2e_fixtures.h"
+#include "tests/expected_messages.h"
 
 namespace tests {
 namespace {
@@ -545,6 +546,55 @@ TEST(PacecardFolders, ThePageOfTheCardsListsEveryCardFolderOfTheOutputFolder) {
             (std::vector<std::string>{"AAA0101 -> AAA0101/index.html | SMP | December 31, 2026 | 6",
                                       "BBB0101 -> BBB0101/index.html | SMP | December 31, 2026 | 6",
                                       "CCC0101 | SMP | December 31, 2026 | 6"}));
+}
+
+TEST(PacecardFolders, AControlByteOfACardsNameIsShownEscapedAndWrittenReplaced) {
+  // A name only Linux lets a file have: an escape that would clear the screen, and a ^A.
+  const std::string name = "SMP\x1b[2J\x01";
+  const std::string dir = CardsFolder("folders_control_name", {name});
+  ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {}, {"-o", "out", name + ".DRF"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "SMP\\x1b[2J\\x01: 6 races, 47 horses\n");
+  const std::string replaced = "SMP\xEF\xBF\xBD[2J\xEF\xBF\xBD";
+  for (const auto& [file, bytes] : EntriesUnder(dir + "/out")) {
+    if (file.ends_with(".csv") || file.ends_with(".html")) {
+      EXPECT_EQ(bytes.find('\x1b'), std::string::npos) << file;
+      EXPECT_EQ(bytes.find('\x01'), std::string::npos) << file;
+    }
+  }
+  EXPECT_TRUE(ReadBytes(dir + "/out/" + name + "/lines.csv").find("\n" + replaced + ",") !=
+              std::string::npos);
+  EXPECT_NE(ReadBytes(dir + "/out/index.html").find(replaced), std::string::npos);
+  EXPECT_NE(ReadBytes(dir + "/out/" + name + "/card.json").find("SMP\\u001b[2J\\u0001"),
+            std::string::npos);
+}
+
+TEST(PacecardFolders, ARunWaitingForAnotherRunsLockSaysSoOnceNamingTheFolder) {
+  const std::string dir = CardsFolder("folders_lock_wait", {"SMP1231", "QUICK"});
+  fs::create_directories(dir + "/out");
+  // Another run holds SMP1231's place for 1.6 s; QUICK's is free.
+  const int lock = open((dir + "/out/.SMP1231.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(flock(lock, LOCK_EX), 0);
+  Started run = Start(dir, {"-q", "-f", "prn", "-o", "out", "SMP1231.DRF", "QUICK.DRF"}, "wait");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+  int status = 0;
+  EXPECT_FALSE(Exited(run, status)) << "the run did not wait";
+  close(lock);
+  const ProgramRun waited = Wait(run);
+  EXPECT_EQ(waited.status, 0);
+  EXPECT_EQ(waited.errors, "pacecard: " + expected::WaitingForAnotherRun("out/SMP1231") + "\n");
+  EXPECT_TRUE(FileExists(dir + "/out/SMP1231/SMPR1.PRN"));
+  // A lock let go within the second: not a word.
+  const int brief = open((dir + "/out/.SMP1231.lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(brief, 0);
+  ASSERT_EQ(flock(brief, LOCK_EX), 0);
+  Started quick = Start(dir, {"-q", "-f", "prn", "-o", "out", "SMP1231.DRF"}, "brief");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  close(brief);
+  const ProgramRun unsaid = Wait(quick);
+  EXPECT_EQ(unsaid.status, 0);
+  EXPECT_EQ(unsaid.errors, "");
 }
 
 }  // namespace

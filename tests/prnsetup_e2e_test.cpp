@@ -47,7 +47,8 @@ TEST(Prnsetup, ACommandPrinterReceivesTheBytesOnItsInput) {
 }
 
 TEST(Prnsetup, APrinterThatCannotBeOpenedOrWrittenIsReported) {
-  for (const char* target : {kMissingPrinter, "|exit 1"}) {
+  // A command that fails, and one that ends well without reading its input.
+  for (const char* target : {kMissingPrinter, "|exit 1", "|exit 0"}) {
     std::string dir = NewScratchDirectory("prnsetup_no_printer");
     ProgramRun run = RunProgram(PRNSETUP_EXE, dir, "y\n", {{"LPT1", target}});
     EXPECT_EQ(run.status, 1) << target;

@@ -1,15 +1,34 @@
 // The spreadsheets of a card (see csv.h).
 #include "writers/csv.h"
 
+#include <algorithm>
+
 #include "writers/columns.h"
 #include "writers/text.h"
 
 namespace writers {
 namespace {
 
+// A control byte (below a space, and DEL), which no cell holds as it is: a name read from a
+// damaged file could hold a NUL or an escape.
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; }
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
 void AppendText(std::string_view text, std::string& out) {
-  const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != text.npos;
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (std::find_if(text.begin(), text.end(), IsControl) != text.end()) {
+    std::string replaced;
+    for (const char c : text) {
+      if (IsControl(c)) {
+        replaced += kReplacement;
+      } else {
+        replaced += c;
+      }
+    }
+    AppendText(replaced, out);
+    return;
+  }
+  const bool formula = !text.empty() && std::string_view("=+-@").find(text[0]) != text.npos;
+  if (text.find_first_of(",\"") == std::string_view::npos) {
     if (formula) out += '\'';
     out += text;
   } else {

@@ -28,7 +28,9 @@ constexpr const char* EntityFor(char c) {
     case '\'':
       return "&#39;";
     default:
-      return nullptr;
+      // A control byte, which no page holds as it is (a name read from a damaged file could hold
+      // a NUL or an escape), as U+FFFD.
+      return static_cast<unsigned char>(c) < 0x20 || c == '\x7f' ? "\xEF\xBF\xBD" : nullptr;
   }
 }
 

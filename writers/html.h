@@ -10,7 +10,8 @@
 
 namespace writers {
 
-// `text` (UTF-8) with &, <, >, " and ' escaped, for element content and quoted attributes.
+// `text` (UTF-8) with &, <, >, " and ' escaped, for element content and quoted attributes, and
+// each control byte (below a space, and DEL) as U+FFFD.
 std::string Escape(std::string_view text);
 // The same, appended to `out`.
 void AppendEscaped(std::string& out, std::string_view text);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace writers {
@@ -79,6 +80,27 @@ TEST(Escape, EscapesTheFiveCharactersAndKeepsTheRest) {
     std::string appended = "<p>";
     AppendEscaped(appended, c.text);
     EXPECT_EQ(appended, std::string("<p>") + c.want) << c.text;
+  }
+}
+
+TEST(Escape, ControlBytesAreU_FFFDEveryWay) {
+  const std::string kFffd = "\xEF\xBF\xBD";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {std::string("A\0B", 3), "A" + kFffd + "B"},
+      {"\x1b]0;title\x07", kFffd + "]0;title" + kFffd},
+      {"\t\r\n\x1f\x7f<", kFffd + kFffd + kFffd + kFffd + kFffd + "&lt;"},
+      {" ~", " ~"},  // the first and last printable ASCII kept
+  };
+  for (const auto& [text, want] : cases) {
+    EXPECT_EQ(Escape(text), want);
+    std::string appended;
+    AppendEscaped(appended, text);
+    EXPECT_EQ(appended, want);
+    std::string out, latin1;
+    Appender(out).Escaped(text);
+    Appender(latin1).EscapedLatin1(text);
+    EXPECT_EQ(out, want);
+    EXPECT_EQ(latin1, want);
   }
 }
 

@@ -62,28 +62,32 @@ std::optional<CardSummary> SummaryOf(platform::FileSystem& files, const std::str
 }  // namespace
 
 platform::Status WriteCardsPage(platform::FileSystem& files, const std::string& dir,
-                                bool pages_written) {
+                                bool pages_written, platform::StagingRun* run) {
   if (!pages_written && files.KindOf(In(dir, kCardPageName)) == platform::EntryKind::kAbsent) {
     return {};
   }
-  return platform::ReplaceFileWhole(files, dir, kCardPageName, [&files, &dir] {
-    std::vector<ListedCard> cards;
-    platform::Result<std::vector<std::string>> names = files.NamesIn(dir);
-    if (names.ok()) {
-      for (const std::string& name : *names) {
-        // A link to a folder elsewhere is not a folder pacecard wrote here.
-        if (name.starts_with(".") || files.KindOf(In(dir, name)) != platform::EntryKind::kFolder) {
-          continue;
+  return platform::ReplaceFileWhole(
+      files, dir, kCardPageName,
+      [&files, &dir] {
+        std::vector<ListedCard> cards;
+        platform::Result<std::vector<std::string>> names = files.NamesIn(dir);
+        if (names.ok()) {
+          for (const std::string& name : *names) {
+            // A link to a folder elsewhere is not a folder pacecard wrote here.
+            if (name.starts_with(".") ||
+                files.KindOf(In(dir, name)) != platform::EntryKind::kFolder) {
+              continue;
+            }
+            if (std::optional<CardSummary> summary = SummaryOf(files, In(dir, name))) {
+              cards.push_back({name, std::move(*summary)});
+            }
+          }
         }
-        if (std::optional<CardSummary> summary = SummaryOf(files, In(dir, name))) {
-          cards.push_back({name, std::move(*summary)});
-        }
-      }
-    }
-    std::sort(cards.begin(), cards.end(),
-              [](const ListedCard& a, const ListedCard& b) { return a.name < b.name; });
-    return CardsPage(cards);
-  });
+        std::sort(cards.begin(), cards.end(),
+                  [](const ListedCard& a, const ListedCard& b) { return a.name < b.name; });
+        return CardsPage(cards);
+      },
+      run);
 }
 
 std::string ReportFileBytes(const std::vector<std::string>& report) {
@@ -110,8 +114,8 @@ CardFiles::~CardFiles() = default;
 platform::Result<std::unique_ptr<CardFiles>> CardFiles::Begin(platform::FileSystem& files,
                                                               CardOutput output,
                                                               cardrun::Workers& workers) {
-  platform::Result<platform::StagedFolder> staged =
-      platform::StagedFolder::Stage(files, output.dir, output.name, "the card's folder");
+  platform::Result<platform::StagedFolder> staged = platform::StagedFolder::Stage(
+      files, output.dir, output.name, "the card's folder", output.run);
   if (!staged.ok()) return std::move(staged).failure();
   std::unique_ptr<CardFiles> card(new CardFiles(files, std::move(output), workers));
   card->staged_ = std::make_unique<platform::StagedFolder>(std::move(*staged));

@@ -22,6 +22,7 @@
 namespace platform {
 class FileSystem;
 class StagedFolder;
+class StagingRun;
 }  // namespace platform
 
 namespace writers {
@@ -33,6 +34,7 @@ struct CardOutput {
   std::string file_name;       // the DRF file's name, without its folder
   std::string data_file_name;  // as the report names it, 25 characters
   std::set<std::string> formats;
+  platform::StagingRun* run = nullptr;  // what the run's folders in DIR share, when any
 };
 
 // A card's files, written as its races are done: each race's report and page at once, its parts
@@ -85,7 +87,7 @@ class CardFiles {
 // beside and renamed in place, under a lock that a second run writing it waits for. Fails when it
 // cannot be written.
 platform::Status WriteCardsPage(platform::FileSystem& files, const std::string& dir,
-                                bool pages_written);
+                                bool pages_written, platform::StagingRun* run = nullptr);
 
 // The bytes of a report as the dialogue's DOS-file route stores it: every line, then CR LF.
 std::string ReportFileBytes(const std::vector<std::string>& report);
