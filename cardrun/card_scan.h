@@ -1,10 +1,11 @@
-// READCDF's scan of a card for pacecard: the DRF file into the card stream, with where each horse
-// began, and the vendor's fields of every record read beside it. A regular file is scanned in
+// READCDF's scan of a card for pacecard: the DRF file into the card stream, and the vendor's
+// fields of its records matched to where each horse began. A regular file is scanned in
 // parts at once, each from a line start: a horse's bytes depend only on where it starts, and
 // every horse but the first starts at a line start, so a part's horses are the whole scan's when
 // the part before stops at exactly its first horse. Where a record's tail runs past a part's
 // start, the rest of the file is scanned from where the scan stopped. A file that cannot be read
-// twice (a pipe) is scanned in one pass, its fields read from the same blocks.
+// twice (a pipe) is scanned in one pass, its fields read from the same blocks once the scan is done
+// with each.
 #ifndef CARDRUN_CARD_SCAN_H_
 #define CARDRUN_CARD_SCAN_H_
 
@@ -16,6 +17,7 @@
 #include "cardrun/workers.h"
 #include "platform/result.h"
 #include "readcdf/card_problems.h"
+#include "readcdf/card_reading.h"
 #include "readcdf/drf_fields.h"
 
 namespace cardrun {
@@ -24,13 +26,16 @@ namespace cardrun {
 using readcdf::HorseStart;
 
 struct ScannedCard {
-  std::string stream;              // the card stream, as the dialogue's PGFILE holds it
-  std::vector<HorseStart> horses;  // every horse the scan began, the last maybe cut off
-  std::vector<readcdf::VendorRecord> records;
+  std::string stream;  // the card stream, as the dialogue's PGFILE holds it
+  // Every horse the scan began, the last maybe cut off, while the parts are put together.
+  std::vector<HorseStart> horses;
+  readcdf::CardReading::Outcome read;  // the records the horses need, the card's problems
 };
 
 // `parts`: how many parts a regular file is scanned in; 0 for one per thread, when the file is
-// large enough to be worth it. A file that cannot be opened or read fails, naming it.
+// large enough to be worth it. The vendor's fields are read after the parts, in one pass that
+// holds a few records at a time (card_reading.h). A file that cannot be opened or read fails,
+// naming it; so does a file that is not a card.
 platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers& workers,
                                        size_t parts = 0);
 

@@ -2,6 +2,7 @@
 #include "cardrun/run_card.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "cardrun/card_scan.h"
@@ -114,29 +115,39 @@ platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_
   const int npp = readcdf::LayoutNpp(settings.npp);
   platform::Result<ScannedCard> scan = ScanCard(path, npp, workers, settings.scan_parts);
   if (!scan.ok()) return std::move(scan).failure();
-  readcdf::ScanOfRecords scanned =
-      readcdf::MatchScanToRecords(scan->horses, scan->stream.size(), npp, scan->records);
-  platform::Result<std::vector<readcdf::CardProblem>> problems =
-      readcdf::FindCardProblems(path, scan->records, scanned);
-  if (!problems.ok()) return std::move(problems).failure();
 
   Card card;
   card.path = path;
   card.drf_file_name = drf_file_name;
-  card.problems = std::move(*problems);
-  card.records = std::move(scan->records);
+  card.problems = std::move(scan->read.problems);
+  card.problems_not_kept = scan->read.problems_not_kept;
+  card.records = std::move(scan->read.records);
   const bool races_named = !settings.races.empty();
-  card.horses =
-      HorsesOfStream(std::move(scan->stream), npp, scanned.record_of_horse, races_named, workers);
+  card.horses = HorsesOfStream(std::move(scan->stream), npp, std::move(scan->read.record_of_horse),
+                               races_named, workers);
   if (WantsMoreLines(settings, npp)) {
     platform::Result<ScannedCard> most =
         ScanCard(path, kMostLinesPerHorse, workers, settings.scan_parts);
     if (!most.ok()) return std::move(most).failure();
-    readcdf::ScanOfRecords most_scanned = readcdf::MatchScanToRecords(
-        most->horses, most->stream.size(), kMostLinesPerHorse, most->records);
-    card.at_most_lines =
-        HorsesOfStream(std::move(most->stream), kMostLinesPerHorse,
-                       std::move(most_scanned.record_of_horse), races_named, workers);
+    // The horses' records among the card's, by their lines; one the card's reading did not keep
+    // is kept beside them.
+    std::map<int, int> kept;
+    for (size_t r = 0; r < card.records.size(); ++r) {
+      kept.emplace(card.records[r].line, static_cast<int>(r));
+    }
+    std::vector<int> record_of_horse;
+    for (int r : most->read.record_of_horse) {
+      if (r < 0) {
+        record_of_horse.push_back(-1);
+        continue;
+      }
+      readcdf::VendorRecord& record = most->read.records[static_cast<size_t>(r)];
+      auto [at, added] = kept.emplace(record.line, static_cast<int>(card.records.size()));
+      if (added) card.records.push_back(std::move(record));
+      record_of_horse.push_back(at->second);
+    }
+    card.at_most_lines = HorsesOfStream(std::move(most->stream), kMostLinesPerHorse,
+                                        std::move(record_of_horse), races_named, workers);
   }
   return card;
 }

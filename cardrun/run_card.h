@@ -81,9 +81,13 @@ struct CardHorses {
 struct Card {
   std::string path;           // the DRF file
   std::string drf_file_name;  // its name as the dialogue would be given it (DrfFileNameField)
-  std::vector<readcdf::VendorRecord> records;  // every DRF record of the file
-  // The damage of the DRF file, in line order (readcdf/card_problems.h).
+  // The DRF records the card's horses were read from, after the file's first record
+  // (readcdf/card_reading.h); CardHorses::record_of_horse points into them.
+  std::vector<readcdf::VendorRecord> records;
+  // The damage of the DRF file, in line order (readcdf/card_problems.h), and how many problems
+  // were found beyond those kept.
   std::vector<readcdf::CardProblem> problems;
+  size_t problems_not_kept = 0;
   CardHorses horses;  // at the run's lines per horse
   // The card read again at the most lines, for an order wanted at more lines than the run's.
   std::optional<CardHorses> at_most_lines;

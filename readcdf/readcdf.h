@@ -6,6 +6,7 @@
 #ifndef READCDF_READCDF_H_
 #define READCDF_READCDF_H_
 
+#include <cstddef>
 #include <vector>
 
 #include "console/console.h"
@@ -14,8 +15,11 @@
 
 namespace readcdf {
 
+// `problems_not_kept`, when given, is told how many problems were found beyond those returned
+// (kMostProblemsKept).
 platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
-                                                   const platform::RunSettings& settings);
+                                                   const platform::RunSettings& settings,
+                                                   size_t* problems_not_kept = nullptr);
 
 }  // namespace readcdf
 

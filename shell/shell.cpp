@@ -98,13 +98,16 @@ int RunShell(console::Console& console, const Message& message) {
     AskNpp(console, settings);
     char entry = AskMenuChoice(console);
     if (entry == 'R') {
+      size_t not_kept = 0;
       const platform::Result<std::vector<readcdf::CardProblem>> problems =
-          readcdf::READCDF(console, settings);
+          readcdf::READCDF(console, settings, &not_kept);
       if (!problems.ok()) {
         message(problems.failure().file + ": " + problems.failure().what);
       } else {
         const std::string file = platform::TrimTrailingBlanks(settings.drf_file_name);
-        for (const std::string& line : readcdf::ProblemLines(file, *problems)) message(line);
+        for (const std::string& line : readcdf::ProblemLines(file, *problems, not_kept)) {
+          message(line);
+        }
       }
     }
     if (entry == 'R' || entry == 'T') trans::TRANS(console, settings);
