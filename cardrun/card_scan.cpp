@@ -23,6 +23,7 @@ namespace {
 
 // The DRF file's blocks, read as the scanner asks for them.
 constexpr size_t kBlockSize = 64 * 1024;
+
 // A file is cut into parts of at least this many bytes.
 constexpr uint64_t kLeastPart = 64 * 1024;
 constexpr uint64_t kNoEnd = std::numeric_limits<uint64_t>::max();
@@ -78,11 +79,11 @@ struct Part {
 // `bytes`: about how many bytes of the file the part takes.
 // `taken`, when given, is shown the part's blocks (DrfSource) and `began` each horse as it begins.
 using HorseBegins = std::function<void(uint64_t file_position, size_t stream_size)>;
-platform::Status ScanPart(const std::string& path, int npp, uint64_t stop_from, uint64_t bytes,
-                          const BlockTaken* taken, const HorseBegins* began, Part& part,
-                          uint64_t& end_position) {
+platform::Status ScanPart(const std::string& path, uint64_t most_bytes, int npp, uint64_t stop_from,
+                          uint64_t bytes, const BlockTaken* taken, const HorseBegins* began,
+                          Part& part, uint64_t& end_position) {
   platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
-      platform::RawFileReader::Open(path);
+      platform::RawFileReader::Open(path, platform::CardReadMode(4096, most_bytes));
   if (!drf.ok()) return std::move(drf).failure();
   if (part.from > 0 && !(*drf)->SeekTo(part.from)) return platform::Failure::CannotRead(path);
   DrfSource source(**drf, part.from, taken);
@@ -104,16 +105,17 @@ platform::Status ScanPart(const std::string& path, int npp, uint64_t stop_from, 
     if (began != nullptr) (*began)(at, part.stream.bytes().size());
     return true;
   });
+  if (!(*drf)->status().ok()) return (*drf)->status();
   if (began != nullptr) part.horses.clear();  // told as they began
   end_position = source.position();
   return {};
 }
 
 // The first line start at byte `at` or after it; `size` when there is none.
-uint64_t LineStartFrom(const std::string& path, uint64_t at, uint64_t size) {
+uint64_t LineStartFrom(const std::string& path, uint64_t most_bytes, uint64_t at, uint64_t size) {
   if (at == 0) return 0;
   platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
-      platform::RawFileReader::Open(path);
+      platform::RawFileReader::Open(path, platform::CardReadMode(4096, most_bytes));
   if (!drf.ok() || !(*drf)->SeekTo(at - 1)) return size;
   char block[4096];
   uint64_t offset = at - 1;
@@ -139,7 +141,7 @@ void Append(Part& part, ScannedCard& card) {
 }  // namespace
 
 platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers& workers,
-                                       size_t parts) {
+                                       size_t parts, uint64_t most_bytes) {
   ScannedCard card;
   readcdf::CardReading reading(npp);
   readcdf::DrfFieldReader fields;
@@ -164,7 +166,8 @@ platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers
       reading.matcher().Start(at, stream_size);
     };
     uint64_t end = 0;
-    if (platform::Status scanned = ScanPart(path, npp, kNoEnd, size, &taken, &began, whole, end);
+    if (platform::Status scanned =
+            ScanPart(path, most_bytes, npp, kNoEnd, size, &taken, &began, whole, end);
         !scanned.ok()) {
       return std::move(scanned).failure();
     }
@@ -182,13 +185,13 @@ platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers
   std::vector<platform::Status> status(parts);
   workers.ForEach(parts, [&](size_t i) {
     Part& part = scanned[i];
-    part.from = LineStartFrom(path, i * size / parts, size);
+    part.from = LineStartFrom(path, most_bytes, i * size / parts, size);
     if (i > 0 && part.from >= size) return;  // no horse can start in it
     const uint64_t stop_from = i + 1 < parts ? (i + 1) * size / parts : kNoEnd;
     const uint64_t end = std::min(stop_from, size);
     uint64_t end_position = 0;
-    status[i] = ScanPart(path, npp, stop_from, end > part.from ? end - part.from : 0, nullptr,
-                         nullptr, part, end_position);
+    status[i] = ScanPart(path, most_bytes, npp, stop_from, end > part.from ? end - part.from : 0,
+                         nullptr, nullptr, part, end_position);
   });
   // The first failure: of the first part that failed.
   for (platform::Status& part : status) {
@@ -206,8 +209,8 @@ platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers
       rest.from = stopped_at;
       uint64_t end_position = 0;
       if (platform::Status rescanned =
-              ScanPart(path, npp, kNoEnd, size > rest.from ? size - rest.from : 0, nullptr, nullptr,
-                       rest, end_position);
+              ScanPart(path, most_bytes, npp, kNoEnd, size > rest.from ? size - rest.from : 0,
+                       nullptr, nullptr, rest, end_position);
           !rescanned.ok()) {
         return std::move(rescanned).failure();
       }
@@ -227,13 +230,14 @@ platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers
   card.horses.clear();
   reading.matcher().NoHorseBefore(std::numeric_limits<uint64_t>::max());
   platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
-      platform::RawFileReader::Open(path);
+      platform::RawFileReader::Open(path, platform::CardReadMode(4096, most_bytes));
   if (!drf.ok()) return std::move(drf).failure();
   auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
   uint64_t read_bytes = 0;
   for (size_t got; (got = (*drf)->Read(block.get(), kBlockSize)) > 0; read_bytes += got) {
     fields.Feed(std::string_view(block.get(), got));
   }
+  if (!(*drf)->status().ok()) return (*drf)->status().failure();
   fields.Finish();
   reading.matcher().Finish(read_bytes, card.stream.size());
   platform::Result<readcdf::CardReading::Outcome> read = reading.Finish(path);

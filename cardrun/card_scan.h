@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cardrun/workers.h"
+#include "platform/files.h"
 #include "platform/result.h"
 #include "readcdf/card_problems.h"
 #include "readcdf/card_reading.h"
@@ -36,8 +37,10 @@ struct ScannedCard {
 // large enough to be worth it. The vendor's fields are read after the parts, in one pass that
 // holds a few records at a time (card_reading.h). A file that cannot be opened or read fails,
 // naming it; so does a file that is not a card.
+// `most_bytes`: a larger file, or a pipe that gives more, fails (platform::ReadMode).
 platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers& workers,
-                                       size_t parts = 0);
+                                       size_t parts = 0,
+                                       uint64_t most_bytes = platform::kMostCardBytes);
 
 }  // namespace cardrun
 

@@ -113,7 +113,8 @@ std::vector<int16_t> PostsInOrder(const pace::RaceAnalysis& analysis) {
 platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_file_name,
                                 const CardSettings& settings, Workers& workers) {
   const int npp = readcdf::LayoutNpp(settings.npp);
-  platform::Result<ScannedCard> scan = ScanCard(path, npp, workers, settings.scan_parts);
+  platform::Result<ScannedCard> scan =
+      ScanCard(path, npp, workers, settings.scan_parts, settings.most_card_bytes);
   if (!scan.ok()) return std::move(scan).failure();
 
   Card card;
@@ -127,7 +128,7 @@ platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_
                                races_named, workers);
   if (WantsMoreLines(settings, npp)) {
     platform::Result<ScannedCard> most =
-        ScanCard(path, kMostLinesPerHorse, workers, settings.scan_parts);
+        ScanCard(path, kMostLinesPerHorse, workers, settings.scan_parts, settings.most_card_bytes);
     if (!most.ok()) return std::move(most).failure();
     // The horses' records among the card's, by their lines; one the card's reading did not keep
     // is kept beside them.

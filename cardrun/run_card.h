@@ -26,6 +26,7 @@
 #include "cardrun/workers.h"
 #include "pace/analysis.h"
 #include "pace/pace_data.h"
+#include "platform/files.h"
 #include "platform/result.h"
 #include "readcdf/card_format.h"
 #include "readcdf/card_problems.h"
@@ -59,6 +60,8 @@ struct CardSettings {
   // run's own (RaceResult::orders_at), as a run at each would order them.
   std::vector<int> orders_at;
   size_t scan_parts = 0;  // the DRF file scanned in this many parts at once; 0: by threads
+  // A DRF file larger than this, or a pipe giving more, fails (platform::ReadMode).
+  uint64_t most_card_bytes = platform::kMostCardBytes;
 };
 
 // The horses of the card at some number of lines per horse, as TRANS reads them from the card

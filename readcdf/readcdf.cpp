@@ -5,6 +5,7 @@
 #include "readcdf/readcdf.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ constexpr int kHorseCountWidth = 3;
 
 platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
                                                    const platform::RunSettings& settings,
-                                                   size_t* problems_not_kept) {
+                                                   size_t* problems_not_kept, uint64_t most_bytes) {
   console.EmptyLine();
   console.At(kColumn, " READCDF - Reading the DRF File");
   const std::string drf_name = platform::TrimTrailingBlanks(settings.drf_file_name);
@@ -41,8 +42,19 @@ platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
   size_t stream_size = 0;
   uint64_t file_size = 0;
   {
-    // The DRF file's first block is read only after "PGFILE" is replaced, as the scan begins.
-    platform::RawFileReader drf(drf_name, {.block_size = platform::ReadMode::kLargeBlock});
+    // The DRF file's first block is read only after "PGFILE" is replaced, as the scan begins. A
+    // file that is not there, or a folder, ends the run; a device or a file larger than any card
+    // is refused before it is read, for the face to say why.
+    platform::Result<std::unique_ptr<platform::RawFileReader>> opened =
+        platform::RawFileReader::Open(
+            drf_name, platform::CardReadMode(platform::ReadMode::kLargeBlock, most_bytes));
+    if (!opened.ok()) {
+      if (opened.failure() == platform::Failure::CannotOpen(drf_name)) {
+        platform::EndRun(std::move(opened).failure());
+      }
+      return std::move(opened).failure();
+    }
+    platform::RawFileReader& drf = **opened;
     platform::RawFileWriter stream(platform::kCardStreamFile);
     RawFileSource drf_bytes(drf);
     uint64_t taken = 0;
@@ -63,8 +75,9 @@ platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
     });
     stream_size = counted.count();
     file_size = watched.position();  // every scan reads to the end of the file
-    drf.Close();
     stream.Close();
+    if (!drf.status().ok()) return drf.status().failure();  // a pipe that gave too much
+    drf.Close();
   }
   fields.Finish();
   reading.matcher().Finish(file_size, stream_size);
