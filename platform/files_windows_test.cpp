@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 
 TEST(CardReader, ADeviceIsRefusedBeforeItIsRead) {
-  for (const char* device : {"NUL", "CON"}) {
+  for (const char* device : {"NUL", "nul"}) {
     Result<std::unique_ptr<RawFileReader>> file = RawFileReader::Open(device, CardReadMode());
     ASSERT_FALSE(file.ok()) << device;
     EXPECT_EQ(file.failure(), Failure::NotAFile(device));
