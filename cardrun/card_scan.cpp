@@ -140,8 +140,8 @@ void Append(Part& part, ScannedCard& card) {
 
 }  // namespace
 
-platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers& workers,
-                                       size_t parts, uint64_t most_bytes) {
+platform::Result<ScannedCard> ScanParts(const std::string& path, int npp, Workers& workers,
+                                        size_t parts, uint64_t most_bytes) {
   ScannedCard card;
   readcdf::CardReading reading(npp);
   readcdf::DrfFieldReader fields;
@@ -221,13 +221,20 @@ platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers
     stopped = part.stopped;
     stopped_at = part.stopped_at;
   }
-  scanned.clear();
+  return card;
+}
 
-  // The fields, read once the horses are known, each record matched as it comes.
-  for (const HorseStart& horse : card.horses) {
+platform::Result<readcdf::CardReading::Outcome> ReadRecords(const std::string& path, int npp,
+                                                            const std::vector<HorseStart>& horses,
+                                                            size_t stream_size,
+                                                            uint64_t most_bytes) {
+  readcdf::CardReading reading(npp);
+  readcdf::DrfFieldReader fields;
+  fields.SendRecordsTo(
+      [&reading](readcdf::VendorRecord&& record) { reading.matcher().Record(std::move(record)); });
+  for (const HorseStart& horse : horses) {
     reading.matcher().Start(horse.file_position, horse.stream_size);
   }
-  card.horses.clear();
   reading.matcher().NoHorseBefore(std::numeric_limits<uint64_t>::max());
   platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
       platform::RawFileReader::Open(path, platform::CardReadMode(4096, most_bytes));
@@ -239,10 +246,19 @@ platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers
   }
   if (!(*drf)->status().ok()) return (*drf)->status().failure();
   fields.Finish();
-  reading.matcher().Finish(read_bytes, card.stream.size());
-  platform::Result<readcdf::CardReading::Outcome> read = reading.Finish(path);
+  reading.matcher().Finish(read_bytes, stream_size);
+  return reading.Finish(path);
+}
+
+platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers& workers,
+                                       size_t parts, uint64_t most_bytes) {
+  platform::Result<ScannedCard> card = ScanParts(path, npp, workers, parts, most_bytes);
+  if (!card.ok() || card->read) return card;
+  platform::Result<readcdf::CardReading::Outcome> read =
+      ReadRecords(path, npp, card->horses, card->stream.size(), most_bytes);
   if (!read.ok()) return std::move(read).failure();
-  card.read = std::move(*read);
+  card->read = std::move(*read);
+  card->horses.clear();
   return card;
 }
 

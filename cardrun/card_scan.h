@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,10 @@ using readcdf::HorseStart;
 
 struct ScannedCard {
   std::string stream;  // the card stream, as the dialogue's PGFILE holds it
-  // Every horse the scan began, the last maybe cut off, while the parts are put together.
+  // Every horse the scan began, the last maybe cut off, until the records are read.
   std::vector<HorseStart> horses;
-  readcdf::CardReading::Outcome read;  // the records the horses need, the card's problems
+  // The records the horses need and the card's problems, once read.
+  std::optional<readcdf::CardReading::Outcome> read;
 };
 
 // `parts`: how many parts a regular file is scanned in; 0 for one per thread, when the file is
@@ -41,6 +43,16 @@ struct ScannedCard {
 platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers& workers,
                                        size_t parts = 0,
                                        uint64_t most_bytes = platform::kMostCardBytes);
+
+// The same in two steps, so that other work may go on beside the second: the scan, in parts for
+// a regular file (the records not read yet), or in one pass with the records (a pipe); then for
+// the first the records, read in one pass and matched to the horses begun.
+platform::Result<ScannedCard> ScanParts(const std::string& path, int npp, Workers& workers,
+                                        size_t parts, uint64_t most_bytes);
+platform::Result<readcdf::CardReading::Outcome> ReadRecords(const std::string& path, int npp,
+                                                            const std::vector<HorseStart>& horses,
+                                                            size_t stream_size,
+                                                            uint64_t most_bytes);
 
 }  // namespace cardrun
 

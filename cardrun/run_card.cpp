@@ -114,18 +114,32 @@ platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_
                                 const CardSettings& settings, Workers& workers) {
   const int npp = readcdf::LayoutNpp(settings.npp);
   platform::Result<ScannedCard> scan =
-      ScanCard(path, npp, workers, settings.scan_parts, settings.most_card_bytes);
+      ScanParts(path, npp, workers, settings.scan_parts, settings.most_card_bytes);
   if (!scan.ok()) return std::move(scan).failure();
 
   Card card;
   card.path = path;
   card.drf_file_name = drf_file_name;
-  card.problems = std::move(scan->read.problems);
-  card.problems_not_kept = scan->read.problems_not_kept;
-  card.records = std::move(scan->read.records);
   const bool races_named = !settings.races.empty();
-  card.horses = HorsesOfStream(std::move(scan->stream), npp, std::move(scan->read.record_of_horse),
-                               races_named, workers);
+  // The records are read while the stream is cut into the card file's records and read as
+  // horses: neither needs the other.
+  std::optional<platform::Result<readcdf::CardReading::Outcome>> read;
+  if (scan->read) read = std::move(*scan->read);
+  const size_t stream_size = scan->stream.size();
+  workers.ForEach(2, [&](size_t piece) {
+    if (piece == 0) {
+      if (!read) {
+        read = ReadRecords(path, npp, scan->horses, stream_size, settings.most_card_bytes);
+      }
+    } else {
+      card.horses = HorsesOfStream(std::move(scan->stream), npp, {}, races_named, workers);
+    }
+  });
+  if (!read->ok()) return std::move(*read).failure();
+  card.problems = std::move((*read)->problems);
+  card.problems_not_kept = (*read)->problems_not_kept;
+  card.records = std::move((*read)->records);
+  card.horses.record_of_horse = std::move((*read)->record_of_horse);
   if (WantsMoreLines(settings, npp)) {
     platform::Result<ScannedCard> most =
         ScanCard(path, kMostLinesPerHorse, workers, settings.scan_parts, settings.most_card_bytes);
@@ -137,12 +151,12 @@ platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_
       kept.emplace(card.records[r].line, static_cast<int>(r));
     }
     std::vector<int> record_of_horse;
-    for (int r : most->read.record_of_horse) {
+    for (int r : most->read->record_of_horse) {
       if (r < 0) {
         record_of_horse.push_back(-1);
         continue;
       }
-      readcdf::VendorRecord& record = most->read.records[static_cast<size_t>(r)];
+      readcdf::VendorRecord& record = most->read->records[static_cast<size_t>(r)];
       auto [at, added] = kept.emplace(record.line, static_cast<int>(card.records.size()));
       if (added) card.records.push_back(std::move(record));
       record_of_horse.push_back(at->second);
