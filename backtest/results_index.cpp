@@ -130,13 +130,14 @@ platform::Status ResultsIndex::ReadCard(size_t card, const std::string& path) {
   };
   readcdf::DrfFieldReader reader(PastFields());
   platform::Result<std::unique_ptr<platform::RawFileReader>> file =
-      platform::RawFileReader::Open(path);
+      platform::RawFileReader::Open(path, platform::CardReadMode());
   if (!file.ok()) return std::move(file).failure();
   auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
   for (size_t got; (got = (*file)->Read(block.get(), kBlockSize)) > 0;) {
     reader.Feed(std::string_view(block.get(), got));
     take(reader.TakeRecords());
   }
+  if (!(*file)->status().ok()) return (*file)->status();
   reader.Finish();
   take(reader.TakeRecords());
 

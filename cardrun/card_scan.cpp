@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "platform/system_files.h"
 #include "readcdf/byte_stream.h"
 #include "readcdf/card_format.h"
+#include "readcdf/card_reading.h"
 #include "readcdf/drf_format.h"
 #include "readcdf/drf_scanner.h"
 
@@ -21,19 +23,24 @@ namespace {
 
 // The DRF file's blocks, read as the scanner asks for them.
 constexpr size_t kBlockSize = 64 * 1024;
+
 // A file is cut into parts of at least this many bytes.
 constexpr uint64_t kLeastPart = 64 * 1024;
 constexpr uint64_t kNoEnd = std::numeric_limits<uint64_t>::max();
 // The most room made for a part's stream beforehand.
 constexpr uint64_t kMostReserved = 16 * 1024 * 1024;
 
-// The DRF file's bytes for the scanner from `offset` on, each block also handed to the
-// vendor-field reader when there is one. Knows where the scanner stands in the file.
+// Shown each block of the file once the scanner has taken all of it, and where the scanner then
+// stands.
+using BlockTaken = std::function<void(std::string_view block, uint64_t taken)>;
+
+// The DRF file's bytes for the scanner from `offset` on, each block also shown to `taken` when
+// there is one, once the scanner is done with it. Knows where the scanner stands in the file.
 class DrfSource : public readcdf::ByteSource {
  public:
-  DrfSource(platform::RawFileReader& file, uint64_t offset, readcdf::DrfFieldReader* fields)
+  DrfSource(platform::RawFileReader& file, uint64_t offset, const BlockTaken* taken)
       : file_(file),
-        fields_(fields),
+        taken_(taken),
         block_(std::make_unique_for_overwrite<char[]>(kBlockSize)),
         block_offset_(offset) {}
 
@@ -42,15 +49,17 @@ class DrfSource : public readcdf::ByteSource {
  private:
   bool Refill() override {
     block_offset_ += block_size_;
+    if (taken_ != nullptr && block_size_ > 0) {
+      (*taken_)(std::string_view(block_.get(), block_size_), block_offset_);
+    }
     block_size_ = file_.Read(block_.get(), kBlockSize);
-    if (fields_ != nullptr) fields_->Feed(std::string_view(block_.get(), block_size_));
     next_ = block_.get();
     end_ = block_.get() + block_size_;
     return block_size_ > 0;
   }
 
   platform::RawFileReader& file_;
-  readcdf::DrfFieldReader* fields_;
+  const BlockTaken* taken_;
   std::unique_ptr<char[]> block_;
   uint64_t block_offset_;  // of the block in the file
   size_t block_size_ = 0;
@@ -68,13 +77,16 @@ struct Part {
 };
 
 // `bytes`: about how many bytes of the file the part takes.
-platform::Status ScanPart(const std::string& path, int npp, uint64_t stop_from, uint64_t bytes,
-                          readcdf::DrfFieldReader* fields, Part& part) {
+// `taken`, when given, is shown the part's blocks (DrfSource) and `began` each horse as it begins.
+using HorseBegins = std::function<void(uint64_t file_position, size_t stream_size)>;
+platform::Status ScanPart(const std::string& path, uint64_t most_bytes, int npp, uint64_t stop_from,
+                          uint64_t bytes, const BlockTaken* taken, const HorseBegins* began,
+                          Part& part, uint64_t& end_position) {
   platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
-      platform::RawFileReader::Open(path);
+      platform::RawFileReader::Open(path, platform::CardReadMode(4096, most_bytes));
   if (!drf.ok()) return std::move(drf).failure();
   if (part.from > 0 && !(*drf)->SeekTo(part.from)) return platform::Failure::CannotRead(path);
-  DrfSource source(**drf, part.from, fields);
+  DrfSource source(**drf, part.from, taken);
   // Room for as many horses as the part's bytes can begin (a record holds at least its fields'
   // separators), so that the stream is not moved as it grows; a hint, up to a bound.
   const uint64_t most_horses = bytes / readcdf::drf::kFieldCount + 1;
@@ -82,6 +94,7 @@ platform::Status ScanPart(const std::string& path, int npp, uint64_t stop_from, 
       most_horses * static_cast<uint64_t>(readcdf::HorseBlockLength(npp)), kMostReserved)));
   part.scanned = true;
   part.horses.push_back({part.from, 0});
+  if (began != nullptr) (*began)(part.from, 0);
   part.stopped = readcdf::ScanDrfFrom(source, part.stream, npp, [&] {
     const uint64_t at = source.position();
     if (at >= stop_from) {
@@ -89,16 +102,20 @@ platform::Status ScanPart(const std::string& path, int npp, uint64_t stop_from, 
       return false;
     }
     part.horses.push_back({at, part.stream.bytes().size()});
+    if (began != nullptr) (*began)(at, part.stream.bytes().size());
     return true;
   });
+  if (!(*drf)->status().ok()) return (*drf)->status();
+  if (began != nullptr) part.horses.clear();  // told as they began
+  end_position = source.position();
   return {};
 }
 
 // The first line start at byte `at` or after it; `size` when there is none.
-uint64_t LineStartFrom(const std::string& path, uint64_t at, uint64_t size) {
+uint64_t LineStartFrom(const std::string& path, uint64_t most_bytes, uint64_t at, uint64_t size) {
   if (at == 0) return 0;
   platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
-      platform::RawFileReader::Open(path);
+      platform::RawFileReader::Open(path, platform::CardReadMode(4096, most_bytes));
   if (!drf.ok() || !(*drf)->SeekTo(at - 1)) return size;
   char block[4096];
   uint64_t offset = at - 1;
@@ -123,10 +140,13 @@ void Append(Part& part, ScannedCard& card) {
 
 }  // namespace
 
-platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers& workers,
-                                       size_t parts) {
+platform::Result<ScannedCard> ScanParts(const std::string& path, int npp, Workers& workers,
+                                        size_t parts, uint64_t most_bytes) {
   ScannedCard card;
+  readcdf::CardReading reading(npp);
   readcdf::DrfFieldReader fields;
+  fields.SendRecordsTo(
+      [&reading](readcdf::VendorRecord&& record) { reading.matcher().Record(std::move(record)); });
   std::error_code error;
   const bool regular = std::filesystem::is_regular_file(platform::PathOf(path), error);
   const uint64_t size = regular ? std::filesystem::file_size(platform::PathOf(path), error) : 0;
@@ -135,51 +155,48 @@ platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers
                                static_cast<size_t>(workers.threads()));
   }
   if (!regular || error || (parts == 1 && workers.threads() == 1)) {
+    // One pass: the fields of each block read once the scan is done with it, the records matched
+    // to the horses as they begin.
     Part whole;
-    if (platform::Status scanned = ScanPart(path, npp, kNoEnd, size, &fields, whole);
+    const BlockTaken taken = [&](std::string_view block, uint64_t taken_bytes) {
+      reading.matcher().NoHorseBefore(taken_bytes);
+      fields.Feed(block);
+    };
+    const HorseBegins began = [&](uint64_t at, size_t stream_size) {
+      reading.matcher().Start(at, stream_size);
+    };
+    uint64_t end = 0;
+    if (platform::Status scanned =
+            ScanPart(path, most_bytes, npp, kNoEnd, size, &taken, &began, whole, end);
         !scanned.ok()) {
       return std::move(scanned).failure();
     }
     Append(whole, card);
     fields.Finish();
-    card.records = fields.TakeRecords();
+    reading.matcher().Finish(end, card.stream.size());
+    platform::Result<readcdf::CardReading::Outcome> read = reading.Finish(path);
+    if (!read.ok()) return std::move(read).failure();
+    card.read = std::move(*read);
     return card;
   }
 
-  // The parts, and beside them the fields, from a reading of the file of their own. The fields
-  // are the longest piece: they come first, so that the calling thread starts them at once.
+  // The parts at once, each from a reading of the file of its own.
   std::vector<Part> scanned(parts);
-  std::vector<platform::Status> status(parts + 1);
-  workers.ForEach(parts + 1, [&](size_t piece) {
-    const size_t i = piece == 0 ? parts : piece - 1;
-    if (i == parts) {
-      platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
-          platform::RawFileReader::Open(path);
-      if (!drf.ok()) {
-        status[i] = std::move(drf).failure();
-        return;
-      }
-      auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
-      for (size_t got; (got = (*drf)->Read(block.get(), kBlockSize)) > 0;) {
-        fields.Feed(std::string_view(block.get(), got));
-      }
-      return;
-    }
+  std::vector<platform::Status> status(parts);
+  workers.ForEach(parts, [&](size_t i) {
     Part& part = scanned[i];
-    part.from = LineStartFrom(path, i * size / parts, size);
+    part.from = LineStartFrom(path, most_bytes, i * size / parts, size);
     if (i > 0 && part.from >= size) return;  // no horse can start in it
     const uint64_t stop_from = i + 1 < parts ? (i + 1) * size / parts : kNoEnd;
     const uint64_t end = std::min(stop_from, size);
-    status[i] =
-        ScanPart(path, npp, stop_from, end > part.from ? end - part.from : 0, nullptr, part);
+    uint64_t end_position = 0;
+    status[i] = ScanPart(path, most_bytes, npp, stop_from, end > part.from ? end - part.from : 0,
+                         nullptr, nullptr, part, end_position);
   });
-  // The first failure: of the fields' reading, else of the first part that failed.
-  if (!status[parts].ok()) return std::move(status[parts]).failure();
+  // The first failure: of the first part that failed.
   for (platform::Status& part : status) {
     if (!part.ok()) return std::move(part).failure();
   }
-  fields.Finish();
-  card.records = fields.TakeRecords();
 
   Append(scanned[0], card);
   bool stopped = scanned[0].stopped;
@@ -190,8 +207,10 @@ platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers
       // A record's tail ran past this part's start: the rest from where the scan stopped.
       Part rest;
       rest.from = stopped_at;
+      uint64_t end_position = 0;
       if (platform::Status rescanned =
-              ScanPart(path, npp, kNoEnd, size > rest.from ? size - rest.from : 0, nullptr, rest);
+              ScanPart(path, most_bytes, npp, kNoEnd, size > rest.from ? size - rest.from : 0,
+                       nullptr, nullptr, rest, end_position);
           !rescanned.ok()) {
         return std::move(rescanned).failure();
       }
@@ -202,6 +221,44 @@ platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers
     stopped = part.stopped;
     stopped_at = part.stopped_at;
   }
+  return card;
+}
+
+platform::Result<readcdf::CardReading::Outcome> ReadRecords(const std::string& path, int npp,
+                                                            const std::vector<HorseStart>& horses,
+                                                            size_t stream_size,
+                                                            uint64_t most_bytes) {
+  readcdf::CardReading reading(npp);
+  readcdf::DrfFieldReader fields;
+  fields.SendRecordsTo(
+      [&reading](readcdf::VendorRecord&& record) { reading.matcher().Record(std::move(record)); });
+  for (const HorseStart& horse : horses) {
+    reading.matcher().Start(horse.file_position, horse.stream_size);
+  }
+  reading.matcher().NoHorseBefore(std::numeric_limits<uint64_t>::max());
+  platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
+      platform::RawFileReader::Open(path, platform::CardReadMode(4096, most_bytes));
+  if (!drf.ok()) return std::move(drf).failure();
+  auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
+  uint64_t read_bytes = 0;
+  for (size_t got; (got = (*drf)->Read(block.get(), kBlockSize)) > 0; read_bytes += got) {
+    fields.Feed(std::string_view(block.get(), got));
+  }
+  if (!(*drf)->status().ok()) return (*drf)->status().failure();
+  fields.Finish();
+  reading.matcher().Finish(read_bytes, stream_size);
+  return reading.Finish(path);
+}
+
+platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers& workers,
+                                       size_t parts, uint64_t most_bytes) {
+  platform::Result<ScannedCard> card = ScanParts(path, npp, workers, parts, most_bytes);
+  if (!card.ok() || card->read) return card;
+  platform::Result<readcdf::CardReading::Outcome> read =
+      ReadRecords(path, npp, card->horses, card->stream.size(), most_bytes);
+  if (!read.ok()) return std::move(read).failure();
+  card->read = std::move(*read);
+  card->horses.clear();
   return card;
 }
 

@@ -1,21 +1,25 @@
-// READCDF's scan of a card for pacecard: the DRF file into the card stream, with where each horse
-// began, and the vendor's fields of every record read beside it. A regular file is scanned in
+// READCDF's scan of a card for pacecard: the DRF file into the card stream, and the vendor's
+// fields of its records matched to where each horse began. A regular file is scanned in
 // parts at once, each from a line start: a horse's bytes depend only on where it starts, and
 // every horse but the first starts at a line start, so a part's horses are the whole scan's when
 // the part before stops at exactly its first horse. Where a record's tail runs past a part's
 // start, the rest of the file is scanned from where the scan stopped. A file that cannot be read
-// twice (a pipe) is scanned in one pass, its fields read from the same blocks.
+// twice (a pipe) is scanned in one pass, its fields read from the same blocks once the scan is done
+// with each.
 #ifndef CARDRUN_CARD_SCAN_H_
 #define CARDRUN_CARD_SCAN_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cardrun/workers.h"
+#include "platform/files.h"
 #include "platform/result.h"
 #include "readcdf/card_problems.h"
+#include "readcdf/card_reading.h"
 #include "readcdf/drf_fields.h"
 
 namespace cardrun {
@@ -24,15 +28,31 @@ namespace cardrun {
 using readcdf::HorseStart;
 
 struct ScannedCard {
-  std::string stream;              // the card stream, as the dialogue's PGFILE holds it
-  std::vector<HorseStart> horses;  // every horse the scan began, the last maybe cut off
-  std::vector<readcdf::VendorRecord> records;
+  std::string stream;  // the card stream, as the dialogue's PGFILE holds it
+  // Every horse the scan began, the last maybe cut off, until the records are read.
+  std::vector<HorseStart> horses;
+  // The records the horses need and the card's problems, once read.
+  std::optional<readcdf::CardReading::Outcome> read;
 };
 
 // `parts`: how many parts a regular file is scanned in; 0 for one per thread, when the file is
-// large enough to be worth it. A file that cannot be opened or read fails, naming it.
+// large enough to be worth it. The vendor's fields are read after the parts, in one pass that
+// holds a few records at a time (card_reading.h). A file that cannot be opened or read fails,
+// naming it; so does a file that is not a card.
+// `most_bytes`: a larger file, or a pipe that gives more, fails (platform::ReadMode).
 platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers& workers,
-                                       size_t parts = 0);
+                                       size_t parts = 0,
+                                       uint64_t most_bytes = platform::kMostCardBytes);
+
+// The same in two steps, so that other work may go on beside the second: the scan, in parts for
+// a regular file (the records not read yet), or in one pass with the records (a pipe); then for
+// the first the records, read in one pass and matched to the horses begun.
+platform::Result<ScannedCard> ScanParts(const std::string& path, int npp, Workers& workers,
+                                        size_t parts, uint64_t most_bytes);
+platform::Result<readcdf::CardReading::Outcome> ReadRecords(const std::string& path, int npp,
+                                                            const std::vector<HorseStart>& horses,
+                                                            size_t stream_size,
+                                                            uint64_t most_bytes);
 
 }  // namespace cardrun
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -144,31 +145,56 @@ std::vector<int16_t> PostsInPeakOrder(const pace::RaceAnalysis& analysis) {
 platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_file_name,
                                 const CardSettings& settings, Workers& workers) {
   const int npp = readcdf::LayoutNpp(settings.npp);
-  platform::Result<ScannedCard> scan = ScanCard(path, npp, workers, settings.scan_parts);
+  platform::Result<ScannedCard> scan =
+      ScanParts(path, npp, workers, settings.scan_parts, settings.most_card_bytes);
   if (!scan.ok()) return std::move(scan).failure();
-  readcdf::ScanOfRecords scanned =
-      readcdf::MatchScanToRecords(scan->horses, scan->stream.size(), npp, scan->records);
-  platform::Result<std::vector<readcdf::CardProblem>> problems =
-      readcdf::FindCardProblems(path, scan->records, scanned);
-  if (!problems.ok()) return std::move(problems).failure();
 
   Card card;
   card.path = path;
   card.drf_file_name = drf_file_name;
-  card.problems = std::move(*problems);
-  card.records = std::move(scan->records);
   const bool races_named = !settings.races.empty();
-  card.horses =
-      HorsesOfStream(std::move(scan->stream), npp, scanned.record_of_horse, races_named, workers);
+  // The records are read while the stream is cut into the card file's records and read as
+  // horses: neither needs the other.
+  std::optional<platform::Result<readcdf::CardReading::Outcome>> read;
+  if (scan->read) read = std::move(*scan->read);
+  const size_t stream_size = scan->stream.size();
+  workers.ForEach(2, [&](size_t piece) {
+    if (piece == 0) {
+      if (!read) {
+        read = ReadRecords(path, npp, scan->horses, stream_size, settings.most_card_bytes);
+      }
+    } else {
+      card.horses = HorsesOfStream(std::move(scan->stream), npp, {}, races_named, workers);
+    }
+  });
+  if (!read->ok()) return std::move(*read).failure();
+  card.problems = std::move((*read)->problems);
+  card.problems_not_kept = (*read)->problems_not_kept;
+  card.records = std::move((*read)->records);
+  card.horses.record_of_horse = std::move((*read)->record_of_horse);
   if (WantsMoreLines(settings, npp)) {
     platform::Result<ScannedCard> most =
-        ScanCard(path, kMostLinesPerHorse, workers, settings.scan_parts);
+        ScanCard(path, kMostLinesPerHorse, workers, settings.scan_parts, settings.most_card_bytes);
     if (!most.ok()) return std::move(most).failure();
-    readcdf::ScanOfRecords most_scanned = readcdf::MatchScanToRecords(
-        most->horses, most->stream.size(), kMostLinesPerHorse, most->records);
-    card.at_most_lines =
-        HorsesOfStream(std::move(most->stream), kMostLinesPerHorse,
-                       std::move(most_scanned.record_of_horse), races_named, workers);
+    // The horses' records among the card's, by their lines; one the card's reading did not keep
+    // is kept beside them.
+    std::map<int, int> kept;
+    for (size_t r = 0; r < card.records.size(); ++r) {
+      kept.emplace(card.records[r].line, static_cast<int>(r));
+    }
+    std::vector<int> record_of_horse;
+    for (int r : most->read->record_of_horse) {
+      if (r < 0) {
+        record_of_horse.push_back(-1);
+        continue;
+      }
+      readcdf::VendorRecord& record = most->read->records[static_cast<size_t>(r)];
+      auto [at, added] = kept.emplace(record.line, static_cast<int>(card.records.size()));
+      if (added) card.records.push_back(std::move(record));
+      record_of_horse.push_back(at->second);
+    }
+    card.at_most_lines = HorsesOfStream(std::move(most->stream), kMostLinesPerHorse,
+                                        std::move(record_of_horse), races_named, workers);
   }
   return card;
 }

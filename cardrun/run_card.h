@@ -26,6 +26,7 @@
 #include "cardrun/workers.h"
 #include "pace/analysis.h"
 #include "pace/pace_data.h"
+#include "platform/files.h"
 #include "platform/result.h"
 #include "readcdf/card_format.h"
 #include "readcdf/card_problems.h"
@@ -59,6 +60,8 @@ struct CardSettings {
   // wanted beside the run's own (RaceResult::orders_at), as a run at each would order them.
   std::vector<int> orders_at;
   size_t scan_parts = 0;  // the DRF file scanned in this many parts at once; 0: by threads
+  // A DRF file larger than this, or a pipe giving more, fails (platform::ReadMode).
+  uint64_t most_card_bytes = platform::kMostCardBytes;
 };
 
 // The horses of the card at some number of lines per horse, as TRANS reads them from the card
@@ -81,9 +84,13 @@ struct CardHorses {
 struct Card {
   std::string path;           // the DRF file
   std::string drf_file_name;  // its name as the dialogue would be given it (DrfFileNameField)
-  std::vector<readcdf::VendorRecord> records;  // every DRF record of the file
-  // The damage of the DRF file, in line order (readcdf/card_problems.h).
+  // The DRF records the card's horses were read from, after the file's first record
+  // (readcdf/card_reading.h); CardHorses::record_of_horse points into them.
+  std::vector<readcdf::VendorRecord> records;
+  // The damage of the DRF file, in line order (readcdf/card_problems.h), and how many problems
+  // were found beyond those kept.
   std::vector<readcdf::CardProblem> problems;
+  size_t problems_not_kept = 0;
   CardHorses horses;  // at the run's lines per horse
   // The card read again at the most lines, for an order wanted at more lines than the run's.
   std::optional<CardHorses> at_most_lines;

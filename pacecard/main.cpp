@@ -257,7 +257,8 @@ void WorkCard(Run& run, size_t index) {
     progress.CardDone(index, not_a_card ? "not a card" : "failed");
     return;
   }
-  std::vector<std::string> messages = readcdf::ProblemLines(job.path, card->problems);
+  std::vector<std::string> messages =
+      readcdf::ProblemLines(job.path, card->problems, card->problems_not_kept);
   cardrun::CardRaces races = cardrun::TranslateCard(*card, run.edits, run.settings);
   // The card's output is begun only once its file is known to be a card: a file that is not
   // leaves no folder, and the folder of an earlier run stays as it was.

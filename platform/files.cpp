@@ -31,14 +31,14 @@ Status File::OpenForWriting(const std::string& name, bool append, size_t buffer_
   return {};
 }
 
-Status File::OpenExisting(const std::string& name, bool directory_checked_by_read) {
+Status File::OpenExisting(const std::string& name, bool directory_checked_by_read, bool no_wait) {
   name_ = name;
   if (name.empty()) return Failure::CannotOpen(name);
-  descriptor_ = OpenForReading(name);
+  descriptor_ = OpenForReading(name, no_wait);
   if (descriptor_ < 0) {
     // Not under its own name: the one name that equals it ignoring case, if there is one.
     std::string path = ResolveExisting(name);
-    if (path != name) descriptor_ = OpenForReading(path);
+    if (path != name) descriptor_ = OpenForReading(path, no_wait);
   }
   if (descriptor_ < 0) return Failure::CannotOpen(name);
   if (!directory_checked_by_read && system_files::NotAFile(descriptor_)) {
@@ -70,9 +70,44 @@ void File::CloseQuietly() {
 InputFile::InputFile(ReadMode mode)
     : buffer_(std::make_unique_for_overwrite<char[]>(mode.block_size)),
       block_size_(mode.block_size),
-      first_block_at_opening_(mode.first_block_at_opening) {}
+      first_block_at_opening_(mode.first_block_at_opening),
+      most_bytes_(mode.most_bytes) {}
+
+// A card's file: by its status request, a folder is refused as any reader refuses it, a device
+// and a file too large before a byte is read; a named pipe, opened without waiting, waits on its
+// reads again (one without a writer then reads as an empty file).
+Status InputFile::OpenBounded(const std::string& name) {
+  if (Status opened = OpenExisting(name, true, true); !opened.ok()) return opened;
+  uint64_t size = 0;
+  switch (system_files::KindOf(descriptor_, size)) {
+    case system_files::FileKind::kRegular:
+      if (size <= most_bytes_) return {};
+      CloseQuietly();
+      return Failure::LargerThanAnyCard(name, most_bytes_);
+    case system_files::FileKind::kPipe:
+      system_files::WaitOnReads(descriptor_);
+      return {};
+    case system_files::FileKind::kDirectory:
+      CloseQuietly();
+      return Failure::CannotOpen(name);
+    case system_files::FileKind::kOther:
+      break;
+  }
+  CloseQuietly();
+  return Failure::NotAFile(name);
+}
+
+bool InputFile::Counted(int64_t got) {
+  if (most_bytes_ == 0 || got <= 0) return true;
+  read_ += static_cast<uint64_t>(got);
+  if (read_ <= most_bytes_) return true;
+  status_ = Failure::LargerThanAnyCard(name_, most_bytes_);
+  File::CloseQuietly();  // nothing more is read
+  return false;
+}
 
 Status InputFile::Open(const std::string& name) {
+  if (most_bytes_ > 0) return OpenBounded(name);
   if (Status opened = OpenExisting(name, first_block_at_opening_); !opened.ok()) return opened;
   if (first_block_at_opening_) {
     int64_t got = ReadRequest(descriptor_, buffer_.get(), block_size_);
@@ -90,6 +125,7 @@ bool InputFile::Refill() {
   if (descriptor_ < 0) return false;
   int64_t got = ReadRequest(descriptor_, buffer_.get(), block_size_);
   if (got <= 0) return false;  // a failed read ends the file, as its end does
+  if (!Counted(got)) return false;
   end_ = static_cast<size_t>(got);
   return true;
 }
@@ -123,6 +159,7 @@ size_t InputFile::ReadBytes(char* out, size_t size) {
   }
   if (descriptor_ < 0 || size == 0) return 0;
   int64_t got = ReadRequest(descriptor_, out, size);
+  if (!Counted(got)) return 0;
   return got > 0 ? static_cast<size_t>(got) : 0;
 }
 
@@ -138,6 +175,7 @@ bool InputFile::Seek(uint64_t offset) {
     return false;
   }
   next_ = end_ = 0;
+  read_ = offset;
   return true;
 }
 

@@ -32,13 +32,28 @@ namespace platform {
 // directory standing under the name is refused at opening by one status request. A reader that
 // reads at once may read its first block at opening instead: that read refuses a directory, and
 // no status request is made.
+//
+// A reader given `most_bytes` reads a card: it refuses at opening a device and a file larger than
+// that (Failure::NotAFile, Failure::LargerThanAnyCard), opens a named pipe without waiting for a
+// writer (one with none reads as an empty file), and from a pipe stops once more than that has
+// come: the read ends as at the end of the file, and status() tells.
 struct ReadMode {
   static constexpr size_t kSmallBlock = 4096;
   static constexpr size_t kLargeBlock = 64 * 1024;
 
   size_t block_size = kSmallBlock;
   bool first_block_at_opening = false;
+  uint64_t most_bytes = 0;  // 0: no bound
 };
+
+// The most bytes of a card's DRF file: real cards are a few MB.
+constexpr uint64_t kMostCardBytes = uint64_t{512} * 1024 * 1024;
+
+// How a DRF file is read: in blocks of `block_size`, at most kMostCardBytes.
+constexpr ReadMode CardReadMode(size_t block_size = ReadMode::kSmallBlock,
+                                uint64_t most_bytes = kMostCardBytes) {
+  return {.block_size = block_size, .first_block_at_opening = false, .most_bytes = most_bytes};
+}
 
 // A reader of a file read at once, in blocks of `block_size`.
 constexpr ReadMode ReadAtOnce(size_t block_size = ReadMode::kSmallBlock) {
@@ -62,8 +77,10 @@ class File {
   Status OpenForWriting(const std::string& name, bool append,
                         size_t buffer_size = ReadMode::kSmallBlock);
   // Opens for reading; a directory is refused unless `directory_checked_by_read` (the caller
-  // reads at once and refuses it then).
-  Status OpenExisting(const std::string& name, bool directory_checked_by_read = false);
+  // reads at once and refuses it then). `no_wait`: a named pipe is opened without waiting for a
+  // writer.
+  Status OpenExisting(const std::string& name, bool directory_checked_by_read = false,
+                      bool no_wait = false);
   // Closes; reports a failed close of a written file.
   void CloseChecked();
   void CheckWritten();
@@ -97,13 +114,19 @@ class InputFile : public File {
   bool TakeLine(std::string& line, bool& ended_by_line_feed);
   bool Seek(uint64_t offset);
   void CloseQuietly();
+  // Counts `got` bytes read; false when they pass the most bytes, which ends the reading.
+  bool Counted(int64_t got);
+  Status status_;
 
  private:
   bool Refill();
+  Status OpenBounded(const std::string& name);
 
   std::unique_ptr<char[]> buffer_;
   size_t block_size_;
   bool first_block_at_opening_;
+  uint64_t most_bytes_;
+  uint64_t read_ = 0;
   size_t next_ = 0;
   size_t end_ = 0;
 };
@@ -181,6 +204,8 @@ class RawFileReader : public InputFile {
   // The next bytes, as many as are buffered or one read request gives; empty at the end of the
   // file. They stay valid until the next read from this file.
   std::string_view ReadBlock() { return TakeBlock(); }
+  // A reading stopped by the most bytes fails (Failure::LargerThanAnyCard); else ok.
+  const Status& status() const { return status_; }
   void Close() { CloseQuietly(); }
 
  private:

@@ -10,12 +10,27 @@
 namespace platform {
 namespace system_files {
 
-int OpenForReading(const std::string& path) {
+int OpenForReading(const std::string& path, bool no_wait) {
   int descriptor;
   do {
-    descriptor = ::open(path.c_str(), O_RDONLY);
+    descriptor = ::open(path.c_str(), O_RDONLY | (no_wait ? O_NONBLOCK : 0));
   } while (descriptor < 0 && errno == EINTR);
   return descriptor;
+}
+
+void WaitOnReads(int descriptor) {
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+FileKind KindOf(int descriptor, uint64_t& size) {
+  struct stat info;
+  if (fstat(descriptor, &info) != 0) return FileKind::kOther;
+  size = S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
+  if (S_ISREG(info.st_mode)) return FileKind::kRegular;
+  if (S_ISDIR(info.st_mode)) return FileKind::kDirectory;
+  if (S_ISFIFO(info.st_mode)) return FileKind::kPipe;
+  return FileKind::kOther;
 }
 
 int64_t ReadRequest(int descriptor, char* out, size_t size) {

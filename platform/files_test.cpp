@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/run_failure.h"
 #include "platform/scratch_directory.h"
@@ -111,6 +115,60 @@ TEST(Files, FailuresEndTheRunNamingTheFile) {
   EXPECT_EQ(message([] { TextFileReader(""); }), " Cannot Open File ");
   EXPECT_EQ(message([] { TextFileWriter("ADIR"); }), " Cannot Write File ADIR");
   EXPECT_EQ(message([] { RawFileWriter("NO/SUCH/DIR"); }), " Cannot Write File NO/SUCH/DIR");
+}
+
+// What a reader of cards reads and what it refuses: a file within its bound whole, a file
+// larger before a byte is read, a folder as any reader refuses it.
+TEST(CardReader, ReadsWithinTheBoundAndRefusesALargerFile) {
+  ScratchDirectory dir;
+  ScratchDirectory::Write("TEN.DRF", "0123456789");
+  std::filesystem::create_directory("FOLDER.DRF");
+  struct Case {
+    const char* name;
+    uint64_t most;
+    std::optional<Failure> refused;
+  };
+  const std::vector<Case> cases = {
+      {"TEN.DRF", 10, std::nullopt},
+      {"TEN.DRF", 9,
+       Failure{Failure::Kind::kCannotRead, "TEN.DRF", 0, "larger than any card (9 bytes at most)"}},
+      {"FOLDER.DRF", 10, Failure::CannotOpen("FOLDER.DRF")},
+      {"NONE.DRF", 10, Failure::CannotOpen("NONE.DRF")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " at most " + std::to_string(c.most));
+    Result<std::unique_ptr<RawFileReader>> file =
+        RawFileReader::Open(c.name, CardReadMode(4, c.most));
+    ASSERT_EQ(file.ok(), !c.refused.has_value());
+    if (!file.ok()) {
+      EXPECT_EQ(file.failure(), *c.refused);
+      continue;
+    }
+    std::string bytes;
+    for (std::string_view block; !(block = (*file)->ReadBlock()).empty();) bytes += block;
+    EXPECT_EQ(bytes, "0123456789");
+    EXPECT_TRUE((*file)->status().ok());
+  }
+}
+
+TEST(CardReader, TheBoundOfACardIs512MiB) {
+  EXPECT_EQ(kMostCardBytes, 512u * 1024 * 1024);
+  EXPECT_EQ(Failure::LargerThanAnyCard("ABC0501.DRF", kMostCardBytes).what,
+            "larger than any card (512 MiB at most)");
+  // Files of the bound and of one byte more, with no byte written: nothing of them is read to
+  // refuse the second.
+  ScratchDirectory dir;
+  ScratchDirectory::Write("EXACT.DRF", "");
+  ScratchDirectory::Write("LARGER.DRF", "");
+  std::filesystem::resize_file("EXACT.DRF", kMostCardBytes);
+  std::filesystem::resize_file("LARGER.DRF", kMostCardBytes + 1);
+  Result<std::unique_ptr<RawFileReader>> exact = RawFileReader::Open("EXACT.DRF", CardReadMode());
+  ASSERT_TRUE(exact.ok());
+  EXPECT_EQ((*exact)->ReadBlock(), std::string(ReadMode::kSmallBlock, '\0'));
+  Result<std::unique_ptr<RawFileReader>> larger = RawFileReader::Open("LARGER.DRF", CardReadMode());
+  ASSERT_FALSE(larger.ok());
+  EXPECT_EQ(larger.failure(), Failure::LargerThanAnyCard("LARGER.DRF", kMostCardBytes));
+  EXPECT_EQ(larger.failure().kind, Failure::Kind::kCannotRead);
 }
 
 }  // namespace

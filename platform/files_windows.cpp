@@ -13,8 +13,21 @@
 namespace platform {
 namespace system_files {
 
-int OpenForReading(const std::string& path) {
+int OpenForReading(const std::string& path, bool /*no_wait*/) {
   return ::_wopen(WideOf(path).c_str(), _O_RDONLY | _O_BINARY);
+}
+
+// A pipe here is opened only when it has a server: its reads wait as they always do.
+void WaitOnReads(int /*descriptor*/) {}
+
+FileKind KindOf(int descriptor, uint64_t& size) {
+  struct _stat64 info;
+  if (::_fstat64(descriptor, &info) != 0) return FileKind::kOther;
+  size = (info.st_mode & _S_IFREG) != 0 ? static_cast<uint64_t>(info.st_size) : 0;
+  if ((info.st_mode & _S_IFREG) != 0) return FileKind::kRegular;
+  if ((info.st_mode & _S_IFDIR) != 0) return FileKind::kDirectory;
+  if ((info.st_mode & _S_IFIFO) != 0) return FileKind::kPipe;
+  return FileKind::kOther;
 }
 
 int64_t ReadRequest(int descriptor, char* out, size_t size) {

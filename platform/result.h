@@ -44,6 +44,20 @@ struct Failure {
   static Failure CannotRead(std::string file) {
     return {Kind::kCannotRead, std::move(file), 0, "cannot be read"};
   }
+  // A file of more than `most_bytes` bytes where a card is read: "larger than any card (512 MiB
+  // at most)", the size in MiB when it is a whole number of them, else in bytes.
+  static Failure LargerThanAnyCard(std::string file, uint64_t most_bytes) {
+    constexpr uint64_t kMiB = 1024 * 1024;
+    const std::string most = most_bytes % kMiB == 0 && most_bytes > 0
+                                 ? std::to_string(most_bytes / kMiB) + " MiB"
+                                 : std::to_string(most_bytes) + " bytes";
+    return {Kind::kCannotRead, std::move(file), 0, "larger than any card (" + most + " at most)"};
+  }
+  // A device (or another thing that is neither a file, a folder nor a pipe) where a file is
+  // read.
+  static Failure NotAFile(std::string file) {
+    return {Kind::kCannotOpen, std::move(file), 0, "cannot be opened: a device, not a file"};
+  }
   // `why`: the system's words, when they are known.
   static Failure CannotWrite(std::string file, const std::string& why = "") {
     return {Kind::kCannotWrite, std::move(file), 0,

@@ -25,8 +25,13 @@ inline std::string TextOf(const std::filesystem::path& path) {
 
 namespace system_files {
 
-// An existing file opened for reading: its descriptor, or -1.
-int OpenForReading(const std::string& path);
+// An existing file opened for reading: its descriptor, or -1. `no_wait`: a named pipe is opened
+// without waiting for a writer; WaitOnReads makes its reads wait for bytes again.
+int OpenForReading(const std::string& path, bool no_wait = false);
+void WaitOnReads(int descriptor);
+// What an open file is, by its status; a regular file's size too.
+enum class FileKind { kRegular, kDirectory, kPipe, kOther };
+FileKind KindOf(int descriptor, uint64_t& size);
 // One read request: the count of bytes read, 0 at the end, -1 on a failure (errno tells).
 int64_t ReadRequest(int descriptor, char* out, size_t size);
 // Whether the open file is a directory, or its status cannot be had.

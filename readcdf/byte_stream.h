@@ -106,21 +106,25 @@ class StringOutput : public ByteOutput {
   std::string bytes_;
 };
 
-// Another source's bytes, block by block as they come, each block shown to `watch` before a byte
-// of it is taken; knows how many bytes were taken in all.
+// Another source's bytes, block by block as they come, each block shown to `watch`: before a byte
+// of it is taken, or, `once_taken`, when every byte of it has been taken (the last one at the end
+// of the stream), so that what watches is never ahead of what reads. Knows how many bytes were
+// taken in all.
 class WatchedSource : public ByteSource {
  public:
   using Watch = std::function<void(std::string_view block)>;
-  WatchedSource(ByteSource& source, Watch watch) : source_(source), watch_(std::move(watch)) {}
+  WatchedSource(ByteSource& source, Watch watch, bool once_taken = false)
+      : source_(source), watch_(std::move(watch)), once_taken_(once_taken) {}
 
   uint64_t position() const { return block_offset_ + static_cast<uint64_t>(next_ - block_); }
 
  private:
   bool Refill() override {
+    if (once_taken_ && end_ != block_) watch_(std::string_view(block_, end_ - block_));
     block_offset_ += static_cast<uint64_t>(end_ - block_);
     source_.Take(static_cast<size_t>(end_ - block_));
     std::string_view block = source_.Available();
-    if (!block.empty()) watch_(block);
+    if (!block.empty() && !once_taken_) watch_(block);
     block_ = next_ = block.data();
     end_ = block.data() + block.size();
     return !block.empty();
@@ -128,6 +132,7 @@ class WatchedSource : public ByteSource {
 
   ByteSource& source_;
   Watch watch_;
+  bool once_taken_;
   const char* block_ = nullptr;
   uint64_t block_offset_ = 0;  // of the block in the stream
 };

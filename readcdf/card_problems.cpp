@@ -2,10 +2,6 @@
 #include "readcdf/card_problems.h"
 
 #include <algorithm>
-#include <map>
-#include <optional>
-#include <set>
-#include <tuple>
 
 #include "readcdf/card_format.h"
 #include "readcdf/drf_format.h"
@@ -51,17 +47,9 @@ std::optional<int> Number(std::string_view field) {
   return digits_from == 1 ? -value : value;
 }
 
-// A line with no field in it: nothing, or a carriage return alone, before its line feed.
-bool IsEmptyLine(const VendorRecord& record) {
-  return record.field_count == 1 && record.end - record.start <= 1 && record.track.empty();
-}
-
 bool HasRaceAndPost(const VendorRecord& record) {
   return Number(record.race_number).has_value() && Number(record.post).has_value();
 }
-
-// At most this many bytes of empty lines before a record are read as part of its first field.
-constexpr uint64_t kEmptyLinesReadThrough = 8;
 
 std::string OrNone(const std::string& text) { return text.empty() ? "none" : text; }
 
@@ -92,18 +80,19 @@ CardProblem ProblemOf(CardProblemKind kind, const VendorRecord& record) {
 constexpr char kCutOffText[] = "lost: the file ends before the horse is read whole";
 
 // A record's form and what the reading made of it: a field count that is not 1435, a horse
-// lost. `reader`: the record whose horse's steps ran over it, when it was passed over.
+// lost. `reader_line`: the line of the record whose horse's steps ran over it, when it was passed
+// over (0: none).
 std::optional<CardProblem> ReadingProblem(const VendorRecord& record, RecordReading reading,
-                                          const VendorRecord* reader) {
+                                          int reader_line) {
   const bool counted_right = record.field_count == drf::kFieldCount;
   if (reading == RecordReading::kPassedOver) {
     if (IsEmptyLine(record)) return std::nullopt;  // it held no horse
     CardProblem problem = ProblemOf(CardProblemKind::kLostHorse, record);
     problem.message = HorseOf(record) + " lost: ";
-    if (reader != nullptr) {
-      problem.other_line = reader->line;
+    if (reader_line > 0) {
+      problem.other_line = reader_line;
       problem.message +=
-          "the reading of line " + std::to_string(reader->line) + " ran over its record";
+          "the reading of line " + std::to_string(reader_line) + " ran over its record";
     } else {
       problem.message += "no horse was read from its record";
     }
@@ -135,49 +124,35 @@ std::optional<CardProblem> RaceNumberProblem(const VendorRecord& record) {
 }
 
 // A card is its track and date.
-using CardKey = std::pair<std::string, std::string>;
-CardKey CardOf(const VendorRecord& record) { return {Shown(record.track), Shown(record.date)}; }
-std::string CardText(const CardKey& card) { return card.first + " " + card.second; }
+std::pair<std::string, std::string> CardOf(const VendorRecord& record) {
+  return {Shown(record.track), Shown(record.date)};
+}
+std::string CardText(const std::pair<std::string, std::string>& card) {
+  return card.first + " " + card.second;
+}
 
-// The runs of records of another card than `card`: each named at its first record.
-void SecondCards(const std::vector<VendorRecord>& records, size_t last, const CardKey& card,
-                 std::vector<CardProblem>& problems) {
-  std::optional<CardKey> other;
-  CardProblem* run = nullptr;
-  std::set<int> races;
-  auto end_run = [&] {
-    if (run == nullptr) return;
-    run->races.assign(races.begin(), races.end());
-    run->message = "another card starts here: " + std::to_string(run->records) +
-                   (run->records == 1 ? " record of " : " records of ") + CardText(*other) +
-                   ", not " + CardText(card);
-    run = nullptr;
-    races.clear();
-  };
-  for (size_t r = 0; r < last; ++r) {
-    const VendorRecord& record = records[r];
-    if (!HasRaceAndPost(record)) continue;
-    const CardKey key = CardOf(record);
-    if (key == card) {
-      end_run();
-      continue;
-    }
-    if (run == nullptr || key != *other) {
-      end_run();
-      other = key;
-      CardProblem problem;
-      problem.kind = CardProblemKind::kSecondCard;
-      problem.line = record.line;
-      problems.push_back(std::move(problem));
-      run = &problems.back();
-    }
-    ++run->records;
-    races.insert(*Number(record.race_number));
+// Problems of one line stand in this order: its reading, its race number, its race and post given
+// again, another card starting at it.
+int OrderInLine(CardProblemKind kind) {
+  switch (kind) {
+    case CardProblemKind::kFieldCount:
+    case CardProblemKind::kLostHorse:
+      return 0;
+    case CardProblemKind::kRaceOutOfRange:
+      return 1;
+    case CardProblemKind::kRepeatedHorse:
+      return 2;
+    case CardProblemKind::kSecondCard:
+      return 3;
   }
-  end_run();
+  return 0;
 }
 
 }  // namespace
+
+bool IsEmptyLine(const VendorRecord& record) {
+  return record.field_count == 1 && record.end - record.start <= 1 && record.track.empty();
+}
 
 std::vector<HorseStart> StartsFromStops(const std::vector<HorseStart>& stops, uint64_t file_size,
                                         const std::vector<VendorRecord>& records) {
@@ -223,54 +198,150 @@ ScanOfRecords MatchScanToRecords(const std::vector<HorseStart>& starts, size_t s
 
 platform::Result<std::vector<CardProblem>> FindCardProblems(
     std::string_view file, const std::vector<VendorRecord>& records, const ScanOfRecords& scan) {
-  std::vector<CardProblem> problems;
-  auto card = std::find_if(records.begin(), records.end(), [](const VendorRecord& record) {
-    return record.field_count == drf::kFieldCount && HasRaceAndPost(record);
-  });
-  if (card == records.end()) {
-    return platform::Failure::NotACard(
-        std::string(file), records.empty() ? "empty file: no DRF record"
-                                           : "not a DRF file: no record of " +
-                                                 std::to_string(drf::kFieldCount) +
-                                                 " fields with a race number and a post");
-  }
-
-  // Empty lines at the end of the file hold no horse and cost none.
-  size_t last = records.size();
-  while (last > 0 && IsEmptyLine(records[last - 1])) --last;
-
-  const VendorRecord* reader = nullptr;  // the last record a horse began at
-  std::map<std::tuple<CardKey, int, int>, const VendorRecord*> first_giving;
-  for (size_t r = 0; r < last; ++r) {
-    const VendorRecord& record = records[r];
+  CardProblemFinder finder;
+  int reader_line = 0;  // of the last record a horse began at
+  for (size_t r = 0; r < records.size(); ++r) {
     const RecordReading reading =
         r < scan.reading.size() ? scan.reading[r] : RecordReading::kPassedOver;
-    if (reading != RecordReading::kPassedOver) reader = &record;
-    if (auto problem = ReadingProblem(record, reading, reader == &record ? nullptr : reader)) {
-      problems.push_back(std::move(*problem));
-    }
-    if (reading != RecordReading::kRead || IsEmptyLine(record)) continue;
-    if (auto problem = RaceNumberProblem(record)) problems.push_back(std::move(*problem));
-    if (!HasRaceAndPost(record)) continue;
-    auto [first, is_first] = first_giving.try_emplace(
-        {CardOf(record), *Number(record.race_number), *Number(record.post)}, &record);
-    if (is_first) continue;
-    CardProblem problem = ProblemOf(CardProblemKind::kRepeatedHorse, record);
-    const VendorRecord& before = *first->second;
-    problem.other_line = before.line;
-    const std::string name = Shown(record.name), before_name = Shown(before.name);
-    problem.message = "race " + Shown(record.race_number) + " post " + Shown(record.post) +
-                      " given twice: " + (name.empty() ? "no name" : name) + ", program " +
-                      OrNone(Shown(record.program)) + ", and at line " +
-                      std::to_string(before.line) + " " +
-                      (before_name.empty() ? "no name" : before_name) + ", program " +
-                      OrNone(Shown(before.program));
-    problems.push_back(std::move(problem));
+    finder.Record(records[r]);
+    if (reading != RecordReading::kPassedOver) reader_line = records[r].line;
+    finder.Reading(records[r], reading, reading == RecordReading::kPassedOver ? reader_line : 0);
   }
-  SecondCards(records, last, CardOf(*card), problems);
-  std::stable_sort(problems.begin(), problems.end(),
-                   [](const CardProblem& a, const CardProblem& b) { return a.line < b.line; });
-  return problems;
+  return finder.Finish(file);
+}
+
+namespace {
+
+// A problem stands before another by its line, then by its place in the line: no two problems
+// of a card stand at the same place.
+bool Before(const CardProblem& a, const CardProblem& b) {
+  return std::pair(a.line, OrderInLine(a.kind)) < std::pair(b.line, OrderInLine(b.kind));
+}
+
+}  // namespace
+
+// Once as many problems as are kept are found, they are a heap with the last of them on top: a
+// problem found later that stands before it takes its place (the problem of a record a horse
+// began at may be found after those of records after it).
+void CardProblemFinder::Add(CardProblem problem) {
+  if (most_kept_ == 0) {
+    ++not_kept_;
+    return;
+  }
+  if (problems_.size() < most_kept_) {
+    problems_.push_back(std::move(problem));
+    if (problems_.size() == most_kept_) std::make_heap(problems_.begin(), problems_.end(), Before);
+    return;
+  }
+  ++not_kept_;
+  if (!Before(problem, problems_.front())) return;
+  std::pop_heap(problems_.begin(), problems_.end(), Before);
+  problems_.back() = std::move(problem);
+  std::push_heap(problems_.begin(), problems_.end(), Before);
+}
+
+void CardProblemFinder::EndRun() {
+  if (!run_) return;
+  CardProblem problem;
+  problem.kind = CardProblemKind::kSecondCard;
+  problem.line = run_->line;
+  problem.records = run_->records;
+  problem.races.assign(run_->races.begin(), run_->races.end());
+  problem.message = "another card starts here: " + std::to_string(run_->records) +
+                    (run_->records == 1 ? " record of " : " records of ") + CardText(run_->card) +
+                    ", not " + CardText(*card_);
+  run_.reset();
+  Add(std::move(problem));
+}
+
+// A record of card `key` with a race and a post: a run of records of another card goes on, ends
+// or begins. Before the card is known, the runs are kept as they come; records of one card one
+// after the other are one run, whichever card that proves to be.
+void CardProblemFinder::SecondCard(const CardKey& key, int line, int race) {
+  if (!card_) {
+    if (before_card_.empty() || before_card_.back().card != key) {
+      if (before_card_.size() == most_kept_) {
+        ++not_kept_;
+        return;
+      }
+      before_card_.push_back({key, line, 0, {}});
+    }
+    ++before_card_.back().records;
+    before_card_.back().races.insert(race);
+    return;
+  }
+  if (key == *card_) {
+    EndRun();
+    return;
+  }
+  if (run_ && run_->card != key) EndRun();
+  if (!run_) run_ = Run{key, line, 0, {}};
+  ++run_->records;
+  run_->races.insert(race);
+}
+
+void CardProblemFinder::Record(const VendorRecord& record) {
+  ++records_;
+  if (!IsEmptyLine(record)) last_with_field_ = record.line;
+  if (!HasRaceAndPost(record)) return;
+  const CardKey key = CardOf(record);
+  if (!card_ && record.field_count == drf::kFieldCount) {
+    card_ = key;
+    for (Run& run : before_card_) {
+      if (run.card == *card_) continue;
+      run_ = std::move(run);
+      EndRun();
+    }
+    before_card_.clear();
+  }
+  SecondCard(key, record.line, *Number(record.race_number));
+}
+
+void CardProblemFinder::Reading(const VendorRecord& record, RecordReading reading,
+                                int reader_line) {
+  const bool empty = IsEmptyLine(record);
+  if (auto problem = ReadingProblem(record, reading, reader_line)) {
+    // An empty line at the end of the file holds no horse and costs none.
+    if (empty) {
+      if (of_empty_lines_.size() < most_kept_) of_empty_lines_.push_back(std::move(*problem));
+    } else {
+      Add(std::move(*problem));
+    }
+  }
+  if (reading != RecordReading::kRead || empty) return;
+  if (auto problem = RaceNumberProblem(record)) Add(std::move(*problem));
+  if (!HasRaceAndPost(record)) return;
+  auto [first, is_first] =
+      first_giving_.try_emplace({CardOf(record), *Number(record.race_number), *Number(record.post)},
+                                Giving{record.line, Shown(record.name), Shown(record.program)});
+  if (is_first) return;
+  CardProblem problem = ProblemOf(CardProblemKind::kRepeatedHorse, record);
+  const Giving& before = first->second;
+  problem.other_line = before.line;
+  const std::string name = Shown(record.name);
+  problem.message = "race " + Shown(record.race_number) + " post " + Shown(record.post) +
+                    " given twice: " + (name.empty() ? "no name" : name) + ", program " +
+                    OrNone(Shown(record.program)) + ", and at line " + std::to_string(before.line) +
+                    " " + (before.name.empty() ? "no name" : before.name) + ", program " +
+                    OrNone(before.program);
+  Add(std::move(problem));
+}
+
+platform::Result<std::vector<CardProblem>> CardProblemFinder::Finish(std::string_view file) {
+  if (!card_) {
+    return platform::Failure::NotACard(std::string(file),
+                                       records_ == 0 ? "empty file: no DRF record"
+                                                     : "not a DRF file: no record of " +
+                                                           std::to_string(drf::kFieldCount) +
+                                                           " fields with a race number and a post");
+  }
+  EndRun();
+  for (CardProblem& problem : of_empty_lines_) {
+    if (problem.line < last_with_field_) Add(std::move(problem));
+  }
+  of_empty_lines_.clear();
+  std::sort(problems_.begin(), problems_.end(), Before);
+  return std::move(problems_);
 }
 
 std::string_view ProblemKindName(CardProblemKind kind) {
@@ -296,16 +367,12 @@ std::string ProblemLine(std::string_view file, const CardProblem& problem) {
 }
 
 std::vector<std::string> ProblemLines(std::string_view file,
-                                      const std::vector<CardProblem>& problems) {
+                                      const std::vector<CardProblem>& problems, size_t not_kept) {
   std::vector<std::string> lines;
-  for (const CardProblem& problem : problems) {
-    if (lines.size() == kMostProblemLines) {
-      lines.push_back(std::string(file) + ": " +
-                      std::to_string(problems.size() - kMostProblemLines) + " more problems");
-      break;
-    }
-    lines.push_back(ProblemLine(file, problem));
-  }
+  const size_t shown = std::min(problems.size(), kMostProblemLines);
+  for (size_t k = 0; k < shown; ++k) lines.push_back(ProblemLine(file, problems[k]));
+  const size_t more = problems.size() + not_kept - shown;
+  if (more > 0) lines.push_back(std::string(file) + ": " + std::to_string(more) + " more problems");
   return lines;
 }
 

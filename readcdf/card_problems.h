@@ -11,8 +11,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/result.h"
@@ -47,6 +52,11 @@ struct ScanOfRecords {
   std::vector<int> record_of_horse;
   std::vector<RecordReading> reading;  // per record
 };
+
+// A line with no field in it: nothing, or a carriage return alone, before its line feed.
+bool IsEmptyLine(const VendorRecord& record);
+// At most this many bytes of empty lines before a record are read as part of its first field.
+constexpr uint64_t kEmptyLinesReadThrough = 8;
 
 // `starts`: every horse the scan began, in order (the last maybe cut off); `stream_size`: the card
 // stream's size at the end of the scan; `npp` as the scan took it. A horse that begins at empty
@@ -86,13 +96,64 @@ struct CardProblem {
 platform::Result<std::vector<CardProblem>> FindCardProblems(
     std::string_view file, const std::vector<VendorRecord>& records, const ScanOfRecords& scan);
 
+// At most this many problems of a card are kept; those after are only counted.
+constexpr size_t kMostProblemsKept = 10000;
+
+// The same problems found one record at a time, so that no record need be held: each record is
+// given once in file order (Record), and what the scan made of it (Reading) as soon as that is
+// known, which for a record a horse began at may be after later records were given.
+class CardProblemFinder {
+ public:
+  explicit CardProblemFinder(size_t most_kept = kMostProblemsKept) : most_kept_(most_kept) {}
+
+  void Record(const VendorRecord& record);
+  // `reader_line`: for a record passed over, the line of the record whose horse's steps ran over
+  // it; 0 for none.
+  void Reading(const VendorRecord& record, RecordReading reading, int reader_line);
+  // After the last record: the problems kept, in line order, or the failure of a file that is
+  // not a card.
+  platform::Result<std::vector<CardProblem>> Finish(std::string_view file);
+  // The problems found beyond the ones kept.
+  size_t not_kept() const { return not_kept_; }
+
+ private:
+  using CardKey = std::pair<std::string, std::string>;
+  struct Run {  // records of another card, one after the other
+    CardKey card;
+    int line = 0;
+    int records = 0;
+    std::set<int> races;
+  };
+  struct Giving {  // the first giving of a race and post
+    int line = 0;
+    std::string name, program;
+  };
+  void Add(CardProblem problem);
+  void EndRun();
+  void SecondCard(const CardKey& key, int line, int race);
+
+  size_t most_kept_;
+  size_t not_kept_ = 0;
+  std::vector<CardProblem> problems_;
+  std::vector<CardProblem> of_empty_lines_;  // kept only when a record with a field follows
+  int records_ = 0;
+  int last_with_field_ = 0;  // the last line that is not an empty line
+  std::optional<CardKey> card_;
+  std::vector<Run> before_card_;  // the runs before the card is known
+  std::optional<Run> run_;
+  std::map<std::tuple<CardKey, int, int>, Giving> first_giving_;
+};
+
 // "FILE line N: MESSAGE", or "FILE: MESSAGE" for the whole file.
 std::string ProblemLine(std::string_view file, const CardProblem& problem);
 
 // At most this many problem lines in a program's messages, then "FILE: N more problems".
+// `not_kept`: the problems found beyond `problems` (CardProblemFinder::not_kept), counted in the
+// last line with those not shown.
 constexpr size_t kMostProblemLines = 10;
 std::vector<std::string> ProblemLines(std::string_view file,
-                                      const std::vector<CardProblem>& problems);
+                                      const std::vector<CardProblem>& problems,
+                                      size_t not_kept = 0);
 
 }  // namespace readcdf
 

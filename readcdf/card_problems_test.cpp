@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "readcdf/byte_stream.h"
+#include "readcdf/card_reading.h"
 #include "readcdf/drf_fields.h"
 #include "readcdf/drf_format.h"
 #include "readcdf/drf_record.h"
@@ -53,6 +57,86 @@ const Horse kCharlie{" 1", " 3", "2", "CHARLIE"};
 const Horse kDelta{" 2", " 1", "1", "DELTA"};
 
 std::string WholeCard() { return Line(kAlpha) + Line(kBravo) + Line(kCharlie) + Line(kDelta); }
+
+// The bytes handed out in blocks of `block` bytes.
+class BlockSource : public ByteSource {
+ public:
+  BlockSource(const std::string& bytes, size_t block) : bytes_(bytes), block_(block) {}
+
+ private:
+  bool Refill() override {
+    if (at_ >= bytes_.size()) return false;
+    const size_t size = std::min(block_, bytes_.size() - at_);
+    next_ = bytes_.data() + at_;
+    end_ = next_ + size;
+    at_ += size;
+    return true;
+  }
+
+  const std::string& bytes_;
+  size_t block_;
+  size_t at_ = 0;
+};
+
+// How a file is read as it comes: as the dialogue reads it (each block's fields once the scan
+// has taken it, the scan's progress stops), or as pacecard reads a pipe (the same blocks, the
+// horses' starts) or a file it scanned first (every start given before the first record).
+enum class Way { kDialogue, kPipe, kStartsFirst };
+
+// Reads `bytes` the `way` given, in blocks of `block`, into `matcher`; `given` is called after
+// each record is given to it.
+void ReadAsItComes(
+    const std::string& bytes, Way way, size_t block, int npp, ScanMatcher& matcher,
+    const std::function<void()>& given = [] {}) {
+  DrfFieldReader fields;
+  fields.SendRecordsTo([&](VendorRecord&& record) {
+    matcher.Record(std::move(record));
+    given();
+  });
+  BlockSource source(bytes, block);
+  uint64_t taken = 0;
+  WatchedSource watched(
+      source,
+      [&](std::string_view piece) {
+        taken += piece.size();
+        if (way != Way::kStartsFirst) {
+          matcher.NoHorseBefore(taken);
+          fields.Feed(piece);
+        }
+      },
+      true);
+  StringOutput stream;
+  CountedOutput counted(stream);
+  if (way == Way::kStartsFirst) {
+    StringSource whole(bytes);
+    WatchedSource positioned(whole, [](std::string_view) {});
+    matcher.Start(0, 0);
+    ScanDrfFrom(positioned, stream, npp, [&] {
+      matcher.Start(positioned.position(), stream.bytes().size());
+      return true;
+    });
+    matcher.NoHorseBefore(std::numeric_limits<uint64_t>::max());
+    for (size_t at = 0; at < bytes.size(); at += block) {
+      fields.Feed(std::string_view(bytes).substr(at, block));
+    }
+    taken = bytes.size();
+  } else if (way == Way::kDialogue) {
+    ScanDrf(watched, counted, npp, [&](int) { matcher.Stop(watched.position(), counted.count()); });
+  } else {
+    matcher.Start(0, 0);
+    ScanDrfFrom(watched, stream, npp, [&] {
+      matcher.Start(watched.position(), stream.bytes().size());
+      return true;
+    });
+    while (watched.Get() != EOF) {
+    }
+  }
+  fields.Finish();
+  matcher.Finish(taken, stream.bytes().size());
+}
+
+constexpr Way kWays[] = {Way::kDialogue, Way::kPipe, Way::kStartsFirst};
+constexpr size_t kBlocks[] = {1, 7, 4096};
 
 // The file through READCDF's way of reading it: the vendor's fields from the scan's own blocks,
 // and where the scan stood at each progress call. Also the starts as pacecard's scan from a horse
@@ -220,6 +304,36 @@ TEST(CardProblems, NamesEachKindOfDamage) {
     }
     EXPECT_EQ(problems, c.problems);
     EXPECT_EQ(scan.of_records.record_of_horse, c.record_of_horse);
+    // Read as it comes, whatever the blocks: the same problems, the same horses' records.
+    std::vector<int> lines_of_horses;
+    for (int r : c.record_of_horse) lines_of_horses.push_back(r < 0 ? -1 : r + 1);
+    for (Way way : kWays) {
+      for (size_t block : kBlocks) {
+        SCOPED_TRACE(testing::Message()
+                     << "way " << static_cast<int>(way) << ", blocks of " << block);
+        CardReading reading(4);
+        ReadAsItComes(c.bytes, way, block, 4, reading.matcher());
+        platform::Result<CardReading::Outcome> read = reading.Finish("CARD.DRF");
+        std::vector<std::string> streamed;
+        std::vector<int> lines;
+        if (read.ok()) {
+          for (const CardProblem& problem : read->problems) streamed.push_back(Summary(problem));
+          for (int r : read->record_of_horse) {
+            lines.push_back(r < 0 ? -1 : read->records[static_cast<size_t>(r)].line);
+          }
+          // The first record is kept, then only the horses' records.
+          ASSERT_FALSE(read->records.empty());
+          EXPECT_EQ(read->records.front().line, 1);
+          EXPECT_LE(read->records.size(), lines.size() + 1);
+        } else {
+          streamed.push_back("not a card 0/0/0 races [||] " + read.failure().what);
+        }
+        EXPECT_EQ(streamed, c.problems);
+        if (read.ok()) {
+          EXPECT_EQ(lines, lines_of_horses);
+        }
+      }
+    }
     // READCDF's scan and pacecard's scan from a horse start begin the same horses at the same
     // places.
     ASSERT_EQ(scan.starts.size(), scan.starts_from_a_horse.size());
@@ -271,6 +385,84 @@ TEST(CardProblems, ProblemLinesNameTheFileAndTheLineAndStopAtTen) {
   EXPECT_TRUE(empty.problems.empty());
   ASSERT_TRUE(empty.not_a_card.has_value());
   EXPECT_EQ(*empty.not_a_card, platform::Failure::NotACard("CARD.DRF", expected::kEmptyFile));
+}
+
+// Counts the records a matcher holds: given to it and not yet handed on.
+class HeldRecords : public ScanListener {
+ public:
+  void Given() {
+    ++given_;
+    most_ = std::max(most_, given_ - handed_on_);
+  }
+  size_t most() const { return most_; }
+  size_t handed_on() const { return handed_on_; }
+
+ private:
+  void Passed(const VendorRecord&, int) override { ++handed_on_; }
+  void Began(const VendorRecord&) override { ++handed_on_; }
+  void Read(VendorRecord&&, bool) override {}
+  void ReadWithoutRecord() override {}
+
+  size_t given_ = 0, handed_on_ = 0, most_ = 0;
+};
+
+TEST(CardReading, HoldsAFewRecordsWhateverTheLines) {
+  // Horses between many empty lines, lines of a byte, a line feed inside quotes: the records no
+  // horse can begin at any more are handed on at once.
+  const std::string filler = std::string(30000, '\n') + std::string(20000, '\r') +
+                             std::string(10000, 'x') + "\n" +
+                             [] {
+                               std::string lines;
+                               for (int k = 0; k < 20000; ++k) lines += "x\r\n";
+                               return lines;
+                             }() +
+                             "\"a\nb\"\n";
+  const std::string bytes = filler + Line(kAlpha) + filler + Line(kBravo) + filler;
+  for (Way way : kWays) {
+    SCOPED_TRACE(static_cast<int>(way));
+    HeldRecords held;
+    ScanMatcher matcher(4, held);
+    ReadAsItComes(bytes, way, 4096, 4, matcher, [&] { held.Given(); });
+    EXPECT_GT(held.handed_on(), 150000u);
+    EXPECT_LE(held.most(), 10u);
+  }
+}
+
+TEST(CardReading, KeepsTheFirstProblemsAndCountsTheRest) {
+  // A card, then twelve lines of a byte: the horse begun at the first runs over the others to
+  // the end of the file, and its problem is known only there.
+  std::string bytes = Line(kAlpha);
+  for (int k = 0; k < 12; ++k) bytes += "x\n";
+  const std::string none = expected::Horse("", "none", "");
+  for (Way way : kWays) {
+    SCOPED_TRACE(static_cast<int>(way));
+    CardReading reading(4, 5);
+    ReadAsItComes(bytes, way, 4096, 4, reading.matcher());
+    platform::Result<CardReading::Outcome> read = reading.Finish("CARD.DRF");
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read->problems.size(), 5u);
+    EXPECT_EQ(read->problems_not_kept, 7u);
+    EXPECT_EQ(read->problems[0].line, 2);
+    EXPECT_EQ(read->problems[0].message, expected::CutOffByTheFileEnd(1, none));
+    for (int k = 1; k < 5; ++k) {
+      EXPECT_EQ(read->problems[k].line, k + 2);
+      EXPECT_EQ(read->problems[k].message,
+                expected::LostHorse(none, 2) + "; " + expected::FieldCount(1));
+    }
+    const std::vector<std::string> lines =
+        ProblemLines("CARD.DRF", read->problems, read->problems_not_kept);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines.back(), "CARD.DRF: 7 more problems");
+  }
+  // Ten kept, two more: the line after the tenth counts them.
+  CardReading reading(4, 10);
+  ReadAsItComes(bytes, Way::kDialogue, 4096, 4, reading.matcher());
+  platform::Result<CardReading::Outcome> read = reading.Finish("CARD.DRF");
+  ASSERT_TRUE(read.ok());
+  const std::vector<std::string> lines =
+      ProblemLines("CARD.DRF", read->problems, read->problems_not_kept);
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines.back(), "CARD.DRF: 2 more problems");
 }
 
 }  // namespace

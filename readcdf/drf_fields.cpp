@@ -153,7 +153,12 @@ void DrfFieldReader::EndField() {
 void DrfFieldReader::EndRecord(uint64_t end) {
   current_.field_count = field_;
   current_.end = end;
-  records_.push_back(std::move(current_));
+  if (sink_) {
+    ++sent_;
+    sink_(std::move(current_));
+  } else {
+    records_.push_back(std::move(current_));
+  }
   current_ = VendorRecord();
   current_.more.resize(kept_fields_->more_count);
   in_record_ = false;
@@ -189,7 +194,7 @@ void DrfFieldReader::Feed(std::string_view bytes) {
       in_record_ = true;
       quoted_ = false;
       pending_cr_ = false;
-      current_.line = static_cast<int>(records_.size()) + 1;
+      current_.line = (sink_ ? sent_ : static_cast<int>(records_.size())) + 1;
       current_.start = offset_;
       field_ = 1;
       kept_ = Kept(field_);

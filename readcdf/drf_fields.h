@@ -10,6 +10,7 @@
 #define READCDF_DRF_FIELDS_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,11 @@ class DrfFieldReader {
   // VendorRecord::more.
   explicit DrfFieldReader(const std::vector<int>& more_fields);
 
+  // Each record, as soon as it is complete, goes to `sink` instead of being kept: the reader then
+  // holds one record at a time whatever the file. Set before the first byte is fed.
+  using RecordSink = std::function<void(VendorRecord&& record)>;
+  void SendRecordsTo(RecordSink sink) { sink_ = std::move(sink); }
+
   // The next bytes of the file.
   void Feed(std::string_view bytes);
   // The end of the file: a last record without a line end is complete.
@@ -59,6 +65,8 @@ class DrfFieldReader {
 
   std::shared_ptr<const KeptFields> kept_fields_;
   std::vector<VendorRecord> records_;
+  RecordSink sink_;
+  int sent_ = 0;  // the records sent to the sink
   VendorRecord current_;
   bool in_record_ = false;
   bool quoted_ = false;

@@ -10,7 +10,9 @@
 //     length of the cut-off block that the rest of the stream covers, so at most three more;
 //   - the horse starts worked out from where the scan stood at each progress call are those of a
 //     scan from a horse start that is told each start, every complete horse is matched, and the
-//     card's problems name lines of the file.
+//     card's problems name lines of the file;
+//   - the card read as it comes (card_reading.h), the fields of each block once the scan has taken
+//     it, gives the same problems and the same records of the horses.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +25,7 @@
 #include "readcdf/byte_stream.h"
 #include "readcdf/card_format.h"
 #include "readcdf/card_problems.h"
+#include "readcdf/card_reading.h"
 #include "readcdf/card_writer.h"
 #include "readcdf/drf_fields.h"
 #include "readcdf/drf_scanner.h"
@@ -83,6 +86,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(problems.failure().file == "CARD.DRF" && !problems.failure().what.empty());
   }
   Check(!horse_starts.empty() && horse_starts.front() == 0);
+
+  {
+    readcdf::CardReading reading(npp);
+    readcdf::DrfFieldReader sent;
+    sent.SendRecordsTo(
+        [&](readcdf::VendorRecord&& record) { reading.matcher().Record(std::move(record)); });
+    readcdf::StringSource as_it_comes(file);
+    uint64_t taken = 0;
+    readcdf::WatchedSource watched(
+        as_it_comes,
+        [&](std::string_view piece) {
+          taken += piece.size();
+          reading.matcher().NoHorseBefore(taken);
+          sent.Feed(piece);
+        },
+        true);
+    readcdf::StringOutput as_it_comes_stream;
+    readcdf::CountedOutput counted(as_it_comes_stream);
+    readcdf::ScanDrf(watched, counted, npp,
+                     [&](int) { reading.matcher().Stop(watched.position(), counted.count()); });
+    sent.Finish();
+    reading.matcher().Finish(taken, counted.count());
+    platform::Result<readcdf::CardReading::Outcome> read = reading.Finish("CARD.DRF");
+    Check(read.ok() == problems.ok());
+    if (read.ok()) {
+      Check(read->problems.size() == problems->size());
+      for (size_t k = 0; k < problems->size(); ++k) {
+        Check(read->problems[k].line == (*problems)[k].line);
+        Check(read->problems[k].kind == (*problems)[k].kind);
+        Check(read->problems[k].message == (*problems)[k].message);
+      }
+      Check(read->record_of_horse.size() == scan.record_of_horse.size());
+      for (size_t h = 0; h < scan.record_of_horse.size(); ++h) {
+        const int r = read->record_of_horse[h];
+        const int line = r < 0 ? -1 : read->records[static_cast<size_t>(r)].line;
+        Check(line == (scan.record_of_horse[h] < 0 ? -1 : scan.record_of_horse[h] + 1));
+      }
+    } else {
+      Check(read.failure() == problems.failure());
+    }
+  }
 
   const size_t block = static_cast<size_t>(readcdf::HorseBlockLength(npp));
   for (size_t h = 0; h + 1 < horse_starts.size(); ++h) {

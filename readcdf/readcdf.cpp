@@ -1,10 +1,11 @@
 // READCDF, the module entry (see readcdf.h): the banner, the scan of the DRF file into "PGFILE"
 // with a progress line per horse, then the card file written from "PGFILE". The vendor's fields
-// are read from the same blocks as the scan reads, and where the scan stood at each progress line
-// is kept, for the card's problems.
+// are read from the same blocks as the scan reads, and matched to where the scan stood at each
+// progress line as they come, for the card's problems.
 #include "readcdf/readcdf.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "readcdf/byte_stream.h"
+#include "readcdf/card_reading.h"
 #include "readcdf/card_writer.h"
 #include "readcdf/drf_fields.h"
 #include "readcdf/drf_scanner.h"
@@ -26,33 +28,59 @@ constexpr int kHorseCountWidth = 3;
 }  // namespace
 
 platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
-                                                   const platform::RunSettings& settings) {
+                                                   const platform::RunSettings& settings,
+                                                   size_t* problems_not_kept, uint64_t most_bytes) {
   console.EmptyLine();
   console.At(kColumn, " READCDF - Reading the DRF File");
+  const std::string drf_name = platform::TrimTrailingBlanks(settings.drf_file_name);
+  // The records are matched to the scan's horses as they come: each block is read for its fields
+  // once the scan has taken all of it, so no record is held longer than the scan needs it.
+  CardReading reading(settings.npp);
   DrfFieldReader fields;
-  std::vector<HorseStart> stops;
+  fields.SendRecordsTo(
+      [&reading](VendorRecord&& record) { reading.matcher().Record(std::move(record)); });
   size_t stream_size = 0;
   uint64_t file_size = 0;
   {
-    // The DRF file's first block is read only after "PGFILE" is replaced, as the scan begins.
-    platform::RawFileReader drf(platform::TrimTrailingBlanks(settings.drf_file_name),
-                                {.block_size = platform::ReadMode::kLargeBlock});
+    // The DRF file's first block is read only after "PGFILE" is replaced, as the scan begins. A
+    // file that is not there, or a folder, ends the run; a device or a file larger than any card
+    // is refused before it is read, for the face to say why.
+    platform::Result<std::unique_ptr<platform::RawFileReader>> opened =
+        platform::RawFileReader::Open(
+            drf_name, platform::CardReadMode(platform::ReadMode::kLargeBlock, most_bytes));
+    if (!opened.ok()) {
+      if (opened.failure() == platform::Failure::CannotOpen(drf_name)) {
+        platform::EndRun(std::move(opened).failure());
+      }
+      return std::move(opened).failure();
+    }
+    platform::RawFileReader& drf = **opened;
     platform::RawFileWriter stream(platform::kCardStreamFile);
     RawFileSource drf_bytes(drf);
-    WatchedSource watched(drf_bytes, [&fields](std::string_view block) { fields.Feed(block); });
+    uint64_t taken = 0;
+    WatchedSource watched(
+        drf_bytes,
+        [&](std::string_view block) {
+          // The scan has taken the whole block: no horse begins before its end.
+          taken += block.size();
+          reading.matcher().NoHorseBefore(taken);
+          fields.Feed(block);
+        },
+        true);
     RawFileOutput stream_bytes(stream);
     CountedOutput counted(stream_bytes);
     ScanDrf(watched, counted, settings.npp, [&](int horse) {
-      stops.push_back({watched.position(), counted.count()});
+      reading.matcher().Stop(watched.position(), counted.count());
       console.Line(" Horse No. " + console::FormatInt(horse, kHorseCountWidth));
     });
     stream_size = counted.count();
     file_size = watched.position();  // every scan reads to the end of the file
-    drf.Close();
     stream.Close();
+    if (!drf.status().ok()) return drf.status().failure();  // a pipe that gave too much
+    drf.Close();
   }
   fields.Finish();
-  const std::vector<VendorRecord> records = fields.TakeRecords();
+  reading.matcher().Finish(file_size, stream_size);
   // Read from after the card file is replaced: a card file that is a link to "PGFILE" empties it
   // first, as before. The card file is written in one go, with nothing shown or asked meanwhile,
   // so it takes large blocks too.
@@ -65,9 +93,10 @@ platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
   WriteCardRecords(stream_bytes, card, settings.npp);
   card.Close();
   stream.Close();
-  return FindCardProblems(platform::TrimTrailingBlanks(settings.drf_file_name), records,
-                          MatchScanToRecords(StartsFromStops(stops, file_size, records),
-                                             stream_size, settings.npp, records));
+  platform::Result<CardReading::Outcome> read = reading.Finish(drf_name);
+  if (!read.ok()) return std::move(read).failure();
+  if (problems_not_kept != nullptr) *problems_not_kept = read->problems_not_kept;
+  return std::move(read->problems);
 }
 
 }  // namespace readcdf

@@ -6,16 +6,24 @@
 #ifndef READCDF_READCDF_H_
 #define READCDF_READCDF_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "console/console.h"
+#include "platform/files.h"
 #include "platform/run_settings.h"
 #include "readcdf/card_problems.h"
 
 namespace readcdf {
 
+// `problems_not_kept`, when given, is told how many problems were found beyond those returned
+// (kMostProblemsKept). A DRF file that is a device, or larger than `most_bytes` (a pipe that gives
+// more), fails (platform::ReadMode) and ends no run: the face says why, then ends it.
 platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
-                                                   const platform::RunSettings& settings);
+                                                   const platform::RunSettings& settings,
+                                                   size_t* problems_not_kept = nullptr,
+                                                   uint64_t most_bytes = platform::kMostCardBytes);
 
 }  // namespace readcdf
 

@@ -108,13 +108,20 @@ int RunShell(console::Console& console, const Message& message) {
     AskNpp(console, settings);
     char entry = AskMenuChoice(console);
     if (entry == 'R') {
+      size_t not_kept = 0;
       const platform::Result<std::vector<readcdf::CardProblem>> problems =
-          readcdf::READCDF(console, settings);
+          readcdf::READCDF(console, settings, &not_kept);
       if (!problems.ok()) {
         message(problems.failure().file + ": " + problems.failure().what);
+        // A card that cannot be read ends the run as a file that cannot be opened does.
+        if (problems.failure().kind != platform::Failure::Kind::kNotACard) {
+          platform::EndRun(problems.failure());
+        }
       } else {
         const std::string file = platform::TrimTrailingBlanks(settings.drf_file_name);
-        for (const std::string& line : readcdf::ProblemLines(file, *problems)) message(line);
+        for (const std::string& line : readcdf::ProblemLines(file, *problems, not_kept)) {
+          message(line);
+        }
       }
     }
     if (entry == 'R' || entry == 'T') trans::TRANS(console, settings);

@@ -15,6 +15,9 @@ extern const char kDefaultPrinter[];
 // A printer target that cannot be opened: a device that is not there.
 extern const char kMissingPrinter[];
 
+// A device that is no file: one that gives bytes for ever on Linux, Windows' own NUL.
+extern const char kDevice[];
+
 // The LPT1 setting that pipes the printer to the capture program, which writes `file` (in the
 // program's directory) with exactly the bytes it receives.
 std::string CaptureCommand(const std::string& file);

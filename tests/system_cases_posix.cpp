@@ -7,6 +7,8 @@ namespace tests {
 
 const char kDefaultPrinter[] = "/dev/lp0";
 
+const char kDevice[] = "/dev/zero";
+
 const char kMissingPrinter[] = "/dev/no-such-printer";
 
 std::string CaptureCommand(const std::string& file) { return "|" CAPTURE_EXE " " + file; }

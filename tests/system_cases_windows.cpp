@@ -9,6 +9,8 @@ namespace tests {
 const char kDefaultPrinter[] = "the Windows default printer";
 
 // Windows has no /dev: a device name of its own that no device has.
+const char kDevice[] = "NUL";
+
 const char kMissingPrinter[] = "\\\\.\\NO-SUCH-PRINTER";
 
 std::string CaptureCommand(const std::string& file) {
