@@ -113,19 +113,13 @@ cat >"$stage/usr/share/mime/packages/handicap.xml" <<MIME
   </mime-type>
 </mime-info>
 MIME
-open_option=
-if "$stage/usr/bin/pacecard" --help | grep -q -- '--open'; then
-  open_option='--open '
-else
-  echo "package.sh: pacecard has no --open: the desktop entry opens cards without the browser" >&2
-fi
 cat >"$stage/usr/share/applications/handicap-pacecard.desktop" <<DESKTOP
 [Desktop Entry]
 Type=Application
 Name=pacecard
 GenericName=Pace handicapper
 Comment=Pace reports, spreadsheets and pages of a day's card
-Exec=pacecard $open_option%F
+Exec=pacecard --open %F
 Icon=handicap
 Terminal=true
 NoDisplay=true
