@@ -388,12 +388,12 @@ TEST(PacecardBacktest, CopiesOfACardUnderOtherNamesAreCountedOnceAndNamed) {
   EXPECT_EQ(run.errors, once + kMessages);
   const fs::path backtest = fs::path(dir) / "out" / "backtest";
   EXPECT_EQ(ReadBytes((backtest / "races.csv").string()),
-            kRacesHeader + kRace1 + kRace2 + kRace3 + kRace5 + kRace7);
+            kRacesHeader + kRace1 + kRace2 + kRace3 + kRace5 + kRace7 + kRace8 + kRace9);
   EXPECT_EQ(ReadBytes((backtest / "summary.csv").string()),
             kSummaryHeader + kAllRows + kGroupsAtNpp4);
   // Without -q, the count is of the cards counted.
   const ProgramRun shown = RunProgram(PACECARD_EXE, dir, "", {}, Arguments({"--backtest"}));
-  EXPECT_NE(shown.errors.find("pacecard: backtest: 5 races of 3 cards found a result; "),
+  EXPECT_NE(shown.errors.find("pacecard: backtest: 7 races of 3 cards found a result; "),
             std::string::npos)
       << shown.errors;
 }
