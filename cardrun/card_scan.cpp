@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "console/buffers.h"
 #include "platform/files.h"
 #include "platform/result.h"
 #include "platform/system_files.h"
@@ -34,7 +35,7 @@ class DrfSource : public readcdf::ByteSource {
   DrfSource(platform::RawFileReader& file, uint64_t offset, readcdf::DrfFieldReader* fields)
       : file_(file),
         fields_(fields),
-        block_(std::make_unique_for_overwrite<char[]>(kBlockSize)),
+        block_(console::UninitializedBytes(kBlockSize)),
         block_offset_(offset) {}
 
   uint64_t position() const { return block_offset_ + static_cast<uint64_t>(next_ - block_.get()); }
@@ -54,6 +55,25 @@ class DrfSource : public readcdf::ByteSource {
   std::unique_ptr<char[]> block_;
   uint64_t block_offset_;  // of the block in the file
   size_t block_size_ = 0;
+};
+
+// Bytes in memory, handed out whole, the scanner's position known.
+class BytesSource : public readcdf::ByteSource {
+ public:
+  explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
+  uint64_t position() const { return static_cast<uint64_t>(next_ - bytes_.data()); }
+
+ private:
+  bool Refill() override {
+    if (handed_out_) return false;
+    handed_out_ = true;
+    next_ = bytes_.data();
+    end_ = bytes_.data() + bytes_.size();
+    return !bytes_.empty();
+  }
+
+  std::string_view bytes_;
+  bool handed_out_ = false;
 };
 
 // The horses of a part: from `from`, a horse's start, until one would start at `stop_from` or
@@ -123,6 +143,27 @@ void Append(Part& part, ScannedCard& card) {
 
 }  // namespace
 
+ScannedCard ScanCardBytes(std::string_view bytes, int npp) {
+  ScannedCard card;
+  readcdf::DrfFieldReader fields;
+  fields.Feed(bytes);
+  fields.Finish();
+  card.records = fields.TakeRecords();
+  BytesSource source(bytes);
+  readcdf::StringOutput stream;
+  stream.Reserve(static_cast<size_t>(
+      std::min<uint64_t>((bytes.size() / readcdf::drf::kFieldCount + 1) *
+                             static_cast<uint64_t>(readcdf::HorseBlockLength(npp)),
+                         kMostReserved)));
+  card.horses.push_back({0, 0});
+  readcdf::ScanDrfFrom(source, stream, npp, [&] {
+    card.horses.push_back({source.position(), stream.bytes().size()});
+    return true;
+  });
+  card.stream = stream.TakeBytes();
+  return card;
+}
+
 platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers& workers,
                                        size_t parts) {
   ScannedCard card;
@@ -159,7 +200,7 @@ platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers
         status[i] = std::move(drf).failure();
         return;
       }
-      auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
+      auto block = console::UninitializedBytes(kBlockSize);
       for (size_t got; (got = (*drf)->Read(block.get(), kBlockSize)) > 0;) {
         fields.Feed(std::string_view(block.get(), got));
       }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cardrun/workers.h"
@@ -33,6 +34,9 @@ struct ScannedCard {
 // large enough to be worth it. A file that cannot be opened or read fails, naming it.
 platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers& workers,
                                        size_t parts = 0);
+
+// The same of a DRF file's bytes held in memory, in one pass.
+ScannedCard ScanCardBytes(std::string_view bytes, int npp);
 
 }  // namespace cardrun
 

@@ -2,6 +2,7 @@
 #include "cardrun/run_card.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "cardrun/card_scan.h"
@@ -109,10 +110,14 @@ std::vector<int16_t> PostsInOrder(const pace::RaceAnalysis& analysis) {
   return posts;
 }
 
-platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_file_name,
-                                const CardSettings& settings, Workers& workers) {
+namespace {
+
+// READCDF on the card that `scan` scans at some layout NPP.
+platform::Result<Card> CardOfScan(
+    const std::string& path, const std::string& drf_file_name, const CardSettings& settings,
+    Workers& workers, const std::function<platform::Result<ScannedCard>(int npp)>& scan_at) {
   const int npp = readcdf::LayoutNpp(settings.npp);
-  platform::Result<ScannedCard> scan = ScanCard(path, npp, workers, settings.scan_parts);
+  platform::Result<ScannedCard> scan = scan_at(npp);
   if (!scan.ok()) return std::move(scan).failure();
   readcdf::ScanOfRecords scanned =
       readcdf::MatchScanToRecords(scan->horses, scan->stream.size(), npp, scan->records);
@@ -129,8 +134,7 @@ platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_
   card.horses =
       HorsesOfStream(std::move(scan->stream), npp, scanned.record_of_horse, races_named, workers);
   if (WantsMoreLines(settings, npp)) {
-    platform::Result<ScannedCard> most =
-        ScanCard(path, kMostLinesPerHorse, workers, settings.scan_parts);
+    platform::Result<ScannedCard> most = scan_at(kMostLinesPerHorse);
     if (!most.ok()) return std::move(most).failure();
     readcdf::ScanOfRecords most_scanned = readcdf::MatchScanToRecords(
         most->horses, most->stream.size(), kMostLinesPerHorse, most->records);
@@ -139,6 +143,22 @@ platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_
                        std::move(most_scanned.record_of_horse), races_named, workers);
   }
   return card;
+}
+
+}  // namespace
+
+platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_file_name,
+                                const CardSettings& settings, Workers& workers) {
+  return CardOfScan(path, drf_file_name, settings, workers,
+                    [&](int npp) { return ScanCard(path, npp, workers, settings.scan_parts); });
+}
+
+platform::Result<Card> ReadCardBytes(std::string_view bytes, const std::string& path,
+                                     const std::string& drf_file_name, const CardSettings& settings,
+                                     Workers& workers) {
+  return CardOfScan(
+      path, drf_file_name, settings, workers,
+      [&](int npp) -> platform::Result<ScannedCard> { return ScanCardBytes(bytes, npp); });
 }
 
 CardRaces TranslateCard(Card& card, const CardEdits& edits, const CardSettings& settings) {

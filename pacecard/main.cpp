@@ -4,7 +4,7 @@
 //
 // main hands off to named steps, each of which calls down into the card run (cardrun/), the
 // writers (writers/) and the backtest (backtest/) and words their failures once
-// (pacecard/messages.h): the data file read, a job made per card, the card whose races and horses
+// (cardrun/messages.h): the data file read, a job made per card, the card whose races and horses
 // the options name read first, then every card worked (read, translated, each race worked and
 // written as it is done, the card's own files, the printer), the backtest, the page of the
 // cards, and the messages with the exit status.
@@ -25,11 +25,11 @@
 #include "backtest/backtest.h"
 #include "backtest/backtest_files.h"
 #include "cardrun/dialogue_names.h"
+#include "cardrun/horse_names.h"
+#include "cardrun/messages.h"
 #include "cardrun/run_card.h"
 #include "cardrun/workers.h"
 #include "pace/pace_data.h"
-#include "pacecard/horse_names.h"
-#include "pacecard/messages.h"
 #include "pacecard/options.h"
 #include "pacecard/progress.h"
 #include "platform/dos_name.h"
@@ -105,7 +105,7 @@ std::optional<int> ReadDataFile(Run& run) {
   const std::string data_path = options.pace_dat ? *options.pace_dat : StandardDataFile();
   platform::Result<pace::PaceData> data = pace::ReadPaceData(data_path);
   if (!data.ok()) {
-    return pacecard::UsageError(pacecard::FailureMessage(data.failure(), "the data file"));
+    return pacecard::UsageError(cardrun::FailureMessage(data.failure(), "the data file"));
   }
   run.settings.npp = options.npp;
   run.settings.races = options.races;
@@ -158,27 +158,6 @@ platform::Result<cardrun::Card> ReadCard(const Run& run, const CardJob& job) {
                            run.workers);
 }
 
-// The races named that the card does not have.
-platform::Status RacesOnTheCard(const pacecard::Options& options, const cardrun::Card& card) {
-  std::set<int16_t> races;
-  for (const trans::TranslatedHorse& horse : card.horses.horses) {
-    races.insert(horse.horse.race_number);
-  }
-  for (int16_t race : options.races) {
-    if (!races.count(race)) {
-      return platform::Failure::NotOnTheCard(
-          card.path, "--race " + std::to_string(race) + ": no such race on the card");
-    }
-  }
-  for (const auto& [horse, edit] : options.edits) {
-    if (!races.count(horse.first)) {
-      return platform::Failure::NotOnTheCard(
-          card.path, "race " + std::to_string(horse.first) + " is not on the card");
-    }
-  }
-  return {};
-}
-
 // The races and horses the options name must be on the card before anything is written: the
 // card is read first, its horses found (horse_names.h), and it is worked with what was read.
 // The exit status when they are not, or the card cannot be read.
@@ -190,15 +169,16 @@ std::optional<int> ReadNamedCard(Run& run) {
     if (card.failure().kind == platform::Failure::Kind::kNotACard) {
       return std::nullopt;  // its message comes with the others
     }
-    std::fprintf(stderr, "pacecard: %s\n", pacecard::FailureMessage(card.failure()).c_str());
+    std::fprintf(stderr, "pacecard: %s\n", cardrun::FailureMessage(card.failure()).c_str());
     return 1;
   }
-  if (platform::Status named = RacesOnTheCard(run.options, *card); !named.ok()) {
-    return pacecard::UsageError(pacecard::FailureMessage(named.failure()));
+  if (platform::Status named = cardrun::RacesOnTheCard(run.options.races, run.options.edits, *card);
+      !named.ok()) {
+    return pacecard::UsageError(cardrun::FailureMessage(named.failure()));
   }
   if (!run.options.edits.empty()) {
-    platform::Result<cardrun::CardEdits> edits = pacecard::EditsByPost(run.options.edits, *card);
-    if (!edits.ok()) return pacecard::UsageError(pacecard::FailureMessage(edits.failure()));
+    platform::Result<cardrun::CardEdits> edits = cardrun::EditsByPost(run.options.edits, *card);
+    if (!edits.ok()) return pacecard::UsageError(cardrun::FailureMessage(edits.failure()));
     run.edits = std::move(*edits);
   }
   return std::nullopt;
@@ -213,49 +193,34 @@ void WorkCard(Run& run, size_t index) {
       job.read_first ? std::move(*job.read_first) : ReadCard(run, job);
   job.read_first.reset();
   if (!card.ok()) {
-    job.messages.push_back(pacecard::FailureMessage(card.failure()));
+    job.messages.push_back(cardrun::FailureMessage(card.failure()));
     job.failed = true;
     const bool not_a_card = card.failure().kind == platform::Failure::Kind::kNotACard;
     progress.CardDone(index, not_a_card ? "not a card" : "failed");
     return;
   }
   std::vector<std::string> messages = readcdf::ProblemLines(job.path, card->problems);
-  cardrun::CardRaces races = cardrun::TranslateCard(*card, run.edits, run.settings);
-  // The card's output is begun only once its file is known to be a card: a file that is not
-  // leaves no folder, and the folder of an earlier run stays as it was.
-  platform::Result<std::unique_ptr<writers::CardFiles>> files =
-      writers::CardFiles::Begin(platform::SystemFileSystem(),
-                                {.dir = run.options.output,
-                                 .name = job.name,
-                                 .path = job.path,
-                                 .file_name = job.file_name,
-                                 .data_file_name = run.settings.data_file_name,
-                                 .formats = run.options.formats},
-                                run.workers);
-  std::vector<cardrun::RaceResult> results(races.size());
-  std::mutex progress_mutex;
-  int done = 0;
-  run.workers.ForEach(races.size(), [&](size_t place) {
-    results[place] = cardrun::WorkRace(*card, races, place, run.settings);
-    if (files.ok()) (*files)->WriteRace(*card, results[place], place);
-    std::lock_guard<std::mutex> lock(progress_mutex);
-    progress.RaceDone(index, ++done, static_cast<int>(races.size()));
-  });
-  if (!files.ok()) {
-    messages.push_back(pacecard::FailureMessage(files.failure()));
-  } else {
-    platform::Result<std::vector<platform::Failure>> finished = (*files)->Finish(*card, results);
-    if (!finished.ok()) {
-      // Nothing of the card is kept: it failed as a whole.
-      job.messages = {pacecard::FailureMessage(finished.failure())};
-      job.failed = true;
-      progress.CardDone(index, "failed");
-      return;
-    }
-    for (const platform::Failure& failure : *finished) {
-      messages.push_back(pacecard::FailureMessage(failure));
-    }
+  writers::WrittenCard written =
+      writers::WriteCard(platform::SystemFileSystem(),
+                         {.dir = run.options.output,
+                          .name = job.name,
+                          .path = job.path,
+                          .file_name = job.file_name,
+                          .data_file_name = run.settings.data_file_name,
+                          .formats = run.options.formats},
+                         *card, run.edits, run.settings, run.workers,
+                         [&](int done, int races) { progress.RaceDone(index, done, races); });
+  if (written.failed) {
+    // Nothing of the card is kept: it failed as a whole.
+    job.messages = {cardrun::FailureMessage(*written.failed)};
+    job.failed = true;
+    progress.CardDone(index, "failed");
+    return;
   }
+  for (const platform::Failure& failure : written.failures) {
+    messages.push_back(cardrun::FailureMessage(failure));
+  }
+  std::vector<cardrun::RaceResult>& results = written.races;
   if (run.backtest) run.backtest->AddCard(index, job.name, job.path, *card, results);
   job.messages = std::move(messages);
   job.failed = !job.messages.empty();
@@ -311,7 +276,7 @@ void WriteCardsPage(Run& run) {
   platform::Status written = writers::WriteCardsPage(
       platform::SystemFileSystem(), run.options.output, run.options.formats.count("html") > 0);
   if (!written.ok()) {
-    run.jobs.back().messages.push_back(pacecard::FailureMessage(written.failure()));
+    run.jobs.back().messages.push_back(cardrun::FailureMessage(written.failure()));
     run.jobs.back().failed = true;
   }
 }
@@ -322,7 +287,7 @@ bool ShowBacktest(const backtest::Backtest::Outcome& outcome, const pacecard::Op
     std::fprintf(stderr, "pacecard: backtest: %s\n", note.c_str());
   }
   for (const platform::Failure& failure : outcome.failures) {
-    std::fprintf(stderr, "pacecard: backtest: %s\n", pacecard::FailureMessage(failure).c_str());
+    std::fprintf(stderr, "pacecard: backtest: %s\n", cardrun::FailureMessage(failure).c_str());
   }
   if (!options.quiet) {
     std::fprintf(stderr,
@@ -378,7 +343,7 @@ int main(int argc, char** argv) {
   int status = ShowMessages(run.jobs);
   if (backtested && ShowBacktest(*backtested, options)) status = 1;
   if (!run.printed.ok()) {
-    std::fprintf(stderr, "pacecard: %s\n", pacecard::FailureMessage(run.printed.failure()).c_str());
+    std::fprintf(stderr, "pacecard: %s\n", cardrun::FailureMessage(run.printed.failure()).c_str());
     status = 1;
   }
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

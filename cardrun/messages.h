@@ -1,20 +1,21 @@
-// pacecard's messages, all in one voice: "FILE: what went wrong", the file named once, lower case
-// after it (the caller puts "pacecard: " before each). A failure (platform/result.h) is worded
+// The messages of the faces that run cards (pacecard, the web page), all in pacecard's voice:
+// "FILE: what went wrong", the file named once, lower case after it (pacecard puts "pacecard: "
+// before each). A failure (platform/result.h) is worded
 // here and nowhere else; the dialogue's own failure texts are never passed through. The damage of
 // a card's DRF file is worded where it is found (readcdf::ProblemLines), as handicap words it.
-#ifndef PACECARD_MESSAGES_H_
-#define PACECARD_MESSAGES_H_
+#ifndef CARDRUN_MESSAGES_H_
+#define CARDRUN_MESSAGES_H_
 
 #include <string>
 
 #include "platform/result.h"
 
-namespace pacecard {
+namespace cardrun {
 
 // "FILE: ACCOUNT", "FILE line N: ACCOUNT"; `subject`, what the file is to the user ("the data
 // file"), stands before the account when given: "PACE.DAT: the data file cannot be opened".
 std::string FailureMessage(const platform::Failure& failure, const std::string& subject = "");
 
-}  // namespace pacecard
+}  // namespace cardrun
 
-#endif  // PACECARD_MESSAGES_H_
+#endif  // CARDRUN_MESSAGES_H_

@@ -1,7 +1,7 @@
-// pacecard's messages (see messages.h).
-#include "pacecard/messages.h"
+// The card faces' messages (see messages.h).
+#include "cardrun/messages.h"
 
-namespace pacecard {
+namespace cardrun {
 
 std::string FailureMessage(const platform::Failure& failure, const std::string& subject) {
   std::string message = failure.file;
@@ -9,4 +9,4 @@ std::string FailureMessage(const platform::Failure& failure, const std::string& 
   return message + ": " + (subject.empty() ? "" : subject + " ") + failure.what;
 }
 
-}  // namespace pacecard
+}  // namespace cardrun
