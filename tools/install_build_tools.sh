@@ -5,7 +5,8 @@
 # lpstat) that the printing test sends its jobs through; and Chromium with poppler-utils (pdfinfo,
 # pdftotext) that the test of pacecard's pages opens and prints them with; the MinGW-w64 cross
 # compiler (posix threads) and its tools, Wine that runs the Windows build's tests, and lintian
-# that checks the .deb (tools/package.sh). Does nothing when all are there.
+# that checks the .deb (tools/package.sh); Emscripten, node and python3-websocket for the web
+# face and its test in a browser. Does nothing when all are there.
 set -euo pipefail
 missing=()
 command -v g++ >/dev/null || missing+=(g++)
@@ -24,6 +25,13 @@ command -v wine >/dev/null || missing+=(wine)
 command -v lintian >/dev/null || missing+=(lintian)
 command -v zip >/dev/null || missing+=(zip)
 command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
+# The web face: Emscripten (emcmake, em++), node for its optimizer and for the WebAssembly tests
+# (Debian's node modules in /usr/share/nodejs), and python3-websocket, through which the test of
+# the page drives Chromium.
+command -v emcmake >/dev/null || missing+=(emscripten)
+command -v node >/dev/null || missing+=(nodejs)
+[ -d /usr/share/nodejs/acorn ] || missing+=(node-acorn)
+/usr/bin/python3 -c 'import websocket' 2>/dev/null || missing+=(python3-websocket)
 # The spooler goes in without its recommended packages: they bring systemd, udev, avahi and
 # network printer discovery, none of which a raw queue needs.
 spooler=()

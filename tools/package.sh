@@ -3,7 +3,8 @@
 # linked statically, with PACE.DAT, the sample card, its answer file and README.txt in CR LF) and
 # the Debian package (handicap_VERSION_amd64.deb from `cmake --install`: the programs in /usr/bin,
 # linked to Debian's shared libraries, their man pages, /usr/share/handicap/PACE.DAT and the
-# sample card; Depends from the libraries they use, by dpkg-shlibdeps), which lintian checks.
+# sample card; Depends from the libraries they use, by dpkg-shlibdeps), which lintian checks; and
+# the web page (handicap-VERSION.html: the engine as WebAssembly with its page, in one file).
 # The zip's cmd.exe instructions are tried under Wine's cmd. Installs what it needs first.
 # Usage: tools/package.sh
 set -euo pipefail
@@ -56,6 +57,15 @@ WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
 rm -f "$dist/$name.zip"
 (cd "$work" && TZ=UTC zip -q -X -r "$dist/$name.zip" "$name")
 echo "wrote $dist/$name.zip"
+
+# --- The web page ---
+# One file, the engine, script and styles inlined, which opens from disk and needs no network.
+cmake -S . -B build-package-web -DCMAKE_BUILD_TYPE=Release -DHANDICAP_TESTS=OFF \
+  -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake >/dev/null
+cmake --build build-package-web -j "$jobs" --target web_page
+cp build-package-web/web/handicap.html "$dist/handicap-$version.html"
+echo "wrote $dist/handicap-$version.html ($(wc -c <"$dist/handicap-$version.html") bytes," \
+  "$(gzip -9 -c "$dist/handicap-$version.html" | wc -c) gzipped)"
 
 # --- The Debian package ---
 # Debian's hardening flags beside the tested build type; pacecard linked to the shared libraries
