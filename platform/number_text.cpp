@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,6 +131,57 @@ std::optional<Number> NumberOfText(std::string_view text, Number (*read)(const c
 float ReadFloat(const char* text, char** end) { return std::strtof(text, end); }
 double ReadDouble(const char* text, char** end) { return std::strtod(text, end); }
 
+// Most floats a card gives (from 2^-27 up to 2^40: 0.0000000075 to a trillion) are N / 10^q
+// exactly for whole numbers N below 2^88 and q up to 27, and their shortest decimal is found in
+// those whole numbers, exactly, without the C library's long double: the nearest decimal of each
+// number of digits, rounded half to even, and whether it reads back as the float, by its
+// distance from the float against half the float's gaps to its neighbours (a decimal at exactly
+// half a gap reads back as the float whose last bit is 0). nullopt outside that range.
+using Wide = unsigned __int128;
+
+std::optional<Decimal> ShortestByWholeNumbers(float magnitude) {
+  int exponent = 0;
+  const float fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction x 2^exponent
+  if (exponent < -126 + 1) return std::nullopt;             // subnormal: left to the C library
+  const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 24));  // 2^23 to 2^24 - 1
+  const int shift = exponent - 24;                                        // magnitude = m x 2^shift
+  if (shift < -27 || shift > 40) return std::nullopt;
+  const int q = shift < 0 ? -shift : 0;
+  Wide five_q = 1;
+  for (int i = 0; i < q; ++i) five_q *= 5;
+  // magnitude x 10^q = number. The gaps to the neighbours, x 10^q: 2^shift x 10^q above, half
+  // that below a power of 2; a decimal reads back when it is nearer than half a gap.
+  const Wide number = shift < 0 ? Wide(mantissa) * five_q : Wide(mantissa) << shift;
+  const Wide gap_above = shift < 0 ? five_q : Wide(1) << shift;
+  const bool at_power = mantissa == (uint64_t{1} << 23);
+  const bool even = mantissa % 2 == 0;
+  const auto reads_back = [&](Wide candidate) {
+    const bool above = candidate >= number;
+    const Wide distance = (above ? candidate - number : number - candidate) * 4;
+    const Wide gap = above || !at_power ? gap_above * 2 : gap_above;  // both x 2
+    return distance < gap || (distance == gap && even);
+  };
+  int count = 0;
+  for (Wide n = number; n > 0; n /= 10) ++count;
+  Wide power = 1;  // 10^(count - digits)
+  for (int i = 1; i < count; ++i) power *= 10;
+  Wide least = 1;  // 10^(digits - 1)
+  for (int digits = 1; digits <= 9 && power > 0; ++digits, power /= 10, least *= 10) {
+    Wide rounded = number / power;
+    const Wide rest = number % power;
+    if (rest * 2 > power || (rest * 2 == power && rounded % 2 == 1)) ++rounded;
+    // The nearest of the digits, else the one beside it on the other side of the float (nearer
+    // it than half a gap where the gap on the nearest's side is the smaller). Below the least
+    // of the digits, a decimal of fewer digits lies between it and the float, and was tried.
+    for (const Wide candidate : {rounded, rounded - 1, rounded + 1}) {
+      if (candidate >= least && reads_back(candidate * power)) {
+        return Decimal{static_cast<unsigned long>(candidate), count - digits - q};
+      }
+    }
+  }
+  return std::nullopt;  // not reached: 9 digits read back as every float
+}
+
 }  // namespace
 
 std::string ShortestText(float value) {
@@ -138,6 +190,9 @@ std::string ShortestText(float value) {
   if (std::isinf(value)) return sign + "inf";
   if (value == 0) return sign + "0";
   const float magnitude = std::fabs(value);
+  if (std::optional<Decimal> shortest = ShortestByWholeNumbers(magnitude)) {
+    return sign + Notation(*shortest, magnitude);
+  }
   for (int digits = 1; digits <= 9; ++digits) {
     // The value rounded to `digits` digits (printf rounds the exact binary value), and the
     // decimals next to it: the nearest that reads back, if any does.

@@ -8,7 +8,8 @@ The cards: the sample card at 1 to 4 lines and with scratches and deletions, eve
 of the tests (coupled entries, damaged, not a card, empty), and the real cards of ../shared/drf
 where they are. Then the page's own controls: a horse tapped on a race page is scratched and a
 past line tapped is deleted (the files then equal pacecard's with -s and -x), reset gives the
-card's files again, and screenshots at 1280 and 390 pixels before and after the scratch are kept
+card's files again, the card and its edits come back when the page is opened again (the
+browser's storage) and not after "Forget", and screenshots at 1280 and 390 pixels before and after the scratch are kept
 in ARTIFACTS. Each figure of the comparison is printed, and the timings per card.
 
 Usage: web_page_browser_test.py PAGE PACECARD SOURCE_DIR TEST_CARDS ARTIFACTS
@@ -90,6 +91,19 @@ class Browser:
     def close(self):
         self.process.kill()
         self.process.wait()
+
+
+def wait_for_page(browser):
+    """Until the page (navigated to or reloaded) has its engine started."""
+    time.sleep(0.3)
+    for _ in range(300):
+        try:
+            if browser.evaluate("typeof handicap") == "object":
+                break
+        except RuntimeError:
+            pass  # the page's context changed meanwhile
+        time.sleep(0.1)
+    browser.evaluate("handicap.ready.then(() => true)")
 
 
 def tree(folder):
@@ -232,10 +246,7 @@ def main():
                      downloadThroughput=-1, uploadThroughput=-1)
         browser.call("Page.enable")
         browser.call("Page.navigate", url="file://" + os.path.abspath(page))
-        for _ in range(300):
-            if browser.evaluate("typeof handicap") == "object":
-                break
-            time.sleep(0.1)
+        wait_for_page(browser)
         version = browser.evaluate("handicap.ready.then((e) => e.UTF8ToString(e._handicap_version()))")
         print(f"the page of version {version} started offline from file://")
 
@@ -291,9 +302,20 @@ def main():
         deleted = f"3:{name}:{first[5]}"
         tally.compare(f"tapped line (-s {scratched} -x {deleted})", page_files(browser),
                       native(pacecard, source_dir, sample, work, 4, [scratched], [deleted]))
+        # The page opened again shows the card as it stood.
+        browser.call("Page.reload")
+        wait_for_page(browser)
+        tally.compare(f"reloaded (-s {scratched} -x {deleted})", page_files(browser),
+                      native(pacecard, source_dir, sample, work, 4, [scratched], [deleted]))
         browser.evaluate("handicap.reset()")
         tally.compare("reset", page_files(browser),
                       native(pacecard, source_dir, sample, work, 4, [], []))
+        browser.evaluate("handicap.forget()")
+        browser.call("Page.reload")
+        wait_for_page(browser)
+        forgotten = browser.evaluate("handicap.ready.then(() => handicap.state().cards.length)")
+        if forgotten != 0:
+            tally.faults.append(f"forgotten: {forgotten} cards came back after a reload")
     finally:
         browser.close()
         shutil.rmtree(work, ignore_errors=True)

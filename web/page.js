@@ -8,7 +8,10 @@
 //       one run, as `pacecard -n NPP [-s S]... [-x X]... NAME`: {status, messages, files}, the
 //       files by path inside the output folder (Uint8Array each)
 //   handicap.open([{name, bytes}]), handicap.scratch(race, horse), handicap.deleteLine(race,
-//   horse, line), handicap.reset(), handicap.show(path), handicap.state()
+//   horse, line), handicap.reset(), handicap.show(path), handicap.state(), handicap.forget()
+// The cards opened, their edits, the lines and the card shown stay in the browser's storage
+// (every page from file:// shares one origin: the key names the product and its version), so
+// that the page opened again shows them; "Forget" takes them away.
 'use strict';
 (function () {
   const $ = (id) => document.getElementById(id);
@@ -24,6 +27,59 @@
     status: 0,
     shown: '',        // the path shown in the frame
   };
+
+  const storageKey = 'handicap-' + document.title.replace(/^Handicap /, '') + '-state';
+
+  // Bytes as a string of one character each, which the storage keeps compactly.
+  function bytesText(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    return text;
+  }
+
+  function save() {
+    const edits = {};
+    for (const [name, e] of state.edits) {
+      edits[name] = {scratches: [...e.scratches].map(([race, set]) => [race, [...set]]),
+                     deletions: [...e.deletions].map(([key, set]) => [key, [...set]])};
+    }
+    const stored = {npp: state.npp, current: state.current, edits,
+                    cards: state.cards.map((c) => ({name: c.name, bytes: bytesText(c.bytes)}))};
+    try {
+      localStorage.setItem(storageKey, JSON.stringify(stored));
+      $('forget').hidden = !state.cards.length;
+    } catch (error) {
+      // Too much for the storage: the page works on, and says that these cards are not kept.
+      state.messages += 'The browser cannot keep these cards for the next visit (' + error.name + ').\n';
+    }
+  }
+
+  function restore() {
+    let stored = null;
+    try { stored = JSON.parse(localStorage.getItem(storageKey) || 'null'); } catch (error) { stored = null; }
+    if (!stored || !Array.isArray(stored.cards) || !stored.cards.length) return;
+    state.npp = stored.npp >= 1 && stored.npp <= 4 ? stored.npp : 4;
+    $('npp').value = String(state.npp);
+    for (const [name, e] of Object.entries(stored.edits || {})) {
+      state.edits.set(name, {scratches: new Map(e.scratches.map(([race, list]) => [race, new Set(list)])),
+                             deletions: new Map(e.deletions.map(([key, list]) => [key, new Set(list)]))});
+    }
+    const cards = stored.cards.map((c) => ({name: c.name, bytes: Uint8Array.from(c.bytes, (ch) => ch.charCodeAt(0))}));
+    open(cards, cards[Math.min(Math.max(Number(stored.current) || 0, 0), cards.length - 1)].name);
+  }
+
+  function forget() {
+    localStorage.removeItem(storageKey);
+    state.cards = [];
+    state.edits.clear();
+    state.current = -1;
+    state.files = new Map();
+    state.messages = '';
+    $('card').hidden = true;
+    $('forget').hidden = true;
+    $('hint').hidden = false;
+    render('');
+  }
 
   function run(name, bytes, npp, scratches, deletions) {
     const engine = state.engine;
@@ -104,6 +160,7 @@
     state.status = result.status;
     const folder = stem(card.name) + '/';
     const wanted = keepShown && state.files.has(state.shown) ? state.shown : folder + 'index.html';
+    save();
     render(state.files.has(wanted) ? wanted : 'index.html');
   }
 
@@ -251,7 +308,8 @@
     rerun(true);
   }
 
-  function open(cards) {
+  // The cards opened, the first of them shown (or the one named `shown`).
+  function open(cards, shown) {
     for (const card of cards) {
       const known = state.cards.findIndex((c) => c.name === card.name);
       if (known >= 0) state.cards[known] = card; else state.cards.push(card);
@@ -260,7 +318,7 @@
     select.textContent = '';
     for (const card of state.cards) select.appendChild(new Option(card.name, card.name));
     select.hidden = state.cards.length < 2;
-    state.current = state.cards.findIndex((c) => c.name === cards[0].name);
+    state.current = state.cards.findIndex((c) => c.name === (shown || cards[0].name));
     select.value = state.cards[state.current].name;
     rerun(false);
   }
@@ -328,6 +386,7 @@
     rerun(false);
   });
   $('reset').addEventListener('click', reset);
+  $('forget').addEventListener('click', forget);
   $('zip').addEventListener('click', saveZip);
   $('back').addEventListener('click', () => {
     if (state.current >= 0) show(stem(state.cards[state.current].name) + '/index.html');
@@ -340,7 +399,11 @@
     openFiles(event.dataTransfer.files);
   });
 
-  const ready = HandicapEngine().then((engine) => { state.engine = engine; return engine; });
+  const ready = HandicapEngine().then((engine) => {
+    state.engine = engine;
+    restore();
+    return engine;
+  });
   window.handicap = {
     ready,
     run,
@@ -348,6 +411,7 @@
     scratch,
     deleteLine,
     reset,
+    forget,
     show,
     zipOf,
     setLines(npp) { state.npp = npp; $('npp').value = String(npp); rerun(true); },
