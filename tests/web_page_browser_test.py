@@ -12,10 +12,16 @@ card's files again, the card and its edits come back when the page is opened aga
 browser's storage) and not after "Forget", and screenshots at 1280 and 390 pixels before and after the scratch are kept
 in ARTIFACTS. Each figure of the comparison is printed, and the timings per card.
 
+Then the web folder (handicap-web/ beside PAGE) served on 127.0.0.1: its service worker takes the
+page, and with the server stopped the page opens again and makes the sample card's files.
+
 Usage: web_page_browser_test.py PAGE PACECARD SOURCE_DIR TEST_CARDS ARTIFACTS
 Exits 1 on any difference, 77 (skipped) without Chromium or python3-websocket unless CI is set.
 """
 import base64
+import functools
+import http.server
+import threading
 import json
 import os
 import shutil
@@ -227,6 +233,41 @@ def screenshot(browser, width, path):
         out.write(base64.b64decode(shot["data"]))
 
 
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def web_folder_offline(browser, folder, sample, tally, expected):
+    """The web folder served, its service worker installed, then the server stopped."""
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                 downloadThroughput=-1, uploadThroughput=-1)
+    browser.call("Page.navigate", url=url)
+    wait_for_page(browser)
+    controlled = browser.evaluate("""navigator.serviceWorker.ready.then(() => new Promise((done) => {
+        if (navigator.serviceWorker.controller) return done(true);
+        navigator.serviceWorker.addEventListener('controllerchange', () => done(true));
+        setTimeout(() => done(!!navigator.serviceWorker.controller), 10000);
+    }))""")
+    server.shutdown()
+    server.server_close()
+    if not controlled:
+        tally.faults.append("the web folder: its service worker did not take the page")
+        return
+    browser.call("Page.reload")
+    wait_for_page(browser)
+    print(f"the web folder's page opened again from its service worker, the server at {url} "
+          "stopped")
+    card = base64.b64encode(open(sample, "rb").read()).decode()
+    browser.evaluate(f"""handicap.open([{{name: 'SMP1231.DRF',
+        bytes: Uint8Array.from(atob({json.dumps(card)}), (c) => c.charCodeAt(0))}}])""")
+    tally.compare("the web folder, its server stopped", page_files(browser), expected)
+
+
 def main():
     page, pacecard, source_dir, test_cards, artifacts = map(os.path.abspath, sys.argv[1:6])
     if websocket is None:
@@ -316,6 +357,8 @@ def main():
         forgotten = browser.evaluate("handicap.ready.then(() => handicap.state().cards.length)")
         if forgotten != 0:
             tally.faults.append(f"forgotten: {forgotten} cards came back after a reload")
+        web_folder_offline(browser, os.path.join(os.path.dirname(page), "handicap-web"), sample,
+                           tally, native(pacecard, source_dir, sample, work, 4, [], []))
     finally:
         browser.close()
         shutil.rmtree(work, ignore_errors=True)

@@ -4,7 +4,8 @@
 # the Debian package (handicap_VERSION_amd64.deb from `cmake --install`: the programs in /usr/bin,
 # linked to Debian's shared libraries, their man pages, /usr/share/handicap/PACE.DAT and the
 # sample card; Depends from the libraries they use, by dpkg-shlibdeps), which lintian checks; and
-# the web page (handicap-VERSION.html: the engine as WebAssembly with its page, in one file).
+# the web page (handicap-VERSION.html: the engine as WebAssembly with its page, in one file) and
+# the web folder (handicap-VERSION-web/: that page with a manifest and a service worker).
 # The zip's cmd.exe instructions are tried under Wine's cmd. Installs what it needs first.
 # Usage: tools/package.sh
 set -euo pipefail
@@ -64,6 +65,9 @@ cmake -S . -B build-package-web -DCMAKE_BUILD_TYPE=Release -DHANDICAP_TESTS=OFF 
   -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake >/dev/null
 cmake --build build-package-web -j "$jobs" --target web_page
 cp build-package-web/web/handicap.html "$dist/handicap-$version.html"
+# The same page for a static web host, with its manifest and service worker.
+rm -rf "$dist/handicap-$version-web"
+cp -r build-package-web/web/handicap-web "$dist/handicap-$version-web"
 echo "wrote $dist/handicap-$version.html ($(wc -c <"$dist/handicap-$version.html") bytes," \
   "$(gzip -9 -c "$dist/handicap-$version.html" | wc -c) gzipped)"
 

@@ -399,6 +399,13 @@
     openFiles(event.dataTransfer.files);
   });
 
+  // Served from a web host (the web folder), the page is kept by its service worker (sw.js) and
+  // works offline after one visit; opened from file:// nothing is asked for.
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol) &&
+      document.querySelector('link[rel=manifest]')) {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+
   const ready = HandicapEngine().then((engine) => {
     state.engine = engine;
     restore();
