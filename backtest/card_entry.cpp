@@ -1,10 +1,11 @@
 // A card's entry in the backtest (see card_entry.h).
 #include "backtest/card_entry.h"
 
-#include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "backtest/results_index.h"
+#include "platform/number_text.h"
 #include "readcdf/card_format.h"
 #include "writers/pages.h"
 #include "writers/race_facts.h"
@@ -15,10 +16,7 @@ namespace {
 
 float Number(std::string_view text) {
   text = writers::Trimmed(text);
-  float value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return NAN;
-  return value;
+  return platform::FloatOfText(text).value_or(NAN);
 }
 
 }  // namespace

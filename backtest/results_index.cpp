@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "backtest/name_key.h"
+#include "console/buffers.h"
 #include "platform/files.h"
 #include "readcdf/drf_fields.h"
 #include "readcdf/drf_format.h"
@@ -132,7 +133,7 @@ platform::Status ResultsIndex::ReadCard(size_t card, const std::string& path) {
   platform::Result<std::unique_ptr<platform::RawFileReader>> file =
       platform::RawFileReader::Open(path, platform::CardReadMode());
   if (!file.ok()) return std::move(file).failure();
-  auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
+  auto block = console::UninitializedBytes(kBlockSize);
   for (size_t got; (got = (*file)->Read(block.get(), kBlockSize)) > 0;) {
     reader.Feed(std::string_view(block.get(), got));
     take(reader.TakeRecords());

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "console/buffers.h"
 #include "platform/files.h"
 #include "platform/result.h"
 #include "platform/system_files.h"
@@ -41,7 +42,7 @@ class DrfSource : public readcdf::ByteSource {
   DrfSource(platform::RawFileReader& file, uint64_t offset, const BlockTaken* taken)
       : file_(file),
         taken_(taken),
-        block_(std::make_unique_for_overwrite<char[]>(kBlockSize)),
+        block_(console::UninitializedBytes(kBlockSize)),
         block_offset_(offset) {}
 
   uint64_t position() const { return block_offset_ + static_cast<uint64_t>(next_ - block_.get()); }
@@ -63,6 +64,25 @@ class DrfSource : public readcdf::ByteSource {
   std::unique_ptr<char[]> block_;
   uint64_t block_offset_;  // of the block in the file
   size_t block_size_ = 0;
+};
+
+// Bytes in memory, handed out whole, the scanner's position known.
+class BytesSource : public readcdf::ByteSource {
+ public:
+  explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
+  uint64_t position() const { return static_cast<uint64_t>(next_ - bytes_.data()); }
+
+ private:
+  bool Refill() override {
+    if (handed_out_) return false;
+    handed_out_ = true;
+    next_ = bytes_.data();
+    end_ = bytes_.data() + bytes_.size();
+    return !bytes_.empty();
+  }
+
+  std::string_view bytes_;
+  bool handed_out_ = false;
 };
 
 // The horses of a part: from `from`, a horse's start, until one would start at `stop_from` or
@@ -136,6 +156,28 @@ void Append(Part& part, ScannedCard& card) {
   } else {
     card.stream += part.stream.bytes();
   }
+}
+
+// The records of a card whose horses the scan began at `horses`, matched to them as the
+// vendor-field reader reads them from the bytes `feed` gives it (counting them in `read_bytes`).
+using FeedFields =
+    std::function<platform::Status(readcdf::DrfFieldReader& fields, uint64_t& read_bytes)>;
+platform::Result<readcdf::CardReading::Outcome> RecordsOfHorses(
+    const std::string& path, int npp, const std::vector<HorseStart>& horses, size_t stream_size,
+    const FeedFields& feed) {
+  readcdf::CardReading reading(npp);
+  readcdf::DrfFieldReader fields;
+  fields.SendRecordsTo(
+      [&reading](readcdf::VendorRecord&& record) { reading.matcher().Record(std::move(record)); });
+  for (const HorseStart& horse : horses) {
+    reading.matcher().Start(horse.file_position, horse.stream_size);
+  }
+  reading.matcher().NoHorseBefore(std::numeric_limits<uint64_t>::max());
+  uint64_t read_bytes = 0;
+  if (platform::Status fed = feed(fields, read_bytes); !fed.ok()) return std::move(fed).failure();
+  fields.Finish();
+  reading.matcher().Finish(read_bytes, stream_size);
+  return reading.Finish(path);
 }
 
 }  // namespace
@@ -228,26 +270,47 @@ platform::Result<readcdf::CardReading::Outcome> ReadRecords(const std::string& p
                                                             const std::vector<HorseStart>& horses,
                                                             size_t stream_size,
                                                             uint64_t most_bytes) {
-  readcdf::CardReading reading(npp);
-  readcdf::DrfFieldReader fields;
-  fields.SendRecordsTo(
-      [&reading](readcdf::VendorRecord&& record) { reading.matcher().Record(std::move(record)); });
-  for (const HorseStart& horse : horses) {
-    reading.matcher().Start(horse.file_position, horse.stream_size);
-  }
-  reading.matcher().NoHorseBefore(std::numeric_limits<uint64_t>::max());
-  platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
-      platform::RawFileReader::Open(path, platform::CardReadMode(4096, most_bytes));
-  if (!drf.ok()) return std::move(drf).failure();
-  auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
-  uint64_t read_bytes = 0;
-  for (size_t got; (got = (*drf)->Read(block.get(), kBlockSize)) > 0; read_bytes += got) {
-    fields.Feed(std::string_view(block.get(), got));
-  }
-  if (!(*drf)->status().ok()) return (*drf)->status().failure();
-  fields.Finish();
-  reading.matcher().Finish(read_bytes, stream_size);
-  return reading.Finish(path);
+  return RecordsOfHorses(
+      path, npp, horses, stream_size,
+      [&](readcdf::DrfFieldReader& fields, uint64_t& read_bytes) -> platform::Status {
+        platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
+            platform::RawFileReader::Open(path, platform::CardReadMode(4096, most_bytes));
+        if (!drf.ok()) return std::move(drf).failure();
+        auto block = console::UninitializedBytes(kBlockSize);
+        for (size_t got; (got = (*drf)->Read(block.get(), kBlockSize)) > 0; read_bytes += got) {
+          fields.Feed(std::string_view(block.get(), got));
+        }
+        return (*drf)->status();
+      });
+}
+
+platform::Result<ScannedCard> ScanCardBytes(std::string_view bytes, const std::string& path,
+                                            int npp, uint64_t most_bytes) {
+  if (bytes.size() > most_bytes) return platform::Failure::LargerThanAnyCard(path, most_bytes);
+  ScannedCard card;
+  BytesSource source(bytes);
+  readcdf::StringOutput stream;
+  stream.Reserve(static_cast<size_t>(
+      std::min<uint64_t>((bytes.size() / readcdf::drf::kFieldCount + 1) *
+                             static_cast<uint64_t>(readcdf::HorseBlockLength(npp)),
+                         kMostReserved)));
+  card.horses.push_back({0, 0});
+  readcdf::ScanDrfFrom(source, stream, npp, [&] {
+    card.horses.push_back({source.position(), stream.bytes().size()});
+    return true;
+  });
+  card.stream = stream.TakeBytes();
+  platform::Result<readcdf::CardReading::Outcome> read = RecordsOfHorses(
+      path, npp, card.horses, card.stream.size(),
+      [&](readcdf::DrfFieldReader& fields, uint64_t& read_bytes) -> platform::Status {
+        fields.Feed(bytes);
+        read_bytes = bytes.size();
+        return {};
+      });
+  if (!read.ok()) return std::move(read).failure();
+  card.read = std::move(*read);
+  card.horses.clear();
+  return card;
 }
 
 platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers& workers,

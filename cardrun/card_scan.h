@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cardrun/workers.h"
@@ -53,6 +54,12 @@ platform::Result<readcdf::CardReading::Outcome> ReadRecords(const std::string& p
                                                             const std::vector<HorseStart>& horses,
                                                             size_t stream_size,
                                                             uint64_t most_bytes);
+
+// The same of a DRF file's bytes held in memory (a file a browser was handed), in one pass, named
+// `path` in the failures; more than `most_bytes` bytes fail as a larger file does.
+platform::Result<ScannedCard> ScanCardBytes(std::string_view bytes, const std::string& path,
+                                            int npp,
+                                            uint64_t most_bytes = platform::kMostCardBytes);
 
 }  // namespace cardrun
 

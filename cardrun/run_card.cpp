@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <map>
 #include <string_view>
 #include <system_error>
@@ -142,11 +143,24 @@ std::vector<int16_t> PostsInPeakOrder(const pace::RaceAnalysis& analysis) {
   return posts;
 }
 
-platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_file_name,
-                                const CardSettings& settings, Workers& workers) {
+namespace {
+
+// How a card's bytes are scanned at some layout NPP: `scan`, the records maybe not read yet;
+// `records`, the records of a scan that did not read them; `whole`, the scan with its records.
+struct CardScans {
+  std::function<platform::Result<ScannedCard>(int npp)> scan;
+  std::function<platform::Result<readcdf::CardReading::Outcome>(
+      int npp, const std::vector<HorseStart>& horses, size_t stream_size)>
+      records;
+  std::function<platform::Result<ScannedCard>(int npp)> whole;
+};
+
+// READCDF on the card that `scans` scan.
+platform::Result<Card> CardOfScan(const std::string& path, const std::string& drf_file_name,
+                                  const CardSettings& settings, Workers& workers,
+                                  const CardScans& scans) {
   const int npp = readcdf::LayoutNpp(settings.npp);
-  platform::Result<ScannedCard> scan =
-      ScanParts(path, npp, workers, settings.scan_parts, settings.most_card_bytes);
+  platform::Result<ScannedCard> scan = scans.scan(npp);
   if (!scan.ok()) return std::move(scan).failure();
 
   Card card;
@@ -161,7 +175,7 @@ platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_
   workers.ForEach(2, [&](size_t piece) {
     if (piece == 0) {
       if (!read) {
-        read = ReadRecords(path, npp, scan->horses, stream_size, settings.most_card_bytes);
+        read = scans.records(npp, scan->horses, stream_size);
       }
     } else {
       card.horses = HorsesOfStream(std::move(scan->stream), npp, {}, races_named, workers);
@@ -173,8 +187,7 @@ platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_
   card.records = std::move((*read)->records);
   card.horses.record_of_horse = std::move((*read)->record_of_horse);
   if (WantsMoreLines(settings, npp)) {
-    platform::Result<ScannedCard> most =
-        ScanCard(path, kMostLinesPerHorse, workers, settings.scan_parts, settings.most_card_bytes);
+    platform::Result<ScannedCard> most = scans.whole(kMostLinesPerHorse);
     if (!most.ok()) return std::move(most).failure();
     // The horses' records among the card's, by their lines; one the card's reading did not keep
     // is kept beside them.
@@ -197,6 +210,41 @@ platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_
                                         std::move(record_of_horse), races_named, workers);
   }
   return card;
+}
+
+}  // namespace
+
+platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_file_name,
+                                const CardSettings& settings, Workers& workers) {
+  const uint64_t most_bytes = settings.most_card_bytes;
+  return CardOfScan(
+      path, drf_file_name, settings, workers,
+      {.scan =
+           [&](int npp) { return ScanParts(path, npp, workers, settings.scan_parts, most_bytes); },
+       .records =
+           [&](int npp, const std::vector<HorseStart>& horses, size_t stream_size) {
+             return ReadRecords(path, npp, horses, stream_size, most_bytes);
+           },
+       .whole =
+           [&](int npp) { return ScanCard(path, npp, workers, settings.scan_parts, most_bytes); }});
+}
+
+platform::Result<Card> ReadCardBytes(std::string_view bytes, const std::string& path,
+                                     const std::string& drf_file_name, const CardSettings& settings,
+                                     Workers& workers) {
+  const auto scan = [&](int npp) {
+    return ScanCardBytes(bytes, path, npp, settings.most_card_bytes);
+  };
+  return CardOfScan(path, drf_file_name, settings, workers,
+                    {.scan = scan,
+                     .records = [&](int npp, const std::vector<HorseStart>&,
+                                    size_t) -> platform::Result<readcdf::CardReading::Outcome> {
+                       // The bytes' scan reads the records with it; read again, should it not.
+                       platform::Result<ScannedCard> card = scan(npp);
+                       if (!card.ok()) return std::move(card).failure();
+                       return std::move(*card->read);
+                     },
+                     .whole = scan});
 }
 
 CardRaces TranslateCard(Card& card, const CardEdits& edits, const CardSettings& settings) {

@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,12 @@ struct Card {
 // a card (platform::Failure::Kind::kNotACard).
 platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_file_name,
                                 const CardSettings& settings, Workers& workers);
+
+// READCDF on a DRF file's bytes in memory (a file a browser was handed), named `path` in the
+// failures and in the card's damage, as ReadCard names the file.
+platform::Result<Card> ReadCardBytes(std::string_view bytes, const std::string& path,
+                                     const std::string& drf_file_name, const CardSettings& settings,
+                                     Workers& workers);
 
 // The races to work, translated, and the names the dialogue gives their files (dialogue_names.h):
 // a race file named again replaces the earlier one, so that of two races of one name the later

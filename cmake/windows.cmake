@@ -5,21 +5,7 @@
 # - the tests run under Wine: CMAKE_CROSSCOMPILING_EMULATOR is this build's wine-run, which runs a
 #   program in the build's own Wine prefix (made here, before any test), with Wine's messages
 #   silenced and a UTF-8 locale. In that prefix the LPT1 device is the file wine-lpt1.out.
-set(HANDICAP_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
-file(MAKE_DIRECTORY ${HANDICAP_HOST_HEADERS})
-foreach(folder CLI nlohmann)
-  file(CREATE_LINK /usr/include/${folder} ${HANDICAP_HOST_HEADERS}/${folder} SYMBOLIC)
-endforeach()
-file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/cli11-config.cmake
-     "add_library(CLI11::CLI11 INTERFACE IMPORTED)\n"
-     "set_target_properties(CLI11::CLI11 PROPERTIES\n"
-     "  INTERFACE_INCLUDE_DIRECTORIES ${HANDICAP_HOST_HEADERS})\n")
-file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/nlohmann_json-config.cmake
-     "add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\n"
-     "set_target_properties(nlohmann_json::nlohmann_json PROPERTIES\n"
-     "  INTERFACE_INCLUDE_DIRECTORIES ${HANDICAP_HOST_HEADERS})\n")
-file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/nlohmann_json-config-version.cmake
-     "set(PACKAGE_VERSION 3)\nset(PACKAGE_VERSION_COMPATIBLE TRUE)\n")
+include(${CMAKE_CURRENT_LIST_DIR}/host_headers.cmake)
 
 if(HANDICAP_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

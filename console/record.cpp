@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/buffers.h"
 #include "console/fields.h"
 #include "console/small_bytes.h"
 
@@ -11,7 +12,7 @@ namespace console {
 
 void Record::Grow(size_t count) {
   size_t capacity = std::max(2 * capacity_, size_ + count + kSlack);
-  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  auto grown = console::UninitializedBytes(capacity);
   std::memcpy(grown.get(), data_, size_);
   heap_ = std::move(grown);
   data_ = heap_.get();

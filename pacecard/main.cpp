@@ -4,7 +4,7 @@
 //
 // main hands off to named steps, each of which calls down into the card run (cardrun/), the
 // writers (writers/) and the backtest (backtest/) and words their failures once
-// (pacecard/messages.h): the data file read, a job made per card, the card whose races and horses
+// (cardrun/messages.h): the data file read, a job made per card, the card whose races and horses
 // the options name read first, then every card worked (read, translated, each race worked and
 // written as it is done, the card's own files, the printer), the backtest, the page of the
 // cards, and the messages with the exit status.
@@ -26,17 +26,18 @@
 
 #include "backtest/backtest.h"
 #include "backtest/backtest_files.h"
+#include "cardrun/card_folders.h"
 #include "cardrun/dialogue_names.h"
+#include "cardrun/horse_names.h"
+#include "cardrun/messages.h"
 #include "cardrun/run_card.h"
 #include "cardrun/workers.h"
 #include "pace/pace_data.h"
-#include "pacecard/horse_names.h"
-#include "pacecard/messages.h"
+#include "pacecard/desktop_texts.h"
 #include "pacecard/options.h"
 #include "pacecard/progress.h"
 #include "platform/desktop.h"
 #include "platform/dos_name.h"
-#include "platform/file_name_rules.h"
 #include "platform/file_names.h"
 #include "platform/file_system.h"
 #include "platform/printer.h"
@@ -105,7 +106,7 @@ std::optional<int> ReadDataFile(Run& run) {
   const std::string data_path = options.pace_dat ? *options.pace_dat : StandardDataFile();
   platform::Result<pace::PaceData> data = pace::ReadPaceData(data_path);
   if (!data.ok()) {
-    return pacecard::UsageError(pacecard::FailureMessage(data.failure(), "the data file"));
+    return pacecard::UsageError(cardrun::FailureMessage(data.failure(), "the data file"));
   }
   run.settings.npp = options.npp;
   run.settings.races = options.races;
@@ -134,58 +135,30 @@ bool BacktestFolderThere(const std::string& dir) {
              platform::EntryKind::kAbsent;
 }
 
-// Whether a card's folder would bear a name of the kind the run keeps for the files it works
-// with beside the folders (platform/staged_folder.h: .NAME.lock, .NAME.staging-TOKEN,
-// .NAME.aside-TOKEN), in any case: such a folder would be taken for another card's.
-bool IsTheRunsOwnName(const std::string& name) {
-  const std::string lower = Lower(name);
-  return lower.starts_with(".") || lower.find(".staging-") != std::string::npos ||
-         lower.find(".aside-") != std::string::npos || lower.ends_with(".lock");
-}
-
 // A job per card, each with the folder name it writes into; a usage error (its exit status) for
-// a file name that names no folder, or two cards that would write into one.
+// a name refused for a card's folder (cardrun/card_folders.h) or the backtest's.
 std::optional<int> MakeJobs(Run& run) {
-  std::map<std::string, std::string> names;
+  cardrun::CardFolders folders;
   for (const std::string& path : run.options.cards) {
     CardJob job;
     job.path = path;
     job.file_name = platform::TextOf(platform::PathOf(path).filename());
     job.name = platform::TextOf(platform::PathOf(path).stem());
-    if (job.name.empty()) return pacecard::UsageError(path + ": not a card's file name");
-    // (A pattern that matched no file stays as written, and is told as a file not found.)
-    const bool pattern = job.name.find_first_of("*?") != std::string::npos;
-    if (const std::optional<std::string> why = platform::WhyNotAFileName(job.name);
-        why && !pattern) {
-      return pacecard::UsageError(path + ": the card's folder cannot be named " + job.name + ": " +
-                                  *why);
+    if (std::optional<std::string> refused = cardrun::CardFolderRefusal(path, job.name)) {
+      return pacecard::UsageError(*refused);
     }
     if (IsBacktestFolder(job.name) &&
         (run.options.backtest || BacktestFolderThere(run.options.output))) {
       return pacecard::UsageError(path + ": a card named " + job.name +
                                   " would write into the backtest's folder");
     }
-    if (job.name.size() > platform::kLongestFolderName) {
-      return pacecard::UsageError(
-          path + ": the card's name is too long: " + std::to_string(job.name.size()) + " bytes, " +
-          std::to_string(platform::kLongestFolderName) + " at most");
+    if (std::optional<std::string> taken = folders.Add(path, job.name)) {
+      return pacecard::UsageError(*taken);
     }
-    if (IsTheRunsOwnName(job.name)) {
-      return pacecard::UsageError(
-          path + ": a card named " + job.name +
-          " would be taken for pacecard's own working files: a card's name may not begin with a "
-          "dot, hold .staging- or .aside-, or end in .lock");
-    }
-    const std::string key = platform::FileNameKey(job.name);  // on Windows case is ignored
-    if (names.count(key)) {
-      return pacecard::UsageError(path + " and " + names[key] + " both write into " + job.name +
-                                  "/");
-    }
-    names[key] = path;
     run.jobs.push_back(std::move(job));
   }
   std::vector<std::string> card_names;
-  for (const CardJob& job : run.jobs) card_names.push_back(pacecard::Shown(job.name));
+  for (const CardJob& job : run.jobs) card_names.push_back(cardrun::Shown(job.name));
   run.progress = pacecard::Progress::OnStandardError(card_names, run.options.quiet);
   return std::nullopt;
 }
@@ -193,27 +166,6 @@ std::optional<int> MakeJobs(Run& run) {
 platform::Result<cardrun::Card> ReadCard(const Run& run, const CardJob& job) {
   return cardrun::ReadCard(job.path, cardrun::DrfFileNameField(job.file_name), run.settings,
                            run.workers);
-}
-
-// The races named that the card does not have.
-platform::Status RacesOnTheCard(const pacecard::Options& options, const cardrun::Card& card) {
-  std::set<int16_t> races;
-  for (const trans::TranslatedHorse& horse : card.horses.horses) {
-    races.insert(horse.horse.race_number);
-  }
-  for (int16_t race : options.races) {
-    if (!races.count(race)) {
-      return platform::Failure::NotOnTheCard(
-          card.path, "--race " + std::to_string(race) + ": no such race on the card");
-    }
-  }
-  for (const auto& [horse, edit] : options.edits) {
-    if (!races.count(horse.first)) {
-      return platform::Failure::NotOnTheCard(
-          card.path, "race " + std::to_string(horse.first) + " is not on the card");
-    }
-  }
-  return {};
 }
 
 // The races and horses the options name must be on the card before anything is written: the
@@ -228,15 +180,16 @@ std::optional<int> ReadNamedCard(Run& run) {
       return std::nullopt;  // its message comes with the others
     }
     std::fprintf(stderr, "pacecard: %s\n",
-                 pacecard::Shown(pacecard::FailureMessage(card.failure())).c_str());
+                 cardrun::Shown(cardrun::FailureMessage(card.failure())).c_str());
     return 1;
   }
-  if (platform::Status named = RacesOnTheCard(run.options, *card); !named.ok()) {
-    return pacecard::UsageError(pacecard::FailureMessage(named.failure()));
+  if (platform::Status named = cardrun::RacesOnTheCard(run.options.races, run.options.edits, *card);
+      !named.ok()) {
+    return pacecard::UsageError(cardrun::FailureMessage(named.failure()));
   }
   if (!run.options.edits.empty()) {
-    platform::Result<cardrun::CardEdits> edits = pacecard::EditsByPost(run.options.edits, *card);
-    if (!edits.ok()) return pacecard::UsageError(pacecard::FailureMessage(edits.failure()));
+    platform::Result<cardrun::CardEdits> edits = cardrun::EditsByPost(run.options.edits, *card);
+    if (!edits.ok()) return pacecard::UsageError(cardrun::FailureMessage(edits.failure()));
     run.edits = std::move(*edits);
   }
   return std::nullopt;
@@ -251,7 +204,7 @@ void WorkCard(Run& run, size_t index) {
       job.read_first ? std::move(*job.read_first) : ReadCard(run, job);
   job.read_first.reset();
   if (!card.ok()) {
-    job.messages.push_back(pacecard::FailureMessage(card.failure()));
+    job.messages.push_back(cardrun::FailureMessage(card.failure()));
     job.failed = true;
     const bool not_a_card = card.failure().kind == platform::Failure::Kind::kNotACard;
     progress.CardDone(index, not_a_card ? "not a card" : "failed");
@@ -259,53 +212,35 @@ void WorkCard(Run& run, size_t index) {
   }
   std::vector<std::string> messages =
       readcdf::ProblemLines(job.path, card->problems, card->problems_not_kept);
-  cardrun::CardRaces races = cardrun::TranslateCard(*card, run.edits, run.settings);
-  // The card's output is begun only once its file is known to be a card: a file that is not
-  // leaves no folder, and the folder of an earlier run stays as it was.
-  platform::Result<std::unique_ptr<writers::CardFiles>> files =
-      writers::CardFiles::Begin(platform::SystemFileSystem(),
-                                {.dir = run.options.output,
-                                 .name = job.name,
-                                 .path = job.path,
-                                 .file_name = job.file_name,
-                                 .data_file_name = run.settings.data_file_name,
-                                 .formats = run.options.formats,
-                                 .run = run.staging.get()},
-                                run.workers);
-  std::vector<cardrun::RaceResult> results(races.size());
-  std::mutex progress_mutex;
-  int done = 0;
-  run.workers.ForEach(races.size(), [&](size_t place) {
-    results[place] = cardrun::WorkRace(*card, races, place, run.settings);
-    if (files.ok()) (*files)->WriteRace(*card, results[place], place);
-    std::lock_guard<std::mutex> lock(progress_mutex);
-    progress.RaceDone(index, ++done, static_cast<int>(races.size()));
-  });
-  bool written = files.ok();  // the card's folder put in place
-  if (!files.ok()) {
-    messages.push_back(pacecard::FailureMessage(files.failure()));
-  } else {
-    platform::Result<std::vector<platform::Failure>> finished = (*files)->Finish(*card, results);
-    if (!finished.ok()) {
-      // Nothing of the card is kept: it failed as a whole.
-      job.messages = {pacecard::FailureMessage(finished.failure())};
-      job.failed = true;
-      progress.CardDone(index, "failed");
-      return;
-    }
-    // A failure of a file leaves the folder out, as one of putting it in place does.
-    written = finished->empty();
-    for (const platform::Failure& failure : *finished) {
-      messages.push_back(pacecard::FailureMessage(failure));
-    }
+  writers::WrittenCard written =
+      writers::WriteCard(platform::SystemFileSystem(),
+                         {.dir = run.options.output,
+                          .name = job.name,
+                          .path = job.path,
+                          .file_name = job.file_name,
+                          .data_file_name = run.settings.data_file_name,
+                          .formats = run.options.formats,
+                          .run = run.staging.get()},
+                         *card, run.edits, run.settings, run.workers,
+                         [&](int done, int races) { progress.RaceDone(index, done, races); });
+  if (written.failed) {
+    // Nothing of the card is kept: it failed as a whole.
+    job.messages = {cardrun::FailureMessage(*written.failed)};
+    job.failed = true;
+    progress.CardDone(index, "failed");
+    return;
   }
+  for (const platform::Failure& failure : written.failures) {
+    messages.push_back(cardrun::FailureMessage(failure));
+  }
+  std::vector<cardrun::RaceResult>& results = written.races;
   if (run.backtest) run.backtest->AddCard(index, job.name, job.path, *card, results);
   job.messages = std::move(messages);
   job.failed = !job.messages.empty();
   size_t horses = 0;
   for (const cardrun::RaceResult& race : results) horses += race.horses.size();
   progress.CardDone(index, std::to_string(results.size()) + " races, " + std::to_string(horses) +
-                               " horses" + (written ? "" : "; not written"));
+                               " horses" + (written.failures.empty() ? "" : "; not written"));
   if (run.options.print) {
     for (cardrun::RaceResult& race : results) {
       job.reports.emplace_back(
@@ -361,7 +296,7 @@ void WriteCardsPage(Run& run) {
       writers::WriteCardsPage(platform::SystemFileSystem(), run.options.output,
                               run.options.formats.count("html") > 0, run.staging.get());
   if (!written.ok()) {
-    run.jobs.back().messages.push_back(pacecard::FailureMessage(written.failure()));
+    run.jobs.back().messages.push_back(cardrun::FailureMessage(written.failure()));
     run.jobs.back().failed = true;
   }
 }
@@ -370,18 +305,18 @@ void WriteCardsPage(Run& run) {
 // and cards; true when it failed.
 bool ShowBacktest(const backtest::Backtest::Outcome& outcome, const pacecard::Options& options) {
   for (const std::string& note : outcome.notes) {
-    std::fprintf(stderr, "pacecard: backtest: %s\n", pacecard::Shown(note).c_str());
+    std::fprintf(stderr, "pacecard: backtest: %s\n", cardrun::Shown(note).c_str());
   }
   for (const platform::Failure& failure : outcome.failures) {
     std::fprintf(stderr, "pacecard: backtest: %s\n",
-                 pacecard::Shown(pacecard::FailureMessage(failure)).c_str());
+                 cardrun::Shown(cardrun::FailureMessage(failure)).c_str());
   }
   if (!options.quiet && outcome.written) {
     std::fprintf(stderr,
                  "pacecard: backtest: %zu races of %zu cards found a result; written in %s\n",
                  outcome.races, outcome.cards,
-                 pacecard::Shown(platform::TextOf(platform::PathOf(options.output) /
-                                                  backtest::kBacktestFolder / ""))
+                 cardrun::Shown(platform::TextOf(platform::PathOf(options.output) /
+                                                 backtest::kBacktestFolder / ""))
                      .c_str());
   }
   return !outcome.failures.empty();
@@ -392,7 +327,7 @@ int ShowMessages(const std::vector<CardJob>& jobs) {
   int status = 0;
   for (const CardJob& job : jobs) {
     for (const std::string& message : job.messages) {
-      std::fprintf(stderr, "pacecard: %s\n", pacecard::Shown(message).c_str());
+      std::fprintf(stderr, "pacecard: %s\n", cardrun::Shown(message).c_str());
     }
     if (job.failed) status = 1;
   }
@@ -449,7 +384,7 @@ int RunPacecard(int argc, char** argv, bool desktop, std::string& output) {
   // A run that waits for another's lock says so, once a second has passed, naming the folder.
   run.staging = std::make_unique<platform::StagingRun>(
       platform::SystemFileSystem(), options.output, [&run](const std::string& place) {
-        run.progress->Note("pacecard: " + pacecard::Shown(place) +
+        run.progress->Note("pacecard: " + cardrun::Shown(place) +
                            ": waiting for another run of pacecard that is writing it");
       });
   WorkCards(run);
@@ -464,13 +399,13 @@ int RunPacecard(int argc, char** argv, bool desktop, std::string& output) {
   if (backtested && ShowBacktest(*backtested, options)) status = 1;
   if (!run.printed.ok()) {
     std::fprintf(stderr, "pacecard: %s\n",
-                 pacecard::Shown(pacecard::FailureMessage(run.printed.failure())).c_str());
+                 cardrun::Shown(cardrun::FailureMessage(run.printed.failure())).c_str());
     status = 1;
   }
   if (options.open.value_or(desktop)) {
     if (const std::optional<std::string> page = PageToOpen(run)) {
       if (platform::Status opened = platform::OpenInBrowser(*page); !opened.ok()) {
-        std::fprintf(stderr, "pacecard: %s\n", pacecard::FailureMessage(opened.failure()).c_str());
+        std::fprintf(stderr, "pacecard: %s\n", cardrun::FailureMessage(opened.failure()).c_str());
         status = 1;
       }
     }

@@ -4,11 +4,11 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <thread>
 
-#include "pacecard/messages.h"
+#include "cardrun/horse_names.h"
+#include "cardrun/messages.h"
 #include "platform/desktop.h"
 #include "platform/file_names.h"
 #include "platform/printer.h"
@@ -16,17 +16,6 @@
 
 namespace pacecard {
 namespace {
-
-// A whole number in `text`, within [low, high]; nullopt otherwise.
-std::optional<int> NumberIn(std::string_view text, int low, int high) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
-      value > high) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
@@ -38,59 +27,11 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
 }
 
-constexpr int kLargestNumber = 99;  // of a race or a post
-
-// A horse's name as given: its program number as printed (letters and digits), in upper case.
-std::optional<std::string> HorseName(std::string_view text) {
-  constexpr size_t kLongestName = 8;
-  if (text.empty() || text.size() > kLongestName) return std::nullopt;
-  std::string name;
-  for (char c : text) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) return std::nullopt;
-    name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return name;
-}
-
-// R:H[,H...] into the edits; an error message when the value is not of that form.
-std::optional<std::string> AddScratches(std::string_view value, Options& options) {
-  const std::string error =
-      "--scratch " + std::string(value) + ": expected RACE:PROGRAM[,PROGRAM...]";
-  const std::vector<std::string_view> parts = Split(value, ':');
-  const std::optional<int> race =
-      parts.size() == 2 ? NumberIn(parts[0], 0, kLargestNumber) : std::nullopt;
-  if (!race) return error;
-  for (std::string_view horse_text : Split(parts[1], ',')) {
-    const std::optional<std::string> horse = HorseName(horse_text);
-    if (!horse) return error;
-    options.edits[{static_cast<int16_t>(*race), *horse}].scratched = true;
-  }
-  return std::nullopt;
-}
-
-// R:H:L[,L...] into the edits.
-std::optional<std::string> AddDeletions(std::string_view value, Options& options) {
-  const std::string error =
-      "--delete " + std::string(value) + ": expected RACE:PROGRAM:LINE[,LINE...], lines 1 to 4";
-  const std::vector<std::string_view> parts = Split(value, ':');
-  if (parts.size() != 3) return error;
-  const std::optional<int> race = NumberIn(parts[0], 0, kLargestNumber);
-  const std::optional<std::string> horse = HorseName(parts[1]);
-  if (!race || !horse) return error;
-  cardrun::HorseEdit& edit = options.edits[{static_cast<int16_t>(*race), *horse}];
-  for (std::string_view line_text : Split(parts[2], ',')) {
-    const std::optional<int> line = NumberIn(line_text, 1, cardrun::kMostLinesPerHorse);
-    if (!line) return error;
-    edit.deleted[*line - 1] = true;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "pacecard: %s\nRun 'pacecard --help' for the options.\n",
-               Shown(message).c_str());
+               cardrun::Shown(message).c_str());
   return 2;
 }
 
@@ -181,10 +122,12 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
   if (open || no_open) options.open = open;
   for (int race : races) options.races.push_back(static_cast<int16_t>(race));
   for (const std::string& value : scratches) {
-    if (auto error = AddScratches(value, options)) return {std::nullopt, UsageError(*error)};
+    if (auto error = cardrun::AddScratches(value, options.edits))
+      return {std::nullopt, UsageError(*error)};
   }
   for (const std::string& value : deletions) {
-    if (auto error = AddDeletions(value, options)) return {std::nullopt, UsageError(*error)};
+    if (auto error = cardrun::AddDeletions(value, options.edits))
+      return {std::nullopt, UsageError(*error)};
   }
   for (std::string_view format : Split(format_list, ',')) {
     if (format != "prn" && format != "csv" && format != "json" && format != "html") {

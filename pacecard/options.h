@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "cardrun/horse_names.h"
 #include "cardrun/run_card.h"
 
 namespace pacecard {
@@ -24,9 +25,9 @@ struct Options {
   bool output_given = false;  // -o: else the current directory, or on the desktop beside the card
   std::optional<std::string> pace_dat;  // as given
   std::vector<int16_t> races;
-  // By race and the horse's name as given, in upper case: its program number, or the post of a
-  // horse without one (horse_names.h finds them among the card's horses).
-  std::map<std::pair<int16_t, std::string>, cardrun::HorseEdit> edits;
+  // By race and the horse's name as given (cardrun/horse_names.h finds them among the card's
+  // horses).
+  cardrun::NamedEdits edits;
   std::set<std::string> formats;  // of prn, csv, json, html
   int jobs = 1;
   bool print = false;

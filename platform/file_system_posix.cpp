@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -24,6 +25,17 @@ namespace platform {
 namespace {
 
 std::string ErrorText(int error) { return std::strerror(error); }
+
+#if !defined(RENAME_NOREPLACE)
+// A C library without renameat2(2) (Emscripten's): it fails as on a kernel without it, and the
+// steps that follow each call serve.
+constexpr unsigned RENAME_NOREPLACE = 1;
+constexpr unsigned RENAME_EXCHANGE = 2;
+int renameat2(int, const char*, int, const char*, unsigned) {
+  errno = ENOSYS;
+  return -1;
+}
+#endif
 
 int OpenRetrying(int dir, const char* path, int flags, mode_t mode = 0) {
   int descriptor;
@@ -165,7 +177,7 @@ class PosixFileSystem final : public FileSystem {
   }
 
   Status Rename(const std::string& from, const std::string& to) override {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
     if (errno != EINVAL && errno != ENOSYS)
       return FileSystemFailure(Failure::Kind::kFolder, from, ErrorText(errno));
     // A file system that cannot refuse to replace: `to` is looked at first, which is one step
@@ -184,7 +196,7 @@ class PosixFileSystem final : public FileSystem {
   }
 
   Result<bool> ExchangeFolders(const std::string& a, const std::string& b) override {
-    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
+    if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
     if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return false;
     return FileSystemFailure(Failure::Kind::kFolder, a, ErrorText(errno));
   }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/buffers.h"
 #include "platform/dos_name.h"
 #include "platform/run_failure.h"
 #include "platform/stdio_unlocked.h"
@@ -26,7 +27,7 @@ Status File::OpenForWriting(const std::string& name, bool append, size_t buffer_
   if (stream_ == nullptr) return Failure::CannotWrite(name);
   // By default the block size this system's files report, which the C library would choose
   // itself after a status request.
-  write_buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
+  write_buffer_ = console::UninitializedBytes(buffer_size);
   std::setvbuf(stream_, write_buffer_.get(), _IOFBF, buffer_size);
   return {};
 }
@@ -68,7 +69,7 @@ void File::CloseQuietly() {
 }
 
 InputFile::InputFile(ReadMode mode)
-    : buffer_(std::make_unique_for_overwrite<char[]>(mode.block_size)),
+    : buffer_(console::UninitializedBytes(mode.block_size)),
       block_size_(mode.block_size),
       first_block_at_opening_(mode.first_block_at_opening),
       most_bytes_(mode.most_bytes) {}

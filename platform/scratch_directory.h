@@ -1,5 +1,6 @@
 // Scratch directories for the tests, made one way: NewScratchDirectory(NAME) is a new, empty
-// directory scratch/NAME-PID under the current directory, kept after the test (the end-to-end
+// directory scratch/NAME-PID-R under the current directory (R at random: the WebAssembly build's
+// programs under node all have one process number), kept after the test (the end-to-end
 // tests run the programs in it, and what a failed test left there can be looked at); a
 // ScratchDirectory object makes a new one the current directory for its lifetime, as the
 // programs work on files in the current directory, and removes it afterwards.
@@ -20,7 +21,9 @@ namespace platform {
 
 inline std::string NewScratchDirectory(const std::string& name) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::current_path() / "scratch" / (name + "-" + std::to_string(getpid()));
+  const fs::path dir = fs::current_path() / "scratch" /
+                       (name + "-" + std::to_string(getpid()) + "-" +
+                        std::to_string(std::random_device()() % 1000000));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string();

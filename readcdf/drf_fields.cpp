@@ -38,6 +38,7 @@ constexpr std::pair<int, Member> kVendorFields[] = {
     {drf::kPrimePower, &VendorRecord::prime_power},
 };
 
+#if defined(__SSE2__)
 // The number of bits set in each byte value (a table: the processors this is built for need not
 // count bits in one instruction).
 constexpr auto kBitsSet = [] {
@@ -47,6 +48,7 @@ constexpr auto kBitsSet = [] {
   }
   return table;
 }();
+#endif
 
 // Counts the commas outside quotes in [p, stop), starting with `quoted`, until `wanted` of them;
 // `after` is left after the last comma counted when there are that many, else at `stop`. The

@@ -9,9 +9,12 @@
 #include <array>
 #include <cstring>
 
+#include "console/buffers.h"
+
 namespace readcdf {
 namespace {
 
+#if defined(__SSE2__)
 // The number of bits set in each byte value.
 constexpr auto kBitsSet = [] {
   std::array<unsigned char, 256> table{};
@@ -20,6 +23,7 @@ constexpr auto kBitsSet = [] {
   }
   return table;
 }();
+#endif
 
 }  // namespace
 
@@ -34,7 +38,7 @@ void FieldSteps::PutBlanks(int count) {
 
 void FieldSteps::GrowHeld(size_t count) {
   size_t capacity = std::max<size_t>({2 * held_capacity_, held_size_ + count, 1024});
-  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  auto grown = console::UninitializedBytes(capacity);
   if (held_size_ > 0) std::memcpy(grown.get(), held_.get(), held_size_);
   held_ = std::move(grown);
   held_capacity_ = capacity;

@@ -7,7 +7,8 @@
 # compiler (posix threads) and its tools, Wine that runs the Windows build's tests and Xvfb, the
 # display on which they start programs in consoles of their own, NSIS that makes the Windows
 # setup program and groff that sets its manuals as text, and lintian and desktop-file-validate
-# that check the .deb and its desktop entry (tools/package.sh). Does nothing when all are there.
+# that check the .deb and its desktop entry (tools/package.sh); Emscripten, node and
+# python3-websocket for the web face and its test in a browser. Does nothing when all are there.
 set -euo pipefail
 missing=()
 command -v g++ >/dev/null || missing+=(g++)
@@ -30,6 +31,13 @@ command -v lintian >/dev/null || missing+=(lintian)
 command -v desktop-file-validate >/dev/null || missing+=(desktop-file-utils)
 command -v zip >/dev/null || missing+=(zip)
 command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
+# The web face: Emscripten (emcmake, em++), node for its optimizer and for the WebAssembly tests
+# (Debian's node modules in /usr/share/nodejs), and python3-websocket, through which the test of
+# the page drives Chromium.
+command -v emcmake >/dev/null || missing+=(emscripten)
+command -v node >/dev/null || missing+=(nodejs)
+[ -d /usr/share/nodejs/acorn ] || missing+=(node-acorn)
+/usr/bin/python3 -c 'import websocket' 2>/dev/null || missing+=(python3-websocket)
 # The spooler goes in without its recommended packages: they bring systemd, udev, avahi and
 # network printer discovery, none of which a raw queue needs.
 spooler=()

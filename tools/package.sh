@@ -9,7 +9,9 @@
 #   and the sample card, README and NEWS.md in /usr/share/doc/handicap, the type of DRF files
 #   for shared-mime-info and a desktop entry that opens them with pacecard; Depends from the
 #   libraries they use, by dpkg-shlibdeps), which lintian checks (and desktop-file-validate the
-#   desktop entry).
+#   desktop entry);
+# - the web page (handicap-VERSION.html: the engine as WebAssembly with its page, in one file) and
+#   the web folder (handicap-VERSION-web/: that page with a manifest and a service worker).
 # The zip's cmd.exe instructions are tried under Wine's cmd. Runs only in a git checkout (the
 # changelog's date is the last commit's) with the version in CMakeLists.txt. Installs what it
 # needs first.
@@ -70,6 +72,18 @@ rm -f "$dist/$name.zip"
 echo "wrote $dist/$name.zip"
 cp build-package-windows/$name-setup.exe "$dist/"
 echo "wrote $dist/$name-setup.exe"
+
+# --- The web page ---
+# One file, the engine, script and styles inlined, which opens from disk and needs no network.
+cmake -S . -B build-package-web -DCMAKE_BUILD_TYPE=Release -DHANDICAP_TESTS=OFF \
+  -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake >/dev/null
+cmake --build build-package-web -j "$jobs" --target web_page
+cp build-package-web/web/handicap.html "$dist/handicap-$version.html"
+# The same page for a static web host, with its manifest and service worker.
+rm -rf "$dist/handicap-$version-web"
+cp -r build-package-web/web/handicap-web "$dist/handicap-$version-web"
+echo "wrote $dist/handicap-$version.html ($(wc -c <"$dist/handicap-$version.html") bytes," \
+  "$(gzip -9 -c "$dist/handicap-$version.html" | wc -c) gzipped)"
 
 # --- The Debian package ---
 # Debian's hardening flags beside the tested build type; pacecard linked to the shared libraries

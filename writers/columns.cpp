@@ -2,9 +2,9 @@
 #include "writers/columns.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "platform/number_text.h"
 #include "writers/text.h"
 
 namespace writers {
@@ -16,9 +16,7 @@ Cell Cell::Figure(float value) {
 
 Cell Cell::VendorNumber(std::string text) {
   if (text.empty()) return Nothing();
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return Text(std::move(text));
+  if (!platform::DoubleOfText(text)) return Text(std::move(text));
   return {Kind::kVendorNumber, std::move(text), 0, 0};
 }
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "platform/number_text.h"
 #include "writers/page_style.h"
 
 namespace writers {
@@ -221,14 +221,8 @@ void AppendFixed(std::string& out, double value, int decimals) {
     out.append(small, static_cast<size_t>(end - small));
     return;
   }
-  char buffer[400];  // the longest double in fixed notation
-  const auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  if (error != std::errc()) {
-    out += '0';
-    return;
-  }
-  std::string_view text(buffer, static_cast<size_t>(end - buffer));
+  const std::string fixed = platform::FixedText(value, decimals);
+  std::string_view text(fixed);
   if (text.starts_with("-") && text.find_first_not_of("-0.") == std::string_view::npos) {
     text.remove_prefix(1);
   }

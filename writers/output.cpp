@@ -236,4 +236,36 @@ platform::Result<std::vector<platform::Failure>> CardFiles::Finish(
   return failures;
 }
 
+WrittenCard WriteCard(platform::FileSystem& files, const CardOutput& output, cardrun::Card& card,
+                      const cardrun::CardEdits& edits, const cardrun::CardSettings& settings,
+                      cardrun::Workers& workers,
+                      const std::function<void(int done, int races)>& race_done) {
+  cardrun::CardRaces races = cardrun::TranslateCard(card, edits, settings);
+  // The card's output is begun only once its file is known to be a card: a file that is not
+  // leaves no folder, and the folder of an earlier run stays as it was.
+  platform::Result<std::unique_ptr<CardFiles>> written = CardFiles::Begin(files, output, workers);
+  WrittenCard result;
+  result.races.resize(races.size());
+  std::mutex done_mutex;
+  int done = 0;
+  workers.ForEach(races.size(), [&](size_t place) {
+    result.races[place] = cardrun::WorkRace(card, races, place, settings);
+    if (written.ok()) (*written)->WriteRace(card, result.races[place], place);
+    std::lock_guard<std::mutex> lock(done_mutex);
+    race_done(++done, static_cast<int>(races.size()));
+  });
+  if (!written.ok()) {
+    result.failures.push_back(std::move(written).failure());
+    return result;
+  }
+  platform::Result<std::vector<platform::Failure>> finished =
+      (*written)->Finish(card, result.races);
+  if (!finished.ok()) {
+    result.failed = std::move(finished).failure();
+  } else {
+    result.failures = std::move(*finished);
+  }
+  return result;
+}
+
 }  // namespace writers

@@ -7,9 +7,11 @@
 #ifndef WRITERS_OUTPUT_H_
 #define WRITERS_OUTPUT_H_
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,6 +82,23 @@ class CardFiles {
   std::mutex mutex_;                   // guards parts_ as races are added
   std::map<size_t, RaceParts> parts_;  // by place
 };
+
+// A card read, worked and written: its races translated with the edits, each worked and written
+// as soon as it is done (on the threads), then the card's own files and its folder put in place.
+// The steps of every face that writes a card's files (pacecard, the web page).
+struct WrittenCard {
+  std::vector<cardrun::RaceResult> races;  // in the places of cardrun::CardRaces
+  // A failure for each file that could not be written, or that the folder could not be staged
+  // (CardFiles::Begin), then one that DIR/NAME is left as it was: the races are still worked.
+  std::vector<platform::Failure> failures;
+  // The card failed as a whole (CardFiles::Finish): nothing of it is kept.
+  std::optional<platform::Failure> failed;
+};
+// `race_done(done, races)` after each race, from the thread that worked it, one at a time.
+WrittenCard WriteCard(platform::FileSystem& files, const CardOutput& output, cardrun::Card& card,
+                      const cardrun::CardEdits& edits, const cardrun::CardSettings& settings,
+                      cardrun::Workers& workers,
+                      const std::function<void(int done, int races)>& race_done);
 
 // DIR/index.html, the page of the cards: every folder of DIR that holds a summary.json, by name,
 // this run's and earlier runs'. Written by a run that writes pages, and by any other once it is

@@ -2,8 +2,9 @@
 #include "writers/text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+
+#include "platform/number_text.h"
 
 namespace writers {
 
@@ -31,9 +32,7 @@ std::string CleanText(std::string_view text) { return Latin1ToUtf8(Trimmed(text)
 
 std::string FigureText(float value) {
   if (!std::isfinite(value)) return "";
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return platform::ShortestText(value);
 }
 
 }  // namespace writers

@@ -1,6 +1,6 @@
 // pacecard's messages: each failure worded "FILE: what went wrong", the file named once, whatever
 // text the dialogue would have shown for it.
-#include "pacecard/messages.h"
+#include "cardrun/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "tests/expected_messages.h"
 
-namespace pacecard {
+namespace cardrun {
 namespace {
 
 namespace expected = tests::expected;
@@ -56,4 +56,4 @@ TEST(Messages, ControlBytesAreShownEscaped) {
 }
 
 }  // namespace
-}  // namespace pacecard
+}  // namespace cardrun

@@ -1,11 +1,12 @@
-// The horses named by pacecard's options (see horse_names.h).
-#include "pacecard/horse_names.h"
+// The horses named by pacecard's options and the web page's taps (see horse_names.h).
+#include "cardrun/horse_names.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <set>
 
-namespace pacecard {
+namespace cardrun {
 namespace {
 
 std::string UpperCase(std::string_view text) {
@@ -56,7 +57,95 @@ std::string ProgramList(const std::vector<RaceHorse>& horses) {
   return list;
 }
 
+// A whole number in `text`, within [low, high]; nullopt otherwise.
+std::optional<int> NumberIn(std::string_view text, int low, int high) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
+      value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (size_t start = 0;;) {
+    const size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+constexpr int kLargestNumber = 99;  // of a race or a post
+
+// A horse's name as given: its program number as printed (letters and digits), in upper case.
+std::optional<std::string> HorseName(std::string_view text) {
+  constexpr size_t kLongestName = 8;
+  if (text.empty() || text.size() > kLongestName) return std::nullopt;
+  std::string name;
+  for (char c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return std::nullopt;
+    name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return name;
+}
+
 }  // namespace
+
+std::optional<std::string> AddScratches(std::string_view value, NamedEdits& edits) {
+  const std::string error =
+      "--scratch " + std::string(value) + ": expected RACE:PROGRAM[,PROGRAM...]";
+  const std::vector<std::string_view> parts = Split(value, ':');
+  const std::optional<int> race =
+      parts.size() == 2 ? NumberIn(parts[0], 0, kLargestNumber) : std::nullopt;
+  if (!race) return error;
+  for (std::string_view horse_text : Split(parts[1], ',')) {
+    const std::optional<std::string> horse = HorseName(horse_text);
+    if (!horse) return error;
+    edits[{static_cast<int16_t>(*race), *horse}].scratched = true;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> AddDeletions(std::string_view value, NamedEdits& edits) {
+  const std::string error =
+      "--delete " + std::string(value) + ": expected RACE:PROGRAM:LINE[,LINE...], lines 1 to 4";
+  const std::vector<std::string_view> parts = Split(value, ':');
+  if (parts.size() != 3) return error;
+  const std::optional<int> race = NumberIn(parts[0], 0, kLargestNumber);
+  const std::optional<std::string> horse = HorseName(parts[1]);
+  if (!race || !horse) return error;
+  HorseEdit& edit = edits[{static_cast<int16_t>(*race), *horse}];
+  for (std::string_view line_text : Split(parts[2], ',')) {
+    const std::optional<int> line = NumberIn(line_text, 1, kMostLinesPerHorse);
+    if (!line) return error;
+    edit.deleted[*line - 1] = true;
+  }
+  return std::nullopt;
+}
+
+platform::Status RacesOnTheCard(const std::vector<int16_t>& races, const NamedEdits& edits,
+                                const Card& card) {
+  std::set<int16_t> on_card;
+  for (const trans::TranslatedHorse& horse : card.horses.horses) {
+    on_card.insert(horse.horse.race_number);
+  }
+  for (int16_t race : races) {
+    if (!on_card.count(race)) {
+      return platform::Failure::NotOnTheCard(
+          card.path, "--race " + std::to_string(race) + ": no such race on the card");
+    }
+  }
+  for (const auto& [horse, edit] : edits) {
+    if (!on_card.count(horse.first)) {
+      return platform::Failure::NotOnTheCard(
+          card.path, "race " + std::to_string(horse.first) + " is not on the card");
+    }
+  }
+  return {};
+}
 
 platform::Result<int16_t> FindHorse(int16_t race, const std::vector<RaceHorse>& horses,
                                     std::string_view name) {
@@ -87,9 +176,7 @@ platform::Result<int16_t> FindHorse(int16_t race, const std::vector<RaceHorse>& 
   return found.front()->post;
 }
 
-platform::Result<cardrun::CardEdits> EditsByPost(
-    const std::map<std::pair<int16_t, std::string>, cardrun::HorseEdit>& edits,
-    const cardrun::Card& card) {
+platform::Result<CardEdits> EditsByPost(const NamedEdits& edits, const Card& card) {
   std::map<int16_t, std::vector<RaceHorse>> races;
   for (const trans::TranslatedHorse& horse : card.horses.horses) {
     std::string program;
@@ -98,7 +185,7 @@ platform::Result<cardrun::CardEdits> EditsByPost(
     }
     races[horse.horse.race_number].push_back({horse.horse.post_position, std::move(program)});
   }
-  cardrun::CardEdits result;
+  CardEdits result;
   for (const auto& [horse, edit] : edits) {
     platform::Result<int16_t> found = FindHorse(horse.first, races[horse.first], horse.second);
     if (!found.ok()) {
@@ -106,7 +193,7 @@ platform::Result<cardrun::CardEdits> EditsByPost(
       failure.file = card.path;
       return failure;
     }
-    cardrun::HorseEdit& by_post = result[{horse.first, *found}];
+    HorseEdit& by_post = result[{horse.first, *found}];
     by_post.scratched = by_post.scratched || edit.scratched;
     for (size_t line = 0; line < by_post.deleted.size(); ++line) {
       by_post.deleted[line] = by_post.deleted[line] || edit.deleted[line];
@@ -115,4 +202,4 @@ platform::Result<cardrun::CardEdits> EditsByPost(
   return result;
 }
 
-}  // namespace pacecard
+}  // namespace cardrun

@@ -1,6 +1,6 @@
 // The horses named by pacecard's options: program numbers in any case, a horse without one by
 // its post, and the refusals, on races with coupled entries.
-#include "pacecard/horse_names.h"
+#include "cardrun/horse_names.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "tests/expected_messages.h"
 
-namespace pacecard {
+namespace cardrun {
 namespace {
 
 namespace expected = tests::expected;
@@ -54,4 +54,4 @@ TEST(HorseNames, AHorseIsFoundByItsProgramNumberOrElseRefused) {
 }
 
 }  // namespace
-}  // namespace pacecard
+}  // namespace cardrun

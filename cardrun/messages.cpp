@@ -1,7 +1,7 @@
-// pacecard's messages (see messages.h).
-#include "pacecard/messages.h"
+// The card faces' messages (see messages.h).
+#include "cardrun/messages.h"
 
-namespace pacecard {
+namespace cardrun {
 
 std::string FailureMessage(const platform::Failure& failure, const std::string& subject) {
   std::string message = failure.file;
@@ -26,4 +26,4 @@ std::string Shown(std::string_view text) {
   return shown;
 }
 
-}  // namespace pacecard
+}  // namespace cardrun

@@ -1,0 +1,376 @@
+#!/usr/bin/python3
+"""The web page (dist/handicap-VERSION.html, built as build-web/web/handicap.html) in headless
+Chromium, opened from file:// with no network, driven through the DevTools protocol
+(python3-websocket): every file the page makes for a card, and its messages and status, against
+what the native pacecard writes for the same card with the same lines, scratches and deletions.
+
+The cards: the sample card at 1 to 4 lines and with scratches and deletions, every generated card
+of the tests (coupled entries, damaged, not a card, empty), and the real cards of ../shared/drf
+where they are. Then the page's own controls: a horse tapped on a race page is scratched and a
+past line tapped is deleted (the files then equal pacecard's with -s and -x), reset gives the
+card's files again, the card and its edits come back when the page is opened again (the
+browser's storage) and not after "Forget", and screenshots at 1280 and 390 pixels before and after the scratch are kept
+in ARTIFACTS. Each figure of the comparison is printed, and the timings per card.
+
+Then the web folder (handicap-web/ beside PAGE) served on 127.0.0.1: its service worker takes the
+page, and with the server stopped the page opens again and makes the sample card's files.
+
+Usage: web_page_browser_test.py PAGE PACECARD SOURCE_DIR TEST_CARDS ARTIFACTS
+Exits 1 on any difference, 77 (skipped) without Chromium or python3-websocket unless CI is set.
+"""
+import base64
+import functools
+import http.server
+import threading
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+try:
+    import websocket
+except ImportError:
+    websocket = None
+
+SKIP = 77
+
+
+def skip(why):
+    print(f"web_page_browser_test: skipped: {why}")
+    sys.exit(1 if os.environ.get("CI") else SKIP)
+
+
+def find_chromium():
+    for name in (os.environ.get("CHROMIUM"), "chromium", "chromium-browser", "google-chrome"):
+        if name and shutil.which(name):
+            return shutil.which(name)
+    return None
+
+
+class Browser:
+    """Headless Chromium with one page, driven by the DevTools protocol."""
+
+    def __init__(self, executable, work):
+        self.profile = tempfile.mkdtemp(dir=work, prefix="profile-")
+        self.process = subprocess.Popen(
+            [executable, "--headless", "--disable-gpu", "--no-sandbox", "--no-first-run",
+             "--disable-background-networking", "--disable-component-update",
+             "--remote-debugging-port=0", "--remote-allow-origins=*",
+             f"--user-data-dir={self.profile}", "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        for _ in range(300):
+            if os.path.exists(port_file) and open(port_file).read().count("\n") >= 1:
+                break
+            time.sleep(0.1)
+        else:
+            self.close()
+            raise RuntimeError("Chromium did not start its DevTools server")
+        port = open(port_file).read().split("\n")[0]
+        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
+        page = next(t for t in targets if t["type"] == "page")
+        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=300,
+                                                  suppress_origin=True)
+        self.next_id = 0
+
+    def call(self, method, **params):
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message["result"]
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", expression=expression, awaitPromise=True,
+                           returnByValue=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"in the page: {json.dumps(result['exceptionDetails'])[:2000]}")
+        return result["result"].get("value")
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+
+
+def wait_for_page(browser):
+    """Until the page (navigated to or reloaded) has its engine started."""
+    time.sleep(0.3)
+    for _ in range(300):
+        try:
+            if browser.evaluate("typeof handicap") == "object":
+                break
+        except RuntimeError:
+            pass  # the page's context changed meanwhile
+        time.sleep(0.1)
+    browser.evaluate("handicap.ready.then(() => true)")
+
+
+def tree(folder):
+    files = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            files[os.path.relpath(path, folder).replace(os.sep, "/")] = open(path, "rb").read()
+    return files
+
+
+def native(pacecard, source_dir, card, work, npp, scratches, deletions):
+    """pacecard's files, status and messages for the card, run as a user runs it beside it."""
+    run = tempfile.mkdtemp(dir=work, prefix="native-")
+    shutil.copy(os.path.join(source_dir, "pace", "PACE.DAT"), run)
+    name = os.path.basename(card)
+    shutil.copy(card, os.path.join(run, name))
+    command = [pacecard, "-q", "-j1", "-o", "out", "-n", str(npp), name]
+    for value in scratches:
+        command += ["-s", value]
+    for value in deletions:
+        command += ["-x", value]
+    started = time.perf_counter()
+    done = subprocess.run(command, cwd=run, capture_output=True)
+    seconds = time.perf_counter() - started
+    messages = [line for line in done.stderr.decode("utf-8", "replace").splitlines()
+                if line.startswith("pacecard: ")]
+    out = os.path.join(run, "out")
+    files = tree(out) if os.path.isdir(out) else {}
+    shutil.rmtree(run)
+    return done.returncode, messages, files, seconds
+
+
+RUN_IN_PAGE = """
+(async () => {
+  await handicap.ready;
+  const bytes = Uint8Array.from(atob(%(bytes)s), (c) => c.charCodeAt(0));
+  const started = performance.now();
+  const result = handicap.run(%(name)s, bytes, %(npp)d, %(scratches)s, %(deletions)s);
+  const ms = performance.now() - started;
+  const files = {};
+  for (const [path, data] of result.files) {
+    let text = '';
+    for (let i = 0; i < data.length; i += 8192) text += String.fromCharCode(...data.subarray(i, i + 8192));
+    files[path] = btoa(text);
+  }
+  return {status: result.status, messages: result.messages, files, ms};
+})()
+"""
+
+
+def in_page(browser, card, npp, scratches, deletions):
+    bytes64 = base64.b64encode(open(card, "rb").read()).decode()
+    value = browser.evaluate(RUN_IN_PAGE % {
+        "bytes": json.dumps(bytes64), "name": json.dumps(os.path.basename(card)), "npp": npp,
+        "scratches": json.dumps(scratches), "deletions": json.dumps(deletions)})
+    files = {path: base64.b64decode(data) for path, data in value["files"].items()}
+    messages = [line for line in value["messages"].splitlines()]
+    return value["status"], messages, files, value["ms"] / 1000
+
+
+class Tally:
+    def __init__(self):
+        self.runs = self.files = self.bytes = 0
+        self.faults = []
+
+    def compare(self, label, page, native_run):
+        status, messages, files, _ = page
+        n_status, n_messages, n_files, _ = native_run
+        self.runs += 1
+        if status != n_status:
+            self.faults.append(f"{label}: status {status}, pacecard's {n_status}")
+        if messages != n_messages:
+            self.faults.append(f"{label}: messages {messages}, pacecard's {n_messages}")
+        if sorted(files) != sorted(n_files):
+            self.faults.append(f"{label}: files {sorted(set(files) ^ set(n_files))} only on one side")
+        for path in sorted(set(files) & set(n_files)):
+            self.files += 1
+            self.bytes += len(files[path])
+            if files[path] != n_files[path]:
+                self.faults.append(f"{label}: {path} differs from pacecard's")
+
+
+def tap(browser, selector, index=0):
+    """A tap on a row of the page shown in the frame, where a user's finger would land."""
+    box = browser.evaluate(f"""(() => {{
+      const view = document.getElementById('view');
+      const row = view.contentDocument.querySelectorAll({json.dumps(selector)})[{index}];
+      row.scrollIntoView({{block: 'center'}});
+      const r = row.getBoundingClientRect(), v = view.getBoundingClientRect();
+      return {{x: v.left + r.left + Math.min(r.width / 2, 20), y: v.top + r.top + r.height / 2,
+               post: row.cells[0].textContent.trim()}};
+    }})()""")
+    for kind in ("mousePressed", "mouseReleased"):
+        browser.call("Input.dispatchMouseEvent", type=kind, x=box["x"], y=box["y"],
+                     button="left", clickCount=1)
+    time.sleep(0.3)
+    return box["post"]
+
+
+def page_files(browser):
+    value = browser.evaluate("""(() => {
+      const files = {};
+      for (const [path, data] of handicap.state().files) {
+        let text = '';
+        for (let i = 0; i < data.length; i += 8192) text += String.fromCharCode(...data.subarray(i, i + 8192));
+        files[path] = btoa(text);
+      }
+      return {status: handicap.state().status, messages: handicap.state().messages, files};
+    })()""")
+    return (value["status"], value["messages"].splitlines(),
+            {p: base64.b64decode(d) for p, d in value["files"].items()}, 0)
+
+
+def screenshot(browser, width, path):
+    browser.call("Emulation.setDeviceMetricsOverride", width=width, height=900,
+                 deviceScaleFactor=1, mobile=width < 600)
+    time.sleep(0.3)
+    shot = browser.call("Page.captureScreenshot", format="png")
+    with open(path, "wb") as out:
+        out.write(base64.b64decode(shot["data"]))
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def web_folder_offline(browser, folder, sample, tally, expected):
+    """The web folder served, its service worker installed, then the server stopped."""
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                 downloadThroughput=-1, uploadThroughput=-1)
+    browser.call("Page.navigate", url=url)
+    wait_for_page(browser)
+    controlled = browser.evaluate("""navigator.serviceWorker.ready.then(() => new Promise((done) => {
+        if (navigator.serviceWorker.controller) return done(true);
+        navigator.serviceWorker.addEventListener('controllerchange', () => done(true));
+        setTimeout(() => done(!!navigator.serviceWorker.controller), 10000);
+    }))""")
+    server.shutdown()
+    server.server_close()
+    if not controlled:
+        tally.faults.append("the web folder: its service worker did not take the page")
+        return
+    browser.call("Page.reload")
+    wait_for_page(browser)
+    print(f"the web folder's page opened again from its service worker, the server at {url} "
+          "stopped")
+    card = base64.b64encode(open(sample, "rb").read()).decode()
+    browser.evaluate(f"""handicap.open([{{name: 'SMP1231.DRF',
+        bytes: Uint8Array.from(atob({json.dumps(card)}), (c) => c.charCodeAt(0))}}])""")
+    tally.compare("the web folder, its server stopped", page_files(browser), expected)
+
+
+def main():
+    page, pacecard, source_dir, test_cards, artifacts = map(os.path.abspath, sys.argv[1:6])
+    if websocket is None:
+        skip("python3-websocket is missing")
+    chromium = find_chromium()
+    if not chromium:
+        skip("no Chromium")
+    os.makedirs(artifacts, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="web-page-test-")
+    browser = Browser(chromium, work)
+    tally = Tally()
+    timings = []
+    try:
+        # No network: every request but the page's own file fails.
+        browser.call("Network.enable")
+        browser.call("Network.emulateNetworkConditions", offline=True, latency=0,
+                     downloadThroughput=-1, uploadThroughput=-1)
+        browser.call("Page.enable")
+        browser.call("Page.navigate", url="file://" + os.path.abspath(page))
+        wait_for_page(browser)
+        version = browser.evaluate("handicap.ready.then((e) => e.UTF8ToString(e._handicap_version()))")
+        print(f"the page of version {version} started offline from file://")
+
+        sample = os.path.join(source_dir, "sample", "SMP1231.DRF")
+        cases = [(sample, npp, [], []) for npp in (1, 2, 3, 4)]
+        cases += [(sample, 4, ["3:2,6"], []), (sample, 4, [], ["1:1:1,2"]),
+                  (sample, 2, ["1:1", "5:3"], ["2:4:1", "3:1:2"]),
+                  (sample, 4, ["3:99"], []), (sample, 4, ["9:1"], [])]
+        for name in sorted(os.listdir(test_cards)):
+            if name.upper().endswith(".DRF"):
+                cases.append((os.path.join(test_cards, name), 4, [], []))
+        cases.append((os.path.join(test_cards, "CPL0102.DRF"), 4, ["1:1A"], []))
+        real = os.path.join(source_dir, "..", "shared", "drf")
+        if os.path.isdir(real):
+            for name in sorted(os.listdir(real)):
+                if name.upper().endswith(".DRF"):
+                    cases.append((os.path.join(real, name), 4, [], []))
+                    cases.append((os.path.join(real, name), 1, [], []))
+        for card, npp, scratches, deletions in cases:
+            label = (f"{os.path.basename(card)} -n {npp}" +
+                     "".join(f" -s {s}" for s in scratches) + "".join(f" -x {x}" for x in deletions))
+            ours = in_page(browser, card, npp, scratches, deletions)
+            theirs = native(pacecard, source_dir, card, work, npp, scratches, deletions)
+            tally.compare(label, ours, theirs)
+            timings.append((label, ours[3], theirs[3], len(ours[2])))
+
+        # The page's controls on the sample card: a horse tapped, a line tapped, reset.
+        card_bytes = base64.b64encode(open(sample, "rb").read()).decode()
+        browser.evaluate(f"""handicap.ready.then(() => handicap.open([{{name: 'SMP1231.DRF',
+            bytes: Uint8Array.from(atob({json.dumps(card_bytes)}), (c) => c.charCodeAt(0))}}]))""")
+        browser.evaluate("handicap.show('SMP1231/SMPR3.html')")
+        time.sleep(0.5)
+        for width in (1280, 390):
+            screenshot(browser, width, os.path.join(artifacts, f"web-race3-{width}-before.png"))
+        browser.call("Emulation.setDeviceMetricsOverride", width=1280, height=900,
+                     deviceScaleFactor=1, mobile=False)
+        post = tap(browser, "table.averages tbody tr", 0)
+        horses = page_files(browser)[2]["SMP1231/horses.csv"].decode().splitlines()
+        program = next(line.split(",")[3] for line in horses
+                       if line.split(",")[1:3] == ["3", post]) or post
+        scratched = f"3:{program.upper()}"
+        tally.compare(f"tapped horse (-s {scratched})", page_files(browser),
+                      native(pacecard, source_dir, sample, work, 4, [scratched], []))
+        for width in (1280, 390):
+            screenshot(browser, width, os.path.join(artifacts, f"web-race3-{width}-scratched.png"))
+        browser.call("Emulation.setDeviceMetricsOverride", width=1280, height=900,
+                     deviceScaleFactor=1, mobile=False)
+        lines = [line.split(",") for line in
+                 page_files(browser)[2]["SMP1231/lines.csv"].decode().splitlines()[1:]]
+        first = next(line for line in lines if line[1] == "3")
+        tap(browser, "table.lines tbody tr", 0)
+        name = first[3].upper() or first[2]
+        deleted = f"3:{name}:{first[5]}"
+        tally.compare(f"tapped line (-s {scratched} -x {deleted})", page_files(browser),
+                      native(pacecard, source_dir, sample, work, 4, [scratched], [deleted]))
+        # The page opened again shows the card as it stood.
+        browser.call("Page.reload")
+        wait_for_page(browser)
+        tally.compare(f"reloaded (-s {scratched} -x {deleted})", page_files(browser),
+                      native(pacecard, source_dir, sample, work, 4, [scratched], [deleted]))
+        browser.evaluate("handicap.reset()")
+        tally.compare("reset", page_files(browser),
+                      native(pacecard, source_dir, sample, work, 4, [], []))
+        browser.evaluate("handicap.forget()")
+        browser.call("Page.reload")
+        wait_for_page(browser)
+        forgotten = browser.evaluate("handicap.ready.then(() => handicap.state().cards.length)")
+        if forgotten != 0:
+            tally.faults.append(f"forgotten: {forgotten} cards came back after a reload")
+        web_folder_offline(browser, os.path.join(os.path.dirname(page), "handicap-web"), sample,
+                           tally, native(pacecard, source_dir, sample, work, 4, [], []))
+    finally:
+        browser.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+    for label, ours, theirs, files in timings:
+        print(f"  {label}: {files} files, page {ours * 1000:.0f} ms, pacecard {theirs * 1000:.0f} ms")
+    print(f"{tally.runs} runs compared, {tally.files} files ({tally.bytes} bytes) byte for byte, "
+          f"{len(tally.faults)} differences")
+    for fault in tally.faults:
+        print("  " + fault)
+    sys.exit(1 if tally.faults else 0)
+
+
+if __name__ == "__main__":
+    main()
