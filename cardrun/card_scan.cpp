@@ -15,6 +15,7 @@
 #include "readcdf/card_format.h"
 #include "readcdf/drf_format.h"
 #include "readcdf/drf_scanner.h"
+#include "readcdf/vendor_form.h"
 
 namespace cardrun {
 namespace {
@@ -67,14 +68,21 @@ struct Part {
   uint64_t stopped_at = 0;
 };
 
-// `bytes`: about how many bytes of the file the part takes.
+// `bytes`: about how many bytes of the file the part takes. `whole`: the part is the whole file,
+// read in the vendor's form (vendor_form.h), each block of it also handed to `fields`.
 platform::Status ScanPart(const std::string& path, int npp, uint64_t stop_from, uint64_t bytes,
-                          readcdf::DrfFieldReader* fields, Part& part) {
+                          readcdf::DrfFieldReader* fields, Part& part, bool whole = false) {
   platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
       platform::RawFileReader::Open(path);
   if (!drf.ok()) return std::move(drf).failure();
   if (part.from > 0 && !(*drf)->SeekTo(part.from)) return platform::Failure::CannotRead(path);
-  DrfSource source(**drf, part.from, fields);
+  DrfSource source(**drf, part.from, whole ? nullptr : fields);
+  readcdf::VendorFormSource vendor_form(source);
+  readcdf::WatchedSource watched(vendor_form, [fields](std::string_view block) {
+    if (fields != nullptr) fields->Feed(block);
+  });
+  readcdf::ByteSource& drf_bytes = whole ? static_cast<readcdf::ByteSource&>(watched) : source;
+  const auto position = [&] { return whole ? watched.position() : source.position(); };
   // Room for as many horses as the part's bytes can begin (a record holds at least its fields'
   // separators), so that the stream is not moved as it grows; a hint, up to a bound.
   const uint64_t most_horses = bytes / readcdf::drf::kFieldCount + 1;
@@ -82,8 +90,8 @@ platform::Status ScanPart(const std::string& path, int npp, uint64_t stop_from, 
       most_horses * static_cast<uint64_t>(readcdf::HorseBlockLength(npp)), kMostReserved)));
   part.scanned = true;
   part.horses.push_back({part.from, 0});
-  part.stopped = readcdf::ScanDrfFrom(source, part.stream, npp, [&] {
-    const uint64_t at = source.position();
+  part.stopped = readcdf::ScanDrfFrom(drf_bytes, part.stream, npp, [&] {
+    const uint64_t at = position();
     if (at >= stop_from) {
       part.stopped_at = at;
       return false;
@@ -91,6 +99,10 @@ platform::Status ScanPart(const std::string& path, int npp, uint64_t stop_from, 
     part.horses.push_back({at, part.stream.bytes().size()});
     return true;
   });
+  if (whole) {
+    // The fields of the rest of the file, past where the scan ended.
+    for (std::string_view block; !(block = watched.Available()).empty();) watched.Take(block.size());
+  }
   return {};
 }
 
@@ -121,6 +133,21 @@ void Append(Part& part, ScannedCard& card) {
   }
 }
 
+// The whole file in one pass, in the vendor's form, its fields read from the same blocks.
+platform::Result<ScannedCard> ScanWhole(const std::string& path, int npp, uint64_t size) {
+  ScannedCard card;
+  readcdf::DrfFieldReader fields;
+  Part whole;
+  if (platform::Status scanned = ScanPart(path, npp, kNoEnd, size, &fields, whole, true);
+      !scanned.ok()) {
+    return std::move(scanned).failure();
+  }
+  Append(whole, card);
+  fields.Finish();
+  card.records = fields.TakeRecords();
+  return card;
+}
+
 }  // namespace
 
 platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers& workers,
@@ -135,21 +162,14 @@ platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers
                                static_cast<size_t>(workers.threads()));
   }
   if (!regular || error || (parts == 1 && workers.threads() == 1)) {
-    Part whole;
-    if (platform::Status scanned = ScanPart(path, npp, kNoEnd, size, &fields, whole);
-        !scanned.ok()) {
-      return std::move(scanned).failure();
-    }
-    Append(whole, card);
-    fields.Finish();
-    card.records = fields.TakeRecords();
-    return card;
+    return ScanWhole(path, npp, size);
   }
 
   // The parts, and beside them the fields, from a reading of the file of their own. The fields
   // are the longest piece: they come first, so that the calling thread starts them at once.
   std::vector<Part> scanned(parts);
   std::vector<platform::Status> status(parts + 1);
+  bool in_vendor_form = true;
   workers.ForEach(parts + 1, [&](size_t piece) {
     const size_t i = piece == 0 ? parts : piece - 1;
     if (i == parts) {
@@ -159,10 +179,14 @@ platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers
         status[i] = std::move(drf).failure();
         return;
       }
-      auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
-      for (size_t got; (got = (*drf)->Read(block.get(), kBlockSize)) > 0;) {
-        fields.Feed(std::string_view(block.get(), got));
+      // In the vendor's form: a file it changes is scanned again whole, below.
+      DrfSource bytes(**drf, 0, nullptr);
+      readcdf::VendorFormSource vendor_form(bytes);
+      for (std::string_view block; !(block = vendor_form.Available()).empty();) {
+        fields.Feed(block);
+        vendor_form.Take(block.size());
       }
+      in_vendor_form = !vendor_form.changed();
       return;
     }
     Part& part = scanned[i];
@@ -178,6 +202,8 @@ platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers
   for (platform::Status& part : status) {
     if (!part.ok()) return std::move(part).failure();
   }
+  // A file whose bytes are not the vendor's own (a re-saved card) has offsets of its own.
+  if (!in_vendor_form) return ScanWhole(path, npp, size);
   fields.Finish();
   card.records = fields.TakeRecords();
 

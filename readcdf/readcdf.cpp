@@ -1,6 +1,7 @@
 // READCDF, the module entry (see readcdf.h): the banner, the scan of the DRF file into "PGFILE"
-// with a progress line per horse, then the card file written from "PGFILE". The vendor's fields
-// are read from the same blocks as the scan reads, and where the scan stood at each progress line
+// with a progress line per horse, then the card file written from "PGFILE". The file is read in
+// the vendor's form (a re-saved card's records written back as the vendor writes them,
+// vendor_form.h); the vendor's fields are read from the same blocks as the scan reads, and where the scan stood at each progress line
 // is kept, for the card's problems.
 #include "readcdf/readcdf.h"
 
@@ -16,6 +17,7 @@
 #include "readcdf/card_writer.h"
 #include "readcdf/drf_fields.h"
 #include "readcdf/drf_scanner.h"
+#include "readcdf/vendor_form.h"
 
 namespace readcdf {
 namespace {
@@ -39,7 +41,8 @@ platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
                                 {.block_size = platform::ReadMode::kLargeBlock});
     platform::RawFileWriter stream(platform::kCardStreamFile);
     RawFileSource drf_bytes(drf);
-    WatchedSource watched(drf_bytes, [&fields](std::string_view block) { fields.Feed(block); });
+    VendorFormSource vendor_form(drf_bytes);
+    WatchedSource watched(vendor_form, [&fields](std::string_view block) { fields.Feed(block); });
     RawFileOutput stream_bytes(stream);
     CountedOutput counted(stream_bytes);
     ScanDrf(watched, counted, settings.npp, [&](int horse) {
