@@ -101,7 +101,8 @@ platform::Status ScanPart(const std::string& path, int npp, uint64_t stop_from, 
   });
   if (whole) {
     // The fields of the rest of the file, past where the scan ended.
-    for (std::string_view block; !(block = watched.Available()).empty();) watched.Take(block.size());
+    for (std::string_view block; !(block = watched.Available()).empty();)
+      watched.Take(block.size());
   }
   return {};
 }

@@ -1,8 +1,8 @@
 // READCDF, the module entry (see readcdf.h): the banner, the scan of the DRF file into "PGFILE"
 // with a progress line per horse, then the card file written from "PGFILE". The file is read in
 // the vendor's form (a re-saved card's records written back as the vendor writes them,
-// vendor_form.h); the vendor's fields are read from the same blocks as the scan reads, and where the scan stood at each progress line
-// is kept, for the card's problems.
+// vendor_form.h); the vendor's fields are read from the same blocks as the scan reads, and where
+// the scan stood at each progress line is kept, for the card's problems.
 #include "readcdf/readcdf.h"
 
 #include <cstdint>

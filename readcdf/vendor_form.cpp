@@ -33,6 +33,7 @@ constexpr Run kForms[] = {
     {drf::kPostPosition, 1, Number(0, 2)},
     {drf::kDistance, 1, Number(0)},
     {drf::kSurface, 1, Text()},
+    {drf::kUnusedAfterSurface, 1, Text()},
     {drf::kRaceType, 1, Text()},
     {drf::kAgeSex, 1, Text()},
     {drf::kClassification, 1, Text()},
@@ -54,7 +55,7 @@ constexpr Run kForms[] = {
     {drf::kPastDistance, drf::kLinesPerRun, Number(0)},
     {drf::kPastSurface, drf::kLinesPerRun, Text()},
     {drf::kTripComment, drf::kLinesPerRun, Text()},
-    {drf::kFinisherNames, drf::kFinisherRuns * drf::kLinesPerRun, Text()},
+    {drf::kFinisherNames, drf::kFinisherRuns* drf::kLinesPerRun, Text()},
     {drf::kPastClassification, drf::kLinesPerRun, Text()},
     {drf::kFinishPosition, drf::kLinesPerRun, Text()},
     {drf::kLengthsFirstCall, drf::kLinesPerRun, Number(2)},
@@ -219,11 +220,11 @@ void PutNumber(std::string_view value, const FieldForm& form, std::string& out) 
 void PutField(int field, std::string_view raw, std::string& out) {
   const FieldForm form =
       field <= drf::kFieldCount ? Forms().form[static_cast<size_t>(field)] : FieldForm();
+  const std::string value = Unquoted(raw);
   if (form.kind == Kind::kAsWritten) {
-    out += raw;
+    if (!value.empty()) out += raw;  // an empty field is nothing between its commas
     return;
   }
-  const std::string value = Unquoted(raw);
   switch (form.kind) {
     case Kind::kText:
       if (!value.empty()) PutQuoted(value, out);
@@ -272,7 +273,8 @@ RecordFormKind InVendorForm(std::string_view record, std::string& vendor) {
     }
   }
   if (own) {
-    // A record of 1434 fields in the vendor's quoting was cut, not re-saved.
+    // A record of 1434 fields in the vendor's quoting was cut, not saved again: a saving that
+    // drops the empty last field changes the quoting or the padding too.
     return count == static_cast<size_t>(drf::kFieldCount) ? RecordFormKind::kVendorOwn
                                                           : RecordFormKind::kDamaged;
   }
@@ -369,11 +371,10 @@ bool VendorFormSource::Refill() {
     std::string_view block = file_.Available();
     if (block.empty()) return false;
     const void* line_feed = std::memchr(block.data(), '\n', block.size());
-    const size_t size = line_feed == nullptr
-                            ? block.size()
-                            : static_cast<size_t>(static_cast<const char*>(line_feed) -
-                                                  block.data()) +
-                                  1;
+    const size_t size =
+        line_feed == nullptr
+            ? block.size()
+            : static_cast<size_t>(static_cast<const char*>(line_feed) - block.data()) + 1;
     passing_long_line_ = line_feed == nullptr;
     next_ = block.data();
     end_ = block.data() + size;

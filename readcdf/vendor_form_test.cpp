@@ -186,19 +186,19 @@ TEST(VendorForm, WritesEachKindOfFieldAsTheVendorDoes) {
     const char* vendors;
   };
   const Case cases[] = {
-      {drf::kRaceNumber, "12", "12"},             // two digits need no blank
-      {drf::kPostPosition, "\"3\"", " 3"},        // a quoted number is a number
-      {drf::kMorningLine, "30", " 30.00"},        // six bytes, two decimals
-      {drf::kMorningLine, "100.5", "100.50"},     // wider than six stays whole
-      {drf::kFinalTime, "70.1", "70.10"},         // never read as 0.70 s
-      {drf::kFinalTime, "070.10", "70.10"},       // zeros before it dropped
-      {drf::kFinalTime, "21.375", "21.375"},      // finer than the vendor's: as written
-      {drf::kPastDistance, "-1100.0", "-1100"},   // no decimals
-      {drf::kLengthsFinish, ".5", "0.50"},        // a point first
-      {drf::kLengthsFinish, "", ""},              // empty stays empty
-      {drf::kPastCondition, "\"\"", ""},          // an empty text is an empty field
-      {drf::kPastCondition, "FT", "\"FT\""},      // a text quoted
-      {drf::kPostTime, "920", "\"0920\""},        // a digit text at its width
+      {drf::kRaceNumber, "12", "12"},            // two digits need no blank
+      {drf::kPostPosition, "\"3\"", " 3"},       // a quoted number is a number
+      {drf::kMorningLine, "30", " 30.00"},       // six bytes, two decimals
+      {drf::kMorningLine, "100.5", "100.50"},    // wider than six stays whole
+      {drf::kFinalTime, "70.1", "70.10"},        // never read as 0.70 s
+      {drf::kFinalTime, "070.10", "70.10"},      // zeros before it dropped
+      {drf::kFinalTime, "21.375", "21.375"},     // finer than the vendor's: as written
+      {drf::kPastDistance, "-1100.0", "-1100"},  // no decimals
+      {drf::kLengthsFinish, ".5", "0.50"},       // a point first
+      {drf::kLengthsFinish, "", ""},             // empty stays empty
+      {drf::kPastCondition, "\"\"", ""},         // an empty text is an empty field
+      {drf::kPastCondition, "FT", "\"FT\""},     // a text quoted
+      {drf::kPostTime, "920", "\"0920\""},       // a digit text at its width
       {drf::kRaceDate, "20251228", "\"20251228\""},
       {drf::kPastRaceNumber, "\"5\"", "5"},
   };
