@@ -128,6 +128,11 @@ platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_
   const bool races_named = !settings.races.empty();
   card.horses =
       HorsesOfStream(std::move(scan->stream), npp, scanned.record_of_horse, races_named, workers);
+  // A card of which no horse could be read leaves no race to work: it fails, as a file that is
+  // not a card does, and whatever was written for it before stays as it was.
+  if (card.horses.horses.empty()) {
+    return platform::Failure::NotACard(path, "no horse could be read from its records");
+  }
   if (WantsMoreLines(settings, npp)) {
     platform::Result<ScannedCard> most =
         ScanCard(path, kMostLinesPerHorse, workers, settings.scan_parts);
