@@ -4,7 +4,9 @@
 // every horse but the first starts at a line start, so a part's horses are the whole scan's when
 // the part before stops at exactly its first horse. Where a record's tail runs past a part's
 // start, the rest of the file is scanned from where the scan stopped. A file that cannot be read
-// twice (a pipe) is scanned in one pass, its fields read from the same blocks.
+// twice (a pipe), and a file not in the vendor's own form (a card saved again by a spreadsheet or
+// an editor, read through readcdf::VendorFormSource), is scanned in one pass, its fields read
+// from the same blocks.
 #ifndef CARDRUN_CARD_SCAN_H_
 #define CARDRUN_CARD_SCAN_H_
 
