@@ -17,6 +17,7 @@
 #include "readcdf/card_reading.h"
 #include "readcdf/drf_format.h"
 #include "readcdf/drf_scanner.h"
+#include "readcdf/vendor_form.h"
 
 namespace cardrun {
 namespace {
@@ -34,13 +35,12 @@ constexpr uint64_t kMostReserved = 16 * 1024 * 1024;
 // stands.
 using BlockTaken = std::function<void(std::string_view block, uint64_t taken)>;
 
-// The DRF file's bytes for the scanner from `offset` on, each block also shown to `taken` when
-// there is one, once the scanner is done with it. Knows where the scanner stands in the file.
+// The DRF file's bytes for the scanner from `offset` on. Knows where the scanner stands in the
+// file.
 class DrfSource : public readcdf::ByteSource {
  public:
-  DrfSource(platform::RawFileReader& file, uint64_t offset, const BlockTaken* taken)
+  DrfSource(platform::RawFileReader& file, uint64_t offset)
       : file_(file),
-        taken_(taken),
         block_(std::make_unique_for_overwrite<char[]>(kBlockSize)),
         block_offset_(offset) {}
 
@@ -49,9 +49,6 @@ class DrfSource : public readcdf::ByteSource {
  private:
   bool Refill() override {
     block_offset_ += block_size_;
-    if (taken_ != nullptr && block_size_ > 0) {
-      (*taken_)(std::string_view(block_.get(), block_size_), block_offset_);
-    }
     block_size_ = file_.Read(block_.get(), kBlockSize);
     next_ = block_.get();
     end_ = block_.get() + block_size_;
@@ -59,7 +56,6 @@ class DrfSource : public readcdf::ByteSource {
   }
 
   platform::RawFileReader& file_;
-  const BlockTaken* taken_;
   std::unique_ptr<char[]> block_;
   uint64_t block_offset_;  // of the block in the file
   size_t block_size_ = 0;
@@ -77,7 +73,10 @@ struct Part {
 };
 
 // `bytes`: about how many bytes of the file the part takes.
-// `taken`, when given, is shown the part's blocks (DrfSource) and `began` each horse as it begins.
+// `taken`, when given, is shown the part's blocks and `began` each horse as it begins: the part is
+// then the whole file, read in the vendor's form (vendor_form.h), its positions those of the bytes
+// in that form. Without them the part's bytes are the file's own, as its records are when they are
+// the vendor's (ReadRecords tells).
 using HorseBegins = std::function<void(uint64_t file_position, size_t stream_size)>;
 platform::Status ScanPart(const std::string& path, uint64_t most_bytes, int npp, uint64_t stop_from,
                           uint64_t bytes, const BlockTaken* taken, const HorseBegins* began,
@@ -86,7 +85,19 @@ platform::Status ScanPart(const std::string& path, uint64_t most_bytes, int npp,
       platform::RawFileReader::Open(path, platform::CardReadMode(4096, most_bytes));
   if (!drf.ok()) return std::move(drf).failure();
   if (part.from > 0 && !(*drf)->SeekTo(part.from)) return platform::Failure::CannotRead(path);
-  DrfSource source(**drf, part.from, taken);
+  DrfSource source(**drf, part.from);
+  readcdf::VendorFormSource vendor_form(source);
+  uint64_t taken_bytes = 0;
+  readcdf::WatchedSource watched(
+      vendor_form,
+      [&](std::string_view block) {
+        taken_bytes += block.size();
+        (*taken)(block, taken_bytes);
+      },
+      true);
+  readcdf::ByteSource& bytes_read =
+      taken != nullptr ? static_cast<readcdf::ByteSource&>(watched) : source;
+  const auto position = [&] { return taken != nullptr ? watched.position() : source.position(); };
   // Room for as many horses as the part's bytes can begin (a record holds at least its fields'
   // separators), so that the stream is not moved as it grows; a hint, up to a bound.
   const uint64_t most_horses = bytes / readcdf::drf::kFieldCount + 1;
@@ -95,8 +106,8 @@ platform::Status ScanPart(const std::string& path, uint64_t most_bytes, int npp,
   part.scanned = true;
   part.horses.push_back({part.from, 0});
   if (began != nullptr) (*began)(part.from, 0);
-  part.stopped = readcdf::ScanDrfFrom(source, part.stream, npp, [&] {
-    const uint64_t at = source.position();
+  part.stopped = readcdf::ScanDrfFrom(bytes_read, part.stream, npp, [&] {
+    const uint64_t at = position();
     if (at >= stop_from) {
       part.stopped_at = at;
       return false;
@@ -107,7 +118,7 @@ platform::Status ScanPart(const std::string& path, uint64_t most_bytes, int npp,
   });
   if (!(*drf)->status().ok()) return (*drf)->status();
   if (began != nullptr) part.horses.clear();  // told as they began
-  end_position = source.position();
+  end_position = position();
   return {};
 }
 
@@ -154,7 +165,7 @@ platform::Result<ScannedCard> ScanParts(const std::string& path, int npp, Worker
     parts = std::clamp<size_t>(static_cast<size_t>(size / kLeastPart), 1,
                                static_cast<size_t>(workers.threads()));
   }
-  if (!regular || error || (parts == 1 && workers.threads() == 1)) {
+  if (!regular || error || parts == kOnePass || (parts == 1 && workers.threads() == 1)) {
     // One pass: the fields of each block read once the scan is done with it, the records matched
     // to the horses as they begin.
     Part whole;
@@ -224,10 +235,9 @@ platform::Result<ScannedCard> ScanParts(const std::string& path, int npp, Worker
   return card;
 }
 
-platform::Result<readcdf::CardReading::Outcome> ReadRecords(const std::string& path, int npp,
-                                                            const std::vector<HorseStart>& horses,
-                                                            size_t stream_size,
-                                                            uint64_t most_bytes) {
+platform::Result<std::optional<readcdf::CardReading::Outcome>> ReadRecords(
+    const std::string& path, int npp, const std::vector<HorseStart>& horses, size_t stream_size,
+    uint64_t most_bytes) {
   readcdf::CardReading reading(npp);
   readcdf::DrfFieldReader fields;
   fields.SendRecordsTo(
@@ -239,25 +249,35 @@ platform::Result<readcdf::CardReading::Outcome> ReadRecords(const std::string& p
   platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
       platform::RawFileReader::Open(path, platform::CardReadMode(4096, most_bytes));
   if (!drf.ok()) return std::move(drf).failure();
-  auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
+  // In the vendor's form: the parts' scan read the file's own bytes, so a record the form changes
+  // (or a line end, a byte order mark) ends the reading, for the file to be scanned again.
+  DrfSource bytes(**drf, 0);
+  readcdf::VendorFormSource vendor_form(bytes);
   uint64_t read_bytes = 0;
-  for (size_t got; (got = (*drf)->Read(block.get(), kBlockSize)) > 0; read_bytes += got) {
-    fields.Feed(std::string_view(block.get(), got));
+  for (std::string_view block; !(block = vendor_form.Available()).empty();) {
+    if (vendor_form.changed()) return std::optional<readcdf::CardReading::Outcome>();
+    fields.Feed(block);
+    vendor_form.Take(block.size());
+    read_bytes += block.size();
   }
   if (!(*drf)->status().ok()) return (*drf)->status().failure();
+  if (vendor_form.changed()) return std::optional<readcdf::CardReading::Outcome>();
   fields.Finish();
   reading.matcher().Finish(read_bytes, stream_size);
-  return reading.Finish(path);
+  platform::Result<readcdf::CardReading::Outcome> read = reading.Finish(path);
+  if (!read.ok()) return std::move(read).failure();
+  return std::optional<readcdf::CardReading::Outcome>(std::move(*read));
 }
 
 platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers& workers,
                                        size_t parts, uint64_t most_bytes) {
   platform::Result<ScannedCard> card = ScanParts(path, npp, workers, parts, most_bytes);
   if (!card.ok() || card->read) return card;
-  platform::Result<readcdf::CardReading::Outcome> read =
+  platform::Result<std::optional<readcdf::CardReading::Outcome>> read =
       ReadRecords(path, npp, card->horses, card->stream.size(), most_bytes);
   if (!read.ok()) return std::move(read).failure();
-  card->read = std::move(*read);
+  if (!*read) return ScanParts(path, npp, workers, kOnePass, most_bytes);
+  card->read = std::move(**read);
   card->horses.clear();
   return card;
 }

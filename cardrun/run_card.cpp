@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -154,24 +155,38 @@ platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_
   card.drf_file_name = drf_file_name;
   const bool races_named = !settings.races.empty();
   // The records are read while the stream is cut into the card file's records and read as
-  // horses: neither needs the other.
-  std::optional<platform::Result<readcdf::CardReading::Outcome>> read;
-  if (scan->read) read = std::move(*scan->read);
+  // horses: neither needs the other. A file not in the vendor's own form is scanned again in one
+  // pass, its records read beside, and its horses read from that stream. A pipe's records are
+  // read in its one pass.
+  platform::Result<std::optional<readcdf::CardReading::Outcome>> read = std::move(scan->read);
+  const bool records_read = read->has_value();
   const size_t stream_size = scan->stream.size();
   workers.ForEach(2, [&](size_t piece) {
     if (piece == 0) {
-      if (!read) {
+      if (!records_read) {
         read = ReadRecords(path, npp, scan->horses, stream_size, settings.most_card_bytes);
       }
     } else {
       card.horses = HorsesOfStream(std::move(scan->stream), npp, {}, races_named, workers);
     }
   });
-  if (!read->ok()) return std::move(*read).failure();
-  card.problems = std::move((*read)->problems);
-  card.problems_not_kept = (*read)->problems_not_kept;
-  card.records = std::move((*read)->records);
-  card.horses.record_of_horse = std::move((*read)->record_of_horse);
+  if (!read.ok()) return std::move(read).failure();
+  if (!read->has_value()) {
+    scan = ScanParts(path, npp, workers, kOnePass, settings.most_card_bytes);
+    if (!scan.ok()) return std::move(scan).failure();
+    card.horses = HorsesOfStream(std::move(scan->stream), npp, {}, races_named, workers);
+    *read = std::move(scan->read);
+  }
+  readcdf::CardReading::Outcome& outcome = **read;
+  card.problems = std::move(outcome.problems);
+  card.problems_not_kept = outcome.problems_not_kept;
+  card.records = std::move(outcome.records);
+  card.horses.record_of_horse = std::move(outcome.record_of_horse);
+  // A card of which no horse could be read leaves no race to work: it fails, as a file that is
+  // not a card does, and whatever was written for it before stays as it was.
+  if (card.horses.horses.empty()) {
+    return platform::Failure::NotACard(path, "no horse could be read from its records");
+  }
   if (WantsMoreLines(settings, npp)) {
     platform::Result<ScannedCard> most =
         ScanCard(path, kMostLinesPerHorse, workers, settings.scan_parts, settings.most_card_bytes);

@@ -12,6 +12,7 @@
 #include "cardrun/workers.h"
 #include "pace/pace_data.h"
 #include "platform/scratch_directory.h"
+#include "readcdf/drf_fields.h"
 
 namespace cardrun {
 namespace {
@@ -25,6 +26,58 @@ std::vector<std::string> Cards(const std::string& cut_card) {
     }
   }
   return cards;
+}
+
+// Every record holds a horse that is read or named as lost: on the sample, the real cards and
+// every card of the tests, damaged ones among them, and on each of them with the padding of
+// every race and post trimmed, as a spreadsheet saves it.
+TEST(RunCard, NoHorseIsLostWithoutBeingNamed) {
+  platform::ScratchDirectory scratch;
+  std::vector<std::string> cards = Cards(HANDICAP_SAMPLE_CARD);
+  for (const auto& entry : std::filesystem::directory_iterator(HANDICAP_TEST_CARDS_DIR)) {
+    cards.push_back(entry.path().string());
+  }
+  const auto trimmed = [](const std::string& bytes) {
+    std::string out;
+    bool inside = false;
+    int field = 1;
+    for (char c : bytes) {
+      if (c == '"') inside = !inside;
+      if (c == ' ' && !inside && (field == 3 || field == 4)) continue;
+      if (c == ',' && !inside) ++field;
+      if (c == '\n') field = 1;
+      out += c;
+    }
+    return out;
+  };
+  Workers workers(2);
+  int checked = 0;
+  for (const std::string& card : cards) {
+    const std::string bytes = platform::ScratchDirectory::Read(card);
+    const std::string resaved = "TRIMMED.DRF";
+    platform::ScratchDirectory::Write(resaved, trimmed(bytes));
+    for (const std::string& path : {card, resaved}) {
+      CardSettings settings;
+      platform::Result<Card> read = ReadCard(path, path, settings, workers);
+      if (!read.ok()) continue;  // not a card: it fails, naming why
+      // The file's records, counted as they pass: the card keeps only its horses'.
+      size_t records = 0;
+      readcdf::DrfFieldReader fields;
+      fields.SendRecordsTo([&records](readcdf::VendorRecord&& record) {
+        const bool empty_line = record.field_count == 1 && record.end - record.start <= 1;
+        if (!empty_line) ++records;
+      });
+      fields.Feed(platform::ScratchDirectory::Read(path));
+      fields.Finish();
+      size_t lost = 0;
+      for (const readcdf::CardProblem& problem : read->problems) {
+        if (problem.message.find(" lost") != std::string::npos) ++lost;
+      }
+      EXPECT_EQ(read->horses.horses.size(), records - lost) << card << " as " << path;
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 20);
 }
 
 TEST(RunCard, OrdersAtOtherLinesAreThoseOfARunAtEach) {
