@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/e2e_fixtures.h"
 #include "tests/expected_messages.h"
@@ -34,12 +35,25 @@ std::string CardsOfTheBound() {
 TEST(CardInputs, PacecardRefusesACardTooLargeOrADeviceAndGoesOn) {
   const std::string dir = CardsOfTheBound();
   const ProgramRun run =
-      RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "out", "BIG.DRF", kDevice, "SMP1231.DRF"});
+      RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "out", "BIG.DRF", "SMP1231.DRF"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errors, "pacecard: BIG.DRF: " + kLarger + "\npacecard: " + std::string(kDevice) +
-                            ": " + kDeviceRefused + "\n");
+  EXPECT_EQ(run.errors, "pacecard: BIG.DRF: " + kLarger + "\n");
   EXPECT_TRUE(std::filesystem::is_directory(dir + "/out/SMP1231"));
   EXPECT_FALSE(std::filesystem::exists(dir + "/out/BIG"));
+  // A device: on Windows its name is one no card's folder can have, refused before any work.
+  const ProgramRun device =
+      RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "dev", kDevice, "SMP1231.DRF"});
+  if (kWindowsNamesRefused) {
+    EXPECT_EQ(device.status, 2);
+    EXPECT_EQ(device.errors, "pacecard: " +
+                                 expected::CardFolderCannotBeNamed(kDevice, kDevice,
+                                                                   expected::DeviceName(kDevice)) +
+                                 "\nRun 'pacecard --help' for the options.\n");
+  } else {
+    EXPECT_EQ(device.status, 1);
+    EXPECT_EQ(device.errors, "pacecard: " + std::string(kDevice) + ": " + kDeviceRefused + "\n");
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/dev/SMP1231"));
+  }
   // A card of the bound is read: 512 MiB of no record with a race number and a post.
   const ProgramRun exact = RunProgram(PACECARD_EXE, dir, "", {}, {"-q", "-o", "out", "EXACT.DRF"});
   EXPECT_EQ(exact.errors, "pacecard: EXACT.DRF: " + expected::kNotADrfFile + "\n");
@@ -50,13 +64,16 @@ TEST(CardInputs, TheDialogueSaysWhyACardCannotBeReadAndEndsItsRun) {
   struct Case {
     std::string name, error, screen_end;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"BIG.DRF", "handicap: BIG.DRF: " + kLarger + "\n", " Cannot Read File BIG.DRF"},
-      {kDevice, "handicap: " + std::string(kDevice) + ": " + kDeviceRefused + "\n",
-       expected::CannotOpenFile(kDevice)},
       // A file that is not there ends the run as ever, with nothing said on standard error.
       {"NONE.DRF", "", expected::CannotOpenFile("NONE.DRF")},
   };
+  // (On Windows a device's name is refused as it is typed: see card_names_e2e_test.cpp.)
+  if (!kWindowsNamesRefused) {
+    cases.push_back({kDevice, "handicap: " + std::string(kDevice) + ": " + kDeviceRefused + "\n",
+                     expected::CannotOpenFile(kDevice)});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ProgramRun run = RunProgram(HANDICAP_EXE, dir, c.name + "\n4\nR\n\nN\n\n\n");
