@@ -23,16 +23,18 @@ constexpr char kUsageAbove[] =
     "its answers there, one per line; they may be piped in.\n"
     "\n";
 
-// The usage, the files named as the dialogue names them.
+// The usage, the files named as the dialogue names them (the data file falls back to the
+// installed one: platform/program.h).
 std::string Usage() {
   using namespace platform;  // the file names
   const std::string race_file = std::string("XXX") + kRaceFileLetter + "1";
-  return kUsageAbove + std::string("Files: the DRF file, ") + kStandardDataFile +
-         ", the card file (NAME" + kCardFileSuffix + "), the race files (" + race_file +
-         kRaceFileSuffix + ", ...),\nthe reports (" + race_file + kReportFileSuffix +
-         ", ...) and the scratch files " + kCardStreamFile + ", " + kScratchReportFile + ", " +
-         kSourceNameFile + " and " + kBaseNameFile +
-         ", all\nin the current directory; every run replaces them.\n\n" + kDialoguePrinterHelp +
+  return kUsageAbove + std::string("Files: the DRF file, the card file (NAME") + kCardFileSuffix +
+         "), the race files (" + race_file + kRaceFileSuffix + ", ...), the reports\n(" +
+         race_file + kReportFileSuffix + ", ...) and the scratch files " + kCardStreamFile + ", " +
+         kScratchReportFile + ", " + kSourceNameFile + " and " + kBaseNameFile +
+         ", all in the current\ndirectory; every run replaces them. The data file " +
+         kStandardDataFile + " is the current directory's;\nwhere it has none, the one " +
+         "installed with the programs, which is only read.\n\n" + kDialoguePrinterHelp +
          kDefaultPrinter + ".\n";
 }
 

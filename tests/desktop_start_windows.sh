@@ -16,8 +16,11 @@ command -v Xvfb >/dev/null || fail "Xvfb is not installed: the desktop case cann
 rm -rf "$work/files" && mkdir -p "$work/files/bin" "$work/files/Courses Élodie" "$work/files/cwd" "$artifacts"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1; wineserver -w
-Xvfb :$((90 + $$ % 100)) -screen 0 1024x768x24 >/dev/null 2>&1 & xvfb=$!
-export DISPLAY=:$((90 + $$ % 100)); sleep 1
+# A display of its own, the first free one (Xvfb writes its number once it is ready).
+Xvfb -displayfd 3 -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 & xvfb=$!
+for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.2; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
 bin="$work/files/bin"; cards="$work/files/Courses Élodie"; cwd="$work/files/cwd"
 cp "$pacecard" "$pace_dat" "$console_window" "$record_page" "$bin/"
 cp "$card" "$cards/SMP1231.DRF"; printf 'not a card\n' > "$cards/BAD.DRF"

@@ -1,22 +1,44 @@
 #!/usr/bin/env bash
-# The setup program under Wine, in a Wine prefix of its own: a silent install for the current
-# user (the files, the Start-menu entries, the registry keys of the .DRF file type and of the
-# uninstaller), a card opened through the file type's registered command, a silent uninstall
-# through the uninstaller's registered command (nothing left but the user's own files and keys);
-# then the same for every user of the machine (/AllUsers) into a card folder that was there.
-# Usage: tests/installer_under_wine.sh SETUP.exe REGISTERED_COMMAND.exe SOURCE_DIR VERSION
+# The setup program under Wine, in a Wine prefix of its own with a display (Xvfb): a silent
+# install for the current user (the files, the Start-menu entries, the registry keys of the .DRF
+# file type and of the uninstaller), a card opened through the file type's registered command as
+# Explorer starts it (a console of its own, the page opened by the program registered for .html
+# files: RECORD_PAGE.exe, which writes down the page it was asked for), the dialogue's Start-menu
+# entry on the installed data file, a silent uninstall through the uninstaller's registered
+# command (nothing left but the user's own files and keys); then the same for every user of the
+# machine (/AllUsers) into a card folder that was there. What the opened card left goes to
+# ARTIFACTS.
+# Not run: a double-click's own lookup of the type (ShellExecute on the card): Wine 8's classes
+# root reads only the machine's classes, never the current user's Software\Classes, which the
+# setup program writes (restarting wineserver, or keys written by `wine reg`, change nothing).
+# The test tries it only where the classes root shows the current user's type.
+# Usage: tests/installer_under_wine.sh SETUP.exe REGISTERED_COMMAND.exe RECORD_PAGE.exe SOURCE_DIR
+#        VERSION ARTIFACTS
 set -euo pipefail
-[ $# -eq 4 ] ||
-  { echo "usage: installer_under_wine.sh SETUP REGISTERED_COMMAND SOURCE_DIR VERSION" >&2; exit 2; }
-setup=$1 registered=$2 source=$3 version=$4
+[ $# -eq 6 ] || {
+  echo "usage: installer_under_wine.sh SETUP REGISTERED_COMMAND RECORD_PAGE SOURCE_DIR VERSION" \
+    "ARTIFACTS" >&2
+  exit 2
+}
+setup=$1 registered=$2 record_page=$3 source=$4 version=$5 artifacts=$6
 card=$source/sample/SMP1231.DRF answers=$source/sample/demo.answers
+command -v Xvfb >/dev/null || { echo "FAIL: Xvfb is not installed: a console of its own cannot be made" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/handicap-installer-XXXXXX")
 export WINEPREFIX=$work/prefix WINEDEBUG=-all LC_ALL=C.UTF-8
+xvfb=
 cleanup() {
   wineserver -k 2>/dev/null || true
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A display of its own, the first free one (Xvfb writes its number once it is ready).
+Xvfb -displayfd 3 -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.2; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+display=$(head -n 1 "$work/display")
+export DISPLAY=":$display"
 failures=0
 fail() {
   echo "FAIL: $*" >&2
@@ -79,6 +101,19 @@ sys.exit(all(sys.argv[2].encode(e) not in d for e in ("utf-16-le", "cp1252")))' 
 
 # Another program's claim on .DRF, which must survive the install and the uninstall.
 wine reg add "$classes\\.DRF\\OpenWithProgids" /v other.card /t REG_SZ /d "" /f >/dev/null 2>&1
+# The user's browser: the recorder, registered for .html in the current user's classes and, as
+# Wine 8's classes root reads only those, in the machine's.
+mkdir -p "$c/recorder"
+cp "$record_page" "$c/recorder/record_page.exe"
+record=$c/recorder/record_page.txt
+for root in HKCU HKLM; do
+  wine reg add "$root\\Software\\Classes\\.html" /ve /d HandicapTestPage /f >/dev/null 2>&1
+  wine reg add "$root\\Software\\Classes\\HandicapTestPage\\shell\\open\\command" /ve \
+    /d '"C:\recorder\record_page.exe" "%1"' /f >/dev/null 2>&1
+done
+# The consoles' settings, which a console window of Wine's writes on its first start (Windows has
+# the key from the start).
+wine reg add 'HKCU\Console' /f >/dev/null 2>&1
 wineserver -w
 before_files=$(tree .)
 before_keys=$(registry_keys)
@@ -108,28 +143,61 @@ expect_equal "the silent uninstall command" "\"$instdir\\uninstall.exe\" /Curren
 key_exists "$uninstall_machine" && fail "an install for the current user wrote the machine's list"
 
 # A card in a folder with a blank and an accent, opened by the registered command from
-# another current folder, as Explorer opens it: the command's "%1" filled in, the card worked.
+# another current folder, as Explorer opens it: the command's "%1" filled in, started in a
+# console of its own. pacecard takes it for the desktop: its folders beside the card, the card's
+# page opened in the browser, nothing in the current folder.
 folder='Courses Élodie'
 mkdir -p "$c/$folder" "$c/elsewhere"
 cp "$card" "$c/$folder/SMP1231.DRF"
-opened=$(win "$registered" open .DRF "C:\\$folder\\SMP1231.DRF" 'C:\elsewhere') ||
-  fail "the registered command ended with status $?: $opened"
+status=0
+opened=$(timeout 120 wine "$registered" open .DRF "C:\\$folder\\SMP1231.DRF" 'C:\elsewhere' \
+  2>/dev/null | tr -d '\r') || status=$?
+expect_equal "the opened card's status" 0 "$status"
 expect_equal "the command run" "run: \"$instdir\\pacecard.exe\" \"C:\\$folder\\SMP1231.DRF\"" \
-  "$(sed -n 's/^run: /run: /p' <<<"$opened")"
+  "$(grep '^run: ' <<<"$opened")"
 races=$(cut -d, -f3 "$card" | sort -u | wc -l)
-# Started with its standard streams those of the test, pacecard writes into the current folder.
-reports=$(cd "$c/elsewhere/SMP1231" 2>/dev/null && ls SMPR*.PRN | wc -l) || true
-expect_equal "the reports the opened card wrote into C:\\elsewhere\\SMP1231" "$races" "$reports"
-[ -s "$c/elsewhere/SMP1231/index.html" ] || fail "the opened card wrote no page"
+beside="$c/$folder/pacecard/SMP1231"
+reports=$(cd "$beside" 2>/dev/null && ls SMPR*.PRN | wc -l) || true
+expect_equal "the reports the opened card wrote beside itself" "$races" "$reports"
+[ -s "$beside/index.html" ] || fail "the opened card wrote no page beside itself"
+expect_equal "what the opened card left in the current folder" "" "$(ls -A "$c/elsewhere")"
+# The shell starts the browser and does not wait for it.
+for _ in $(seq 1 20); do [ -s "$record" ] && break; sleep 1; done
+expect_equal "the page the browser was asked for" "C:\\$folder\\pacecard\\SMP1231\\index.html" \
+  "$(cat "$record" 2>/dev/null)"
+mkdir -p "$artifacts"
+{
+  printf '%s\n' "$opened"
+  echo "current folder: C:\\elsewhere (left empty: [$(ls -A "$c/elsewhere")])"
+  echo "outputs beside the card:"
+  (cd "$c" && find "$folder/pacecard" | LC_ALL=C sort | sed 's|^|  C:\\|; s|/|\\|g')
+  echo "the browser (recorder) was asked for:"
+  sed 's/^/  /' "$record" 2>/dev/null
+} >"$artifacts/registered-command-open.txt"
+rm -f "$record"
+# A double-click's own lookup of the type, where Wine's classes root shows the current user's.
+if key_exists 'HKCR\.DRF'; then
+  rm -rf "$c/$folder/pacecard"
+  (cd "$c/elsewhere" && timeout 120 wine start /wait "C:\\$folder\\SMP1231.DRF" >/dev/null 2>&1) ||
+    fail "the double-click on the card ended with status $?"
+  [ -s "$beside/index.html" ] || fail "the double-click on the card wrote no page beside it"
+  rm -f "$record"
+else
+  echo "NOT RUN: a double-click's ShellExecute on the card: Wine's classes root does not read" \
+    "the current user's Software\\Classes; the registered command was run as Explorer runs it"
+fi
 
 # The dialogue's Start-menu entry, as the Start menu starts it: a console in the card folder
-# running handicap on the answers of the sample run (the card and the data file put there). The
+# running handicap on the answers of the sample run (the card put there; the data file the one
+# installed beside handicap.exe, which the dialogue names on standard error). The
 # console's command finds handicap.exe by its PATH, which the entry starts with the program
 # folder, so that pacecard and prnsetup can be typed there by name too.
 cp "$card" "$answers" "$c/cards/"
-cp "$source/pace/PACE.DAT" "$c/cards/"
-dialogue=$(win "$registered" shortcut "C:\\$(tr / '\\' <<<"$menu_user")\\handicap dialogue.lnk" <"$answers") ||
-  fail "the dialogue's entry ended with status $?"
+dialogue=$(wine "$registered" shortcut "C:\\$(tr / '\\' <<<"$menu_user")\\handicap dialogue.lnk" \
+  <"$answers" 2>"$work/dialogue-errors" | tr -d '\r') || fail "the dialogue's entry ended with status $?"
+expect_equal "the dialogue's notice of the data file" \
+  "PACE.DAT is not in the current folder: using the installed $instdir\\PACE.DAT" \
+  "$(tr -d '\r' <"$work/dialogue-errors" | grep -F PACE.DAT)"
 expect_equal "the dialogue entry's folder" 'in: C:\cards' "$(grep '^in: ' <<<"$dialogue")"
 [ -s "$c/cards/SMPR1.PRN" ] || fail "the dialogue's entry wrote no report into the card folder"
 expect_equal "the dialogue entry's command" \
@@ -143,7 +211,8 @@ wineserver -w
 wineboot -r >/dev/null 2>&1
 wineserver -w
 expect_equal "the uninstall's status" 0 "$status"
-user_files=$(printf '%s\n' ./cards "./$folder" "./$folder/SMP1231.DRF" ./elsewhere
+user_files=$(printf '%s\n' ./cards "./$folder" ./elsewhere
+  tree "$folder" | sed "s|^\./|./$folder/|"
   tree cards | sed 's|^\./|./cards/|'
   tree elsewhere | sed 's|^\./|./elsewhere/|')
 expect_same_lines "what the uninstall left beside the user's files" \

@@ -3,7 +3,8 @@
 //   registered_command open EXTENSION FILE FOLDER
 //     the current user's file type of EXTENSION (HKCU\Software\Classes\EXTENSION, its default
 //     value naming the type) and the type's shell\open\command, "%1" replaced by FILE, started
-//     in FOLDER, as a double-click on FILE in Explorer starts it;
+//     in FOLDER as a double-click on FILE in Explorer starts it: in a console of its own, none of
+//     this program's handles handed down;
 //   registered_command uninstall HKCU|HKLM
 //     the QuietUninstallString of handicap's entry in that hive's "Apps & features" list;
 //   registered_command shortcut LINK.lnk
@@ -55,13 +56,18 @@ int Fail(const std::wstring& what) {
   return kNotRun;
 }
 
-int Run(std::wstring command_line, const wchar_t* folder) {
+// How the command is started: with this program's standard streams, or as Explorer starts a
+// program, in a new console with none of this program's handles.
+enum class Start { kHere, kOwnConsole };
+
+int Run(std::wstring command_line, const wchar_t* folder, Start start = Start::kHere) {
   Say("run: ", command_line);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder,
-                      &startup, &process)) {
+  const bool own = start == Start::kOwnConsole;
+  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, own ? FALSE : TRUE,
+                      own ? CREATE_NEW_CONSOLE : 0, nullptr, folder, &startup, &process)) {
     return Fail(L"cannot start the command (error " + std::to_wstring(GetLastError()) + L")");
   }
   WaitForSingleObject(process.hProcess, INFINITE);
@@ -119,7 +125,7 @@ int main() {
     size_t at = filled.find(L"%1");
     if (at == std::wstring::npos) return Fail(L"the command has no %1");
     filled.replace(at, 2, argv[3]);
-    return Run(filled, argv[4]);
+    return Run(filled, argv[4], Start::kOwnConsole);
   }
   if (mode == L"uninstall" && argc == 3) {
     const std::wstring hive = argv[2];

@@ -6,9 +6,10 @@
 # pdftotext) that the test of pacecard's pages opens and prints them with; LibreOffice's
 # spreadsheet without its desktop (libreoffice-calc-nogui) that the test of re-saved cards saves
 # them with; the MinGW-w64 cross compiler (posix threads) and its tools, Wine that runs the
-# Windows build's tests, NSIS that makes the Windows setup program and groff that sets its
-# manuals as text, and lintian that checks the .deb (tools/package.sh). Does nothing when all
-# are there.
+# Windows build's tests and Xvfb, the display on which they start programs in consoles of their
+# own, NSIS that makes the Windows setup program and groff that sets its manuals as text, and
+# lintian and desktop-file-validate that check the .deb and its desktop entry (tools/package.sh).
+# Does nothing when all are there.
 set -euo pipefail
 missing=()
 command -v g++ >/dev/null || missing+=(g++)
@@ -24,9 +25,11 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x8
 command -v x86_64-w64-mingw32-widl >/dev/null || missing+=(mingw-w64-tools)
 command -v wine >/dev/null || missing+=(wine)
 [ -x /usr/lib/wine/wine64 ] || missing+=(wine64)
+command -v Xvfb >/dev/null || missing+=(xvfb)
 command -v makensis >/dev/null || missing+=(nsis)
 command -v groff >/dev/null || missing+=(groff-base)
 command -v lintian >/dev/null || missing+=(lintian)
+command -v desktop-file-validate >/dev/null || missing+=(desktop-file-utils)
 command -v zip >/dev/null || missing+=(zip)
 command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
 # The spooler goes in without its recommended packages: they bring systemd, udev, avahi and

@@ -8,7 +8,8 @@
 #   /usr/bin, linked to Debian's shared libraries, their man pages, /usr/share/handicap/PACE.DAT
 #   and the sample card, README and NEWS.md in /usr/share/doc/handicap, the type of DRF files
 #   for shared-mime-info and a desktop entry that opens them with pacecard; Depends from the
-#   libraries they use, by dpkg-shlibdeps), which lintian checks.
+#   libraries they use, by dpkg-shlibdeps), which lintian checks (and desktop-file-validate the
+#   desktop entry).
 # The zip's cmd.exe instructions are tried under Wine's cmd. Runs only in a git checkout (the
 # changelog's date is the last commit's) with the version in CMakeLists.txt. Installs what it
 # needs first.
@@ -113,25 +114,23 @@ cat >"$stage/usr/share/mime/packages/handicap.xml" <<MIME
   </mime-type>
 </mime-info>
 MIME
-open_option=
-if "$stage/usr/bin/pacecard" --help | grep -q -- '--open'; then
-  open_option='--open '
-else
-  echo "package.sh: pacecard has no --open: the desktop entry opens cards without the browser" >&2
-fi
 cat >"$stage/usr/share/applications/handicap-pacecard.desktop" <<DESKTOP
 [Desktop Entry]
 Type=Application
 Name=pacecard
 GenericName=Pace handicapper
 Comment=Pace reports, spreadsheets and pages of a day's card
-Exec=pacecard $open_option%F
+Exec=pacecard --open %F
 Icon=handicap
 Terminal=true
 NoDisplay=true
 MimeType=text/x-drf-card;
 Categories=Utility;
 DESKTOP
+desktop-file-validate "$stage/usr/share/applications/handicap-pacecard.desktop" || {
+  echo "package.sh: the desktop entry is not valid" >&2
+  exit 1
+}
 for size in 48 256; do
   mkdir -p "$stage/usr/share/icons/hicolor/${size}x$size/apps"
   python3 tools/windows/make_icon.py --png "$size" \

@@ -19,17 +19,21 @@ rm -rf build-fuzz/crashes build-fuzz/work build-fuzz/*.log
 mkdir -p build-fuzz/crashes build-fuzz/work
 
 # Workers per target, by how slow one execution is (a race file may name a post in the
-# thousands, and its report then has as many lines); the largest input each may grow to (a DRF
-# record is some 5,500 bytes, so the DRF targets get room for two).
+# thousands, and its report then has as many lines; the backtest runs several cards); the largest
+# input each may grow to (a DRF record is some 5,500 bytes, so the DRF targets get room for two;
+# the compact DRF files of fuzz/compact_drf.h hold many records in three times that room, the
+# backtest's cards in six times).
 declare -A workers=([fuzz_card_reader]=5 [fuzz_race_file_reader]=6 [fuzz_drf_fields]=1
-                    [fuzz_pace_data]=1 [fuzz_drf_scanner]=1)
-declare -A max_len=([fuzz_drf_scanner]=12288 [fuzz_drf_fields]=12288)
+                    [fuzz_pace_data]=1 [fuzz_drf_scanner]=1 [fuzz_card_problems]=1
+                    [fuzz_name_key]=1 [fuzz_backtest]=2)
+declare -A max_len=([fuzz_drf_scanner]=12288 [fuzz_drf_fields]=12288 [fuzz_card_problems]=16384
+                    [fuzz_backtest]=32768)
 
 shift
 targets=$(find build-fuzz -maxdepth 2 -type f -name 'fuzz_*' -perm -u+x | sort)
 if [ $# -gt 0 ]; then
   wanted=" $* "
-  targets=$(for t in $targets; do [[ $wanted == *" $(basename "$t") "* ]] && echo "$t"; done)
+  targets=$(for t in $targets; do if [[ $wanted == *" $(basename "$t") "* ]]; then echo "$t"; fi; done)
 fi
 if [ -n "${FUZZ_WORKERS:-}" ]; then
   for name in "${!workers[@]}"; do workers[$name]=$FUZZ_WORKERS; done
