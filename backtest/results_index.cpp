@@ -10,10 +10,11 @@
 #include <tuple>
 
 #include "backtest/name_key.h"
-#include "console/buffers.h"
 #include "platform/files.h"
+#include "readcdf/byte_stream.h"
 #include "readcdf/drf_fields.h"
 #include "readcdf/drf_format.h"
+#include "readcdf/vendor_form.h"
 #include "writers/text.h"
 
 namespace backtest {
@@ -53,8 +54,6 @@ bool WholeNumber(std::string_view text, Int& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
-
-constexpr size_t kBlockSize = 1 << 16;
 
 }  // namespace
 
@@ -133,9 +132,12 @@ platform::Status ResultsIndex::ReadCard(size_t card, const std::string& path) {
   platform::Result<std::unique_ptr<platform::RawFileReader>> file =
       platform::RawFileReader::Open(path, platform::CardReadMode());
   if (!file.ok()) return std::move(file).failure();
-  auto block = console::UninitializedBytes(kBlockSize);
-  for (size_t got; (got = (*file)->Read(block.get(), kBlockSize)) > 0;) {
-    reader.Feed(std::string_view(block.get(), got));
+  // In the vendor's form, as the card's own reading reads it.
+  readcdf::RawFileSource bytes(**file);
+  readcdf::VendorFormSource vendor_form(bytes);
+  for (std::string_view block; !(block = vendor_form.Available()).empty();) {
+    reader.Feed(block);
+    vendor_form.Take(block.size());
     take(reader.TakeRecords());
   }
   if (!(*file)->status().ok()) return (*file)->status();

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "platform/file_name_rules.h"
-#include "platform/file_names.h"
 #include "platform/staged_folder.h"
+#include "platform/system_files.h"
 
 namespace cardrun {
 namespace {

@@ -18,6 +18,7 @@
 #include "readcdf/card_reading.h"
 #include "readcdf/drf_format.h"
 #include "readcdf/drf_scanner.h"
+#include "readcdf/vendor_form.h"
 
 namespace cardrun {
 namespace {
@@ -31,28 +32,18 @@ constexpr uint64_t kNoEnd = std::numeric_limits<uint64_t>::max();
 // The most room made for a part's stream beforehand.
 constexpr uint64_t kMostReserved = 16 * 1024 * 1024;
 
-// Shown each block of the file once the scanner has taken all of it, and where the scanner then
-// stands.
-using BlockTaken = std::function<void(std::string_view block, uint64_t taken)>;
-
-// The DRF file's bytes for the scanner from `offset` on, each block also shown to `taken` when
-// there is one, once the scanner is done with it. Knows where the scanner stands in the file.
+// The DRF file's bytes for the scanner from `offset` on. Knows where the scanner stands in the
+// file.
 class DrfSource : public readcdf::ByteSource {
  public:
-  DrfSource(platform::RawFileReader& file, uint64_t offset, const BlockTaken* taken)
-      : file_(file),
-        taken_(taken),
-        block_(console::UninitializedBytes(kBlockSize)),
-        block_offset_(offset) {}
+  DrfSource(platform::RawFileReader& file, uint64_t offset)
+      : file_(file), block_(console::UninitializedBytes(kBlockSize)), block_offset_(offset) {}
 
   uint64_t position() const { return block_offset_ + static_cast<uint64_t>(next_ - block_.get()); }
 
  private:
   bool Refill() override {
     block_offset_ += block_size_;
-    if (taken_ != nullptr && block_size_ > 0) {
-      (*taken_)(std::string_view(block_.get(), block_size_), block_offset_);
-    }
     block_size_ = file_.Read(block_.get(), kBlockSize);
     next_ = block_.get();
     end_ = block_.get() + block_size_;
@@ -60,7 +51,6 @@ class DrfSource : public readcdf::ByteSource {
   }
 
   platform::RawFileReader& file_;
-  const BlockTaken* taken_;
   std::unique_ptr<char[]> block_;
   uint64_t block_offset_;  // of the block in the file
   size_t block_size_ = 0;
@@ -85,6 +75,14 @@ class BytesSource : public readcdf::ByteSource {
   bool handed_out_ = false;
 };
 
+// Room in `stream` for as many horses as `bytes` of the file can begin (a record holds at least
+// its fields' separators), so that the stream is not moved as it grows; a hint, up to a bound.
+void ReserveStream(readcdf::StringOutput& stream, uint64_t bytes, int npp) {
+  const uint64_t most_horses = bytes / readcdf::drf::kFieldCount + 1;
+  stream.Reserve(static_cast<size_t>(std::min<uint64_t>(
+      most_horses * static_cast<uint64_t>(readcdf::HorseBlockLength(npp)), kMostReserved)));
+}
+
 // The horses of a part: from `from`, a horse's start, until one would start at `stop_from` or
 // later (then `stopped`, at `stopped_at`) or the end of the file.
 struct Part {
@@ -96,25 +94,18 @@ struct Part {
   uint64_t stopped_at = 0;
 };
 
-// `bytes`: about how many bytes of the file the part takes.
-// `taken`, when given, is shown the part's blocks (DrfSource) and `began` each horse as it begins.
-using HorseBegins = std::function<void(uint64_t file_position, size_t stream_size)>;
+// `bytes`: about how many bytes of the file the part takes. The part's bytes are the file's own,
+// as its records are when they are the vendor's (ReadRecords tells).
 platform::Status ScanPart(const std::string& path, uint64_t most_bytes, int npp, uint64_t stop_from,
-                          uint64_t bytes, const BlockTaken* taken, const HorseBegins* began,
-                          Part& part, uint64_t& end_position) {
+                          uint64_t bytes, Part& part) {
   platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
       platform::RawFileReader::Open(path, platform::CardReadMode(4096, most_bytes));
   if (!drf.ok()) return std::move(drf).failure();
   if (part.from > 0 && !(*drf)->SeekTo(part.from)) return platform::Failure::CannotRead(path);
-  DrfSource source(**drf, part.from, taken);
-  // Room for as many horses as the part's bytes can begin (a record holds at least its fields'
-  // separators), so that the stream is not moved as it grows; a hint, up to a bound.
-  const uint64_t most_horses = bytes / readcdf::drf::kFieldCount + 1;
-  part.stream.Reserve(static_cast<size_t>(std::min<uint64_t>(
-      most_horses * static_cast<uint64_t>(readcdf::HorseBlockLength(npp)), kMostReserved)));
+  DrfSource source(**drf, part.from);
+  ReserveStream(part.stream, bytes, npp);
   part.scanned = true;
   part.horses.push_back({part.from, 0});
-  if (began != nullptr) (*began)(part.from, 0);
   part.stopped = readcdf::ScanDrfFrom(source, part.stream, npp, [&] {
     const uint64_t at = source.position();
     if (at >= stop_from) {
@@ -122,13 +113,9 @@ platform::Status ScanPart(const std::string& path, uint64_t most_bytes, int npp,
       return false;
     }
     part.horses.push_back({at, part.stream.bytes().size()});
-    if (began != nullptr) (*began)(at, part.stream.bytes().size());
     return true;
   });
-  if (!(*drf)->status().ok()) return (*drf)->status();
-  if (began != nullptr) part.horses.clear();  // told as they began
-  end_position = source.position();
-  return {};
+  return (*drf)->status();
 }
 
 // The first line start at byte `at` or after it; `size` when there is none.
@@ -158,37 +145,49 @@ void Append(Part& part, ScannedCard& card) {
   }
 }
 
-// The records of a card whose horses the scan began at `horses`, matched to them as the
-// vendor-field reader reads them from the bytes `feed` gives it (counting them in `read_bytes`).
-using FeedFields =
-    std::function<platform::Status(readcdf::DrfFieldReader& fields, uint64_t& read_bytes)>;
-platform::Result<readcdf::CardReading::Outcome> RecordsOfHorses(
-    const std::string& path, int npp, const std::vector<HorseStart>& horses, size_t stream_size,
-    const FeedFields& feed) {
+// A whole card's bytes from `file`, from its start, in one pass: scanned in the vendor's form
+// (vendor_form.h), its positions those of the bytes in that form, the fields of each block read
+// once the scan has taken all of it and the records matched to the horses as they begin. `size`:
+// about how many bytes the file holds (0 when not known); `status`: the reading's, once done.
+platform::Result<ScannedCard> ScanWhole(const std::string& path, readcdf::ByteSource& file,
+                                        uint64_t size, int npp,
+                                        const std::function<platform::Status()>& status) {
   readcdf::CardReading reading(npp);
   readcdf::DrfFieldReader fields;
   fields.SendRecordsTo(
       [&reading](readcdf::VendorRecord&& record) { reading.matcher().Record(std::move(record)); });
-  for (const HorseStart& horse : horses) {
-    reading.matcher().Start(horse.file_position, horse.stream_size);
-  }
-  reading.matcher().NoHorseBefore(std::numeric_limits<uint64_t>::max());
-  uint64_t read_bytes = 0;
-  if (platform::Status fed = feed(fields, read_bytes); !fed.ok()) return std::move(fed).failure();
+  readcdf::VendorFormSource vendor_form(file);
+  uint64_t taken_bytes = 0;
+  readcdf::WatchedSource watched(
+      vendor_form,
+      [&](std::string_view block) {
+        taken_bytes += block.size();
+        reading.matcher().NoHorseBefore(taken_bytes);
+        fields.Feed(block);
+      },
+      true);
+  readcdf::StringOutput stream;
+  ReserveStream(stream, size, npp);
+  reading.matcher().Start(0, 0);
+  readcdf::ScanDrfFrom(watched, stream, npp, [&] {
+    reading.matcher().Start(watched.position(), stream.bytes().size());
+    return true;
+  });
+  if (platform::Status read = status(); !read.ok()) return std::move(read).failure();
+  ScannedCard card;
+  card.stream = stream.TakeBytes();
   fields.Finish();
-  reading.matcher().Finish(read_bytes, stream_size);
-  return reading.Finish(path);
+  reading.matcher().Finish(watched.position(), card.stream.size());
+  platform::Result<readcdf::CardReading::Outcome> read = reading.Finish(path);
+  if (!read.ok()) return std::move(read).failure();
+  card.read = std::move(*read);
+  return card;
 }
 
 }  // namespace
 
 platform::Result<ScannedCard> ScanParts(const std::string& path, int npp, Workers& workers,
                                         size_t parts, uint64_t most_bytes) {
-  ScannedCard card;
-  readcdf::CardReading reading(npp);
-  readcdf::DrfFieldReader fields;
-  fields.SendRecordsTo(
-      [&reading](readcdf::VendorRecord&& record) { reading.matcher().Record(std::move(record)); });
   std::error_code error;
   const bool regular = std::filesystem::is_regular_file(platform::PathOf(path), error);
   const uint64_t size = regular ? std::filesystem::file_size(platform::PathOf(path), error) : 0;
@@ -196,33 +195,17 @@ platform::Result<ScannedCard> ScanParts(const std::string& path, int npp, Worker
     parts = std::clamp<size_t>(static_cast<size_t>(size / kLeastPart), 1,
                                static_cast<size_t>(workers.threads()));
   }
-  if (!regular || error || (parts == 1 && workers.threads() == 1)) {
-    // One pass: the fields of each block read once the scan is done with it, the records matched
-    // to the horses as they begin.
-    Part whole;
-    const BlockTaken taken = [&](std::string_view block, uint64_t taken_bytes) {
-      reading.matcher().NoHorseBefore(taken_bytes);
-      fields.Feed(block);
-    };
-    const HorseBegins began = [&](uint64_t at, size_t stream_size) {
-      reading.matcher().Start(at, stream_size);
-    };
-    uint64_t end = 0;
-    if (platform::Status scanned =
-            ScanPart(path, most_bytes, npp, kNoEnd, size, &taken, &began, whole, end);
-        !scanned.ok()) {
-      return std::move(scanned).failure();
-    }
-    Append(whole, card);
-    fields.Finish();
-    reading.matcher().Finish(end, card.stream.size());
-    platform::Result<readcdf::CardReading::Outcome> read = reading.Finish(path);
-    if (!read.ok()) return std::move(read).failure();
-    card.read = std::move(*read);
-    return card;
+  if (!regular || error || parts == kOnePass || (parts == 1 && workers.threads() == 1)) {
+    // One pass, the records read beside.
+    platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
+        platform::RawFileReader::Open(path, platform::CardReadMode(4096, most_bytes));
+    if (!drf.ok()) return std::move(drf).failure();
+    DrfSource source(**drf, 0);
+    return ScanWhole(path, source, size, npp, [&drf] { return (*drf)->status(); });
   }
 
   // The parts at once, each from a reading of the file of its own.
+  ScannedCard card;
   std::vector<Part> scanned(parts);
   std::vector<platform::Status> status(parts);
   workers.ForEach(parts, [&](size_t i) {
@@ -231,9 +214,8 @@ platform::Result<ScannedCard> ScanParts(const std::string& path, int npp, Worker
     if (i > 0 && part.from >= size) return;  // no horse can start in it
     const uint64_t stop_from = i + 1 < parts ? (i + 1) * size / parts : kNoEnd;
     const uint64_t end = std::min(stop_from, size);
-    uint64_t end_position = 0;
-    status[i] = ScanPart(path, most_bytes, npp, stop_from, end > part.from ? end - part.from : 0,
-                         nullptr, nullptr, part, end_position);
+    status[i] =
+        ScanPart(path, most_bytes, npp, stop_from, end > part.from ? end - part.from : 0, part);
   });
   // The first failure: of the first part that failed.
   for (platform::Status& part : status) {
@@ -249,10 +231,8 @@ platform::Result<ScannedCard> ScanParts(const std::string& path, int npp, Worker
       // A record's tail ran past this part's start: the rest from where the scan stopped.
       Part rest;
       rest.from = stopped_at;
-      uint64_t end_position = 0;
-      if (platform::Status rescanned =
-              ScanPart(path, most_bytes, npp, kNoEnd, size > rest.from ? size - rest.from : 0,
-                       nullptr, nullptr, rest, end_position);
+      if (platform::Status rescanned = ScanPart(path, most_bytes, npp, kNoEnd,
+                                                size > rest.from ? size - rest.from : 0, rest);
           !rescanned.ok()) {
         return std::move(rescanned).failure();
       }
@@ -266,61 +246,56 @@ platform::Result<ScannedCard> ScanParts(const std::string& path, int npp, Worker
   return card;
 }
 
-platform::Result<readcdf::CardReading::Outcome> ReadRecords(const std::string& path, int npp,
-                                                            const std::vector<HorseStart>& horses,
-                                                            size_t stream_size,
-                                                            uint64_t most_bytes) {
-  return RecordsOfHorses(
-      path, npp, horses, stream_size,
-      [&](readcdf::DrfFieldReader& fields, uint64_t& read_bytes) -> platform::Status {
-        platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
-            platform::RawFileReader::Open(path, platform::CardReadMode(4096, most_bytes));
-        if (!drf.ok()) return std::move(drf).failure();
-        auto block = console::UninitializedBytes(kBlockSize);
-        for (size_t got; (got = (*drf)->Read(block.get(), kBlockSize)) > 0; read_bytes += got) {
-          fields.Feed(std::string_view(block.get(), got));
-        }
-        return (*drf)->status();
-      });
+platform::Result<std::optional<readcdf::CardReading::Outcome>> ReadRecords(
+    const std::string& path, int npp, const std::vector<HorseStart>& horses, size_t stream_size,
+    uint64_t most_bytes) {
+  readcdf::CardReading reading(npp);
+  readcdf::DrfFieldReader fields;
+  fields.SendRecordsTo(
+      [&reading](readcdf::VendorRecord&& record) { reading.matcher().Record(std::move(record)); });
+  for (const HorseStart& horse : horses) {
+    reading.matcher().Start(horse.file_position, horse.stream_size);
+  }
+  reading.matcher().NoHorseBefore(std::numeric_limits<uint64_t>::max());
+  platform::Result<std::unique_ptr<platform::RawFileReader>> drf =
+      platform::RawFileReader::Open(path, platform::CardReadMode(4096, most_bytes));
+  if (!drf.ok()) return std::move(drf).failure();
+  // In the vendor's form: the parts' scan read the file's own bytes, so a record the form changes
+  // (or a line end, a byte order mark) ends the reading, for the file to be scanned again.
+  DrfSource bytes(**drf, 0);
+  readcdf::VendorFormSource vendor_form(bytes);
+  uint64_t read_bytes = 0;
+  for (std::string_view block; !(block = vendor_form.Available()).empty();) {
+    if (vendor_form.changed()) return std::optional<readcdf::CardReading::Outcome>();
+    fields.Feed(block);
+    vendor_form.Take(block.size());
+    read_bytes += block.size();
+  }
+  if (!(*drf)->status().ok()) return (*drf)->status().failure();
+  if (vendor_form.changed()) return std::optional<readcdf::CardReading::Outcome>();
+  fields.Finish();
+  reading.matcher().Finish(read_bytes, stream_size);
+  platform::Result<readcdf::CardReading::Outcome> read = reading.Finish(path);
+  if (!read.ok()) return std::move(read).failure();
+  return std::optional<readcdf::CardReading::Outcome>(std::move(*read));
 }
 
 platform::Result<ScannedCard> ScanCardBytes(std::string_view bytes, const std::string& path,
                                             int npp, uint64_t most_bytes) {
   if (bytes.size() > most_bytes) return platform::Failure::LargerThanAnyCard(path, most_bytes);
-  ScannedCard card;
   BytesSource source(bytes);
-  readcdf::StringOutput stream;
-  stream.Reserve(static_cast<size_t>(
-      std::min<uint64_t>((bytes.size() / readcdf::drf::kFieldCount + 1) *
-                             static_cast<uint64_t>(readcdf::HorseBlockLength(npp)),
-                         kMostReserved)));
-  card.horses.push_back({0, 0});
-  readcdf::ScanDrfFrom(source, stream, npp, [&] {
-    card.horses.push_back({source.position(), stream.bytes().size()});
-    return true;
-  });
-  card.stream = stream.TakeBytes();
-  platform::Result<readcdf::CardReading::Outcome> read = RecordsOfHorses(
-      path, npp, card.horses, card.stream.size(),
-      [&](readcdf::DrfFieldReader& fields, uint64_t& read_bytes) -> platform::Status {
-        fields.Feed(bytes);
-        read_bytes = bytes.size();
-        return {};
-      });
-  if (!read.ok()) return std::move(read).failure();
-  card.read = std::move(*read);
-  card.horses.clear();
-  return card;
+  return ScanWhole(path, source, bytes.size(), npp, [] { return platform::Status(); });
 }
 
 platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers& workers,
                                        size_t parts, uint64_t most_bytes) {
   platform::Result<ScannedCard> card = ScanParts(path, npp, workers, parts, most_bytes);
   if (!card.ok() || card->read) return card;
-  platform::Result<readcdf::CardReading::Outcome> read =
+  platform::Result<std::optional<readcdf::CardReading::Outcome>> read =
       ReadRecords(path, npp, card->horses, card->stream.size(), most_bytes);
   if (!read.ok()) return std::move(read).failure();
-  card->read = std::move(*read);
+  if (!*read) return ScanParts(path, npp, workers, kOnePass, most_bytes);
+  card->read = std::move(**read);
   card->horses.clear();
   return card;
 }

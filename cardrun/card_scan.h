@@ -5,7 +5,9 @@
 // the part before stops at exactly its first horse. Where a record's tail runs past a part's
 // start, the rest of the file is scanned from where the scan stopped. A file that cannot be read
 // twice (a pipe) is scanned in one pass, its fields read from the same blocks once the scan is done
-// with each.
+// with each. The file is read in the vendor's form (readcdf::VendorFormSource): a file not in the
+// vendor's own form (a card saved again by a spreadsheet or an editor), whose parts begin at
+// offsets of their own, is scanned again in one pass.
 #ifndef CARDRUN_CARD_SCAN_H_
 #define CARDRUN_CARD_SCAN_H_
 
@@ -45,18 +47,23 @@ platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers
                                        size_t parts = 0,
                                        uint64_t most_bytes = platform::kMostCardBytes);
 
+// `parts` for a scan in one pass, the records read beside, whatever the file.
+inline constexpr size_t kOnePass = static_cast<size_t>(-1);
+
 // The same in two steps, so that other work may go on beside the second: the scan, in parts for
-// a regular file (the records not read yet), or in one pass with the records (a pipe); then for
-// the first the records, read in one pass and matched to the horses begun.
+// a regular file (the records not read yet), or in one pass with the records (a pipe, kOnePass);
+// then for the first the records, read in one pass and matched to the horses begun. A file not in
+// the vendor's own form gives no records (std::nullopt): its horses are not where the parts' scan
+// began them, and it is scanned again with kOnePass.
 platform::Result<ScannedCard> ScanParts(const std::string& path, int npp, Workers& workers,
                                         size_t parts, uint64_t most_bytes);
-platform::Result<readcdf::CardReading::Outcome> ReadRecords(const std::string& path, int npp,
-                                                            const std::vector<HorseStart>& horses,
-                                                            size_t stream_size,
-                                                            uint64_t most_bytes);
+platform::Result<std::optional<readcdf::CardReading::Outcome>> ReadRecords(
+    const std::string& path, int npp, const std::vector<HorseStart>& horses, size_t stream_size,
+    uint64_t most_bytes);
 
-// The same of a DRF file's bytes held in memory (a file a browser was handed), in one pass, named
-// `path` in the failures; more than `most_bytes` bytes fail as a larger file does.
+// The same of a DRF file's bytes held in memory (a file a browser was handed): in one pass, in the
+// vendor's form, the records read beside, as a pipe is; named `path` in the failures. More than
+// `most_bytes` bytes fail as a larger file does.
 platform::Result<ScannedCard> ScanCardBytes(std::string_view bytes, const std::string& path,
                                             int npp,
                                             uint64_t most_bytes = platform::kMostCardBytes);

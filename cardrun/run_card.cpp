@@ -5,6 +5,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -146,12 +147,15 @@ std::vector<int16_t> PostsInPeakOrder(const pace::RaceAnalysis& analysis) {
 namespace {
 
 // How a card's bytes are scanned at some layout NPP: `scan`, the records maybe not read yet;
-// `records`, the records of a scan that did not read them; `whole`, the scan with its records.
+// `records`, the records of a scan that did not read them, or none when the bytes are not in the
+// vendor's own form; `one_pass`, the scan with its records read beside; `whole`, the scan with
+// its records, however read.
 struct CardScans {
   std::function<platform::Result<ScannedCard>(int npp)> scan;
-  std::function<platform::Result<readcdf::CardReading::Outcome>(
+  std::function<platform::Result<std::optional<readcdf::CardReading::Outcome>>(
       int npp, const std::vector<HorseStart>& horses, size_t stream_size)>
       records;
+  std::function<platform::Result<ScannedCard>(int npp)> one_pass;
   std::function<platform::Result<ScannedCard>(int npp)> whole;
 };
 
@@ -168,24 +172,38 @@ platform::Result<Card> CardOfScan(const std::string& path, const std::string& dr
   card.drf_file_name = drf_file_name;
   const bool races_named = !settings.races.empty();
   // The records are read while the stream is cut into the card file's records and read as
-  // horses: neither needs the other.
-  std::optional<platform::Result<readcdf::CardReading::Outcome>> read;
-  if (scan->read) read = std::move(*scan->read);
+  // horses: neither needs the other. A file not in the vendor's own form is scanned again in one
+  // pass, its records read beside, and its horses read from that stream. A pipe's records are
+  // read in its one pass.
+  platform::Result<std::optional<readcdf::CardReading::Outcome>> read = std::move(scan->read);
+  const bool records_read = read->has_value();
   const size_t stream_size = scan->stream.size();
   workers.ForEach(2, [&](size_t piece) {
     if (piece == 0) {
-      if (!read) {
+      if (!records_read) {
         read = scans.records(npp, scan->horses, stream_size);
       }
     } else {
       card.horses = HorsesOfStream(std::move(scan->stream), npp, {}, races_named, workers);
     }
   });
-  if (!read->ok()) return std::move(*read).failure();
-  card.problems = std::move((*read)->problems);
-  card.problems_not_kept = (*read)->problems_not_kept;
-  card.records = std::move((*read)->records);
-  card.horses.record_of_horse = std::move((*read)->record_of_horse);
+  if (!read.ok()) return std::move(read).failure();
+  if (!read->has_value()) {
+    scan = scans.one_pass(npp);
+    if (!scan.ok()) return std::move(scan).failure();
+    card.horses = HorsesOfStream(std::move(scan->stream), npp, {}, races_named, workers);
+    *read = std::move(scan->read);
+  }
+  readcdf::CardReading::Outcome& outcome = **read;
+  card.problems = std::move(outcome.problems);
+  card.problems_not_kept = outcome.problems_not_kept;
+  card.records = std::move(outcome.records);
+  card.horses.record_of_horse = std::move(outcome.record_of_horse);
+  // A card of which no horse could be read leaves no race to work: it fails, as a file that is
+  // not a card does, and whatever was written for it before stays as it was.
+  if (card.horses.horses.empty()) {
+    return platform::Failure::NotACard(path, "no horse could be read from its records");
+  }
   if (WantsMoreLines(settings, npp)) {
     platform::Result<ScannedCard> most = scans.whole(kMostLinesPerHorse);
     if (!most.ok()) return std::move(most).failure();
@@ -225,6 +243,7 @@ platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_
            [&](int npp, const std::vector<HorseStart>& horses, size_t stream_size) {
              return ReadRecords(path, npp, horses, stream_size, most_bytes);
            },
+       .one_pass = [&](int npp) { return ScanParts(path, npp, workers, kOnePass, most_bytes); },
        .whole =
            [&](int npp) { return ScanCard(path, npp, workers, settings.scan_parts, most_bytes); }});
 }
@@ -232,19 +251,19 @@ platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_
 platform::Result<Card> ReadCardBytes(std::string_view bytes, const std::string& path,
                                      const std::string& drf_file_name, const CardSettings& settings,
                                      Workers& workers) {
+  // Bytes in memory are scanned in one pass, their records read beside.
   const auto scan = [&](int npp) {
     return ScanCardBytes(bytes, path, npp, settings.most_card_bytes);
   };
-  return CardOfScan(path, drf_file_name, settings, workers,
-                    {.scan = scan,
-                     .records = [&](int npp, const std::vector<HorseStart>&,
-                                    size_t) -> platform::Result<readcdf::CardReading::Outcome> {
-                       // The bytes' scan reads the records with it; read again, should it not.
-                       platform::Result<ScannedCard> card = scan(npp);
-                       if (!card.ok()) return std::move(card).failure();
-                       return std::move(*card->read);
-                     },
-                     .whole = scan});
+  return CardOfScan(
+      path, drf_file_name, settings, workers,
+      {.scan = scan,
+       .records = [](int, const std::vector<HorseStart>&,
+                     size_t) -> platform::Result<std::optional<readcdf::CardReading::Outcome>> {
+         return std::optional<readcdf::CardReading::Outcome>();  // scanned again in one pass
+       },
+       .one_pass = scan,
+       .whole = scan});
 }
 
 CardRaces TranslateCard(Card& card, const CardEdits& edits, const CardSettings& settings) {

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "cardrun/card_scan.h"
 #include "cardrun/workers.h"
 #include "pace/pace_data.h"
 #include "platform/scratch_directory.h"
+#include "readcdf/drf_fields.h"
 
 namespace cardrun {
 namespace {
@@ -25,6 +27,135 @@ std::vector<std::string> Cards(const std::string& cut_card) {
     }
   }
   return cards;
+}
+
+// The card with the padding of every race and post trimmed, as a spreadsheet saves it.
+std::string Trimmed(const std::string& bytes) {
+  std::string out;
+  bool inside = false;
+  int field = 1;
+  for (char c : bytes) {
+    if (c == '"') inside = !inside;
+    if (c == ' ' && !inside && (field == 3 || field == 4)) continue;
+    if (c == ',' && !inside) ++field;
+    if (c == '\n') field = 1;
+    out += c;
+  }
+  return out;
+}
+
+// Every record holds a horse that is read or named as lost: on the sample, the real cards and
+// every card of the tests, damaged ones among them, and on each of them with the padding of
+// every race and post trimmed, as a spreadsheet saves it.
+TEST(RunCard, NoHorseIsLostWithoutBeingNamed) {
+  platform::ScratchDirectory scratch;
+  std::vector<std::string> cards = Cards(HANDICAP_SAMPLE_CARD);
+  for (const auto& entry : std::filesystem::directory_iterator(HANDICAP_TEST_CARDS_DIR)) {
+    cards.push_back(entry.path().string());
+  }
+  Workers workers(2);
+  int checked = 0;
+  for (const std::string& card : cards) {
+    const std::string bytes = platform::ScratchDirectory::Read(card);
+    const std::string resaved = "TRIMMED.DRF";
+    platform::ScratchDirectory::Write(resaved, Trimmed(bytes));
+    for (const std::string& path : {card, resaved}) {
+      CardSettings settings;
+      platform::Result<Card> read = ReadCard(path, path, settings, workers);
+      if (!read.ok()) continue;  // not a card: it fails, naming why
+      // The file's records, counted as they pass: the card keeps only its horses'.
+      size_t records = 0;
+      readcdf::DrfFieldReader fields;
+      fields.SendRecordsTo([&records](readcdf::VendorRecord&& record) {
+        const bool empty_line = record.field_count == 1 && record.end - record.start <= 1;
+        if (!empty_line) ++records;
+      });
+      fields.Feed(platform::ScratchDirectory::Read(path));
+      fields.Finish();
+      size_t lost = 0;
+      for (const readcdf::CardProblem& problem : read->problems) {
+        if (problem.message.find(" lost") != std::string::npos) ++lost;
+      }
+      EXPECT_EQ(read->horses.horses.size(), records - lost) << card << " as " << path;
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 20);
+}
+
+// A re-saved card reads as the vendor's file it came from by each way of scanning it: in parts at
+// once (the parts' scan found not to be of the vendor's bytes, then the file read again in one
+// pass), in one pass with one thread, in one pass as a pipe is, and from its bytes in memory (as
+// the web page reads a card): the same card file records at the run's lines and at the most lines,
+// the same horses' records and the same problems.
+TEST(RunCard, AResavedCardReadsAsTheVendorsByEveryWayOfScanning) {
+  platform::ScratchDirectory scratch;
+  const std::string sample = platform::ScratchDirectory::Read(HANDICAP_SAMPLE_CARD);
+  std::string cr_alone;
+  for (size_t k = 0; k < sample.size(); ++k) {
+    if (!(sample[k] == '\n' && k > 0 && sample[k - 1] == '\r')) cr_alone += sample[k];
+  }
+  const struct {
+    const char* saving;
+    std::string bytes;
+  } savings[] = {
+      {"as the vendor wrote it", sample},
+      {"races and posts trimmed", Trimmed(sample)},
+      {"a byte order mark first", "\xEF\xBB\xBF" + sample},
+      {"CR line ends, trimmed", Trimmed(cr_alone)},
+  };
+  const struct {
+    const char* way;
+    int threads;
+    size_t parts;
+    bool in_memory;
+  } ways[] = {{"in parts", 3, 3, false},
+              {"one thread", 1, 0, false},
+              {"one pass", 2, kOnePass, false},
+              {"its bytes in memory", 2, 0, true}};
+  CardSettings settings;
+  settings.npp = 2;
+  settings.races = {1};  // so that the card file's records are kept
+  settings.orders_at = {kMostLinesPerHorse};
+  struct Read {
+    std::vector<std::string> records, most_records;
+    std::vector<int> record_lines;
+    size_t problems = 0;
+  };
+  const auto read = [&settings](const std::string& path, int threads, size_t parts,
+                                bool in_memory = false) {
+    Workers workers(threads);
+    CardSettings with_parts = settings;
+    with_parts.scan_parts = parts;
+    platform::Result<Card> card = in_memory ? ReadCardBytes(platform::ScratchDirectory::Read(path),
+                                                            path, path, with_parts, workers)
+                                            : ReadCard(path, path, with_parts, workers);
+    Read got;
+    EXPECT_TRUE(card.ok());
+    if (!card.ok()) return got;
+    got.records = card->horses.card_records;
+    if (card->at_most_lines) got.most_records = card->at_most_lines->card_records;
+    for (int r : card->horses.record_of_horse) {
+      got.record_lines.push_back(r < 0 ? -1 : card->records[static_cast<size_t>(r)].line);
+    }
+    got.problems = card->problems.size();
+    return got;
+  };
+  platform::ScratchDirectory::Write("VENDOR.DRF", sample);
+  const Read vendor = read("VENDOR.DRF", 3, 3);
+  ASSERT_GT(vendor.records.size(), 100u);
+  ASSERT_FALSE(vendor.most_records.empty());
+  for (const auto& saving : savings) {
+    platform::ScratchDirectory::Write("SAVED.DRF", saving.bytes);
+    for (const auto& way : ways) {
+      SCOPED_TRACE(testing::Message() << saving.saving << ", " << way.way);
+      const Read got = read("SAVED.DRF", way.threads, way.parts, way.in_memory);
+      EXPECT_EQ(got.records, vendor.records);
+      EXPECT_EQ(got.most_records, vendor.most_records);
+      EXPECT_EQ(got.record_lines, vendor.record_lines);
+      EXPECT_EQ(got.problems, vendor.problems);
+    }
+  }
 }
 
 TEST(RunCard, OrdersAtOtherLinesAreThoseOfARunAtEach) {

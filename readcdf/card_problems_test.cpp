@@ -17,6 +17,7 @@
 #include "readcdf/drf_record.h"
 #include "readcdf/drf_scanner.h"
 #include "readcdf/test_drf_record.h"
+#include "readcdf/vendor_form.h"
 #include "tests/expected_messages.h"
 
 namespace readcdf {
@@ -84,16 +85,19 @@ class BlockSource : public ByteSource {
 enum class Way { kDialogue, kPipe, kStartsFirst };
 
 // Reads `bytes` the `way` given, in blocks of `block`, into `matcher`; `given` is called after
-// each record is given to it.
+// each record is given to it. `in_vendor_form`: the dialogue's and the pipe's ways read the bytes
+// through VendorFormSource, as the programs do.
 void ReadAsItComes(
     const std::string& bytes, Way way, size_t block, int npp, ScanMatcher& matcher,
-    const std::function<void()>& given = [] {}) {
+    const std::function<void()>& given = [] {}, bool in_vendor_form = false) {
   DrfFieldReader fields;
   fields.SendRecordsTo([&](VendorRecord&& record) {
     matcher.Record(std::move(record));
     given();
   });
-  BlockSource source(bytes, block);
+  BlockSource blocks(bytes, block);
+  VendorFormSource vendor_form(blocks);
+  ByteSource& source = in_vendor_form ? static_cast<ByteSource&>(vendor_form) : blocks;
   uint64_t taken = 0;
   WatchedSource watched(
       source,
@@ -407,10 +411,11 @@ class HeldRecords : public ScanListener {
 };
 
 TEST(CardReading, HoldsAFewRecordsWhateverTheLines) {
-  // Horses between many empty lines, lines of a byte, a line feed inside quotes: the records no
-  // horse can begin at any more are handed on at once.
+  // Horses between many empty lines, lines of a byte, a line feed inside quotes, a line longer
+  // than any record: the records no horse can begin at any more are handed on at once, also when
+  // read in the vendor's form.
   const std::string filler = std::string(30000, '\n') + std::string(20000, '\r') +
-                             std::string(10000, 'x') + "\n" +
+                             std::string(10000, 'x') + "\n" + std::string(100000, 'y') + "\n" +
                              [] {
                                std::string lines;
                                for (int k = 0; k < 20000; ++k) lines += "x\r\n";
@@ -418,13 +423,17 @@ TEST(CardReading, HoldsAFewRecordsWhateverTheLines) {
                              }() +
                              "\"a\nb\"\n";
   const std::string bytes = filler + Line(kAlpha) + filler + Line(kBravo) + filler;
-  for (Way way : kWays) {
-    SCOPED_TRACE(static_cast<int>(way));
-    HeldRecords held;
-    ScanMatcher matcher(4, held);
-    ReadAsItComes(bytes, way, 4096, 4, matcher, [&] { held.Given(); });
-    EXPECT_GT(held.handed_on(), 150000u);
-    EXPECT_LE(held.most(), 10u);
+  for (bool in_vendor_form : {false, true}) {
+    for (Way way : kWays) {
+      SCOPED_TRACE(testing::Message()
+                   << static_cast<int>(way) << (in_vendor_form ? " vendor" : ""));
+      HeldRecords held;
+      ScanMatcher matcher(4, held);
+      ReadAsItComes(
+          bytes, way, 4096, 4, matcher, [&] { held.Given(); }, in_vendor_form);
+      EXPECT_GT(held.handed_on(), 150000u);
+      EXPECT_LE(held.most(), 10u);
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // READCDF, the module entry (see readcdf.h): the banner, the scan of the DRF file into "PGFILE"
-// with a progress line per horse, then the card file written from "PGFILE". The vendor's fields
-// are read from the same blocks as the scan reads, and matched to where the scan stood at each
-// progress line as they come, for the card's problems.
+// with a progress line per horse, then the card file written from "PGFILE". The file is read in
+// the vendor's form (a re-saved card's records written back as the vendor writes them,
+// vendor_form.h); the vendor's fields are read from the same blocks as the scan reads, and
+// matched to where the scan stood at each progress line as they come, for the card's problems.
 #include "readcdf/readcdf.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "readcdf/card_writer.h"
 #include "readcdf/drf_fields.h"
 #include "readcdf/drf_scanner.h"
+#include "readcdf/vendor_form.h"
 
 namespace readcdf {
 namespace {
@@ -57,9 +59,10 @@ platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
     platform::RawFileReader& drf = **opened;
     platform::RawFileWriter stream(platform::kCardStreamFile);
     RawFileSource drf_bytes(drf);
+    VendorFormSource vendor_form(drf_bytes);
     uint64_t taken = 0;
     WatchedSource watched(
-        drf_bytes,
+        vendor_form,
         [&](std::string_view block) {
           // The scan has taken the whole block: no horse begins before its end.
           taken += block.size();

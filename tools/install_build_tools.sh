@@ -3,12 +3,14 @@
 # GoogleTest, clang (for the fuzz targets), clang-format, CLI11 and nlohmann/json (for pacecard),
 # Python (for the PACE.DAT fit and the CSV check); the CUPS spooler (cupsd, lpadmin, lp,
 # lpstat) that the printing test sends its jobs through; and Chromium with poppler-utils (pdfinfo,
-# pdftotext) that the test of pacecard's pages opens and prints them with; the MinGW-w64 cross
-# compiler (posix threads) and its tools, Wine that runs the Windows build's tests and Xvfb, the
-# display on which they start programs in consoles of their own, NSIS that makes the Windows
-# setup program and groff that sets its manuals as text, and lintian and desktop-file-validate
-# that check the .deb and its desktop entry (tools/package.sh); Emscripten, node and
-# python3-websocket for the web face and its test in a browser. Does nothing when all are there.
+# pdftotext) that the test of pacecard's pages opens and prints them with; LibreOffice's
+# spreadsheet without its desktop (libreoffice-calc-nogui) that the test of re-saved cards saves
+# them with; the MinGW-w64 cross compiler (posix threads) and its tools, Wine that runs the
+# Windows build's tests and Xvfb, the display on which they start programs in consoles of their
+# own, NSIS that makes the Windows setup program and groff that sets its manuals as text, and
+# lintian and desktop-file-validate that check the .deb and its desktop entry (tools/package.sh);
+# Emscripten, node and python3-websocket for the web face and its test in a browser. Does nothing
+# when all are there.
 set -euo pipefail
 missing=()
 command -v g++ >/dev/null || missing+=(g++)
@@ -52,6 +54,7 @@ browser=()
   command -v chromium-browser >/dev/null || command -v google-chrome >/dev/null; } ||
   browser+=(chromium)
 { command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null; } || browser+=(poppler-utils)
+command -v soffice >/dev/null || browser+=(libreoffice-calc-nogui)
 optional=("${spooler[@]}" "${browser[@]}")
 if [ ${#missing[@]} -gt 0 ] || [ ${#optional[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then
@@ -60,7 +63,8 @@ if [ ${#missing[@]} -gt 0 ] || [ ${#optional[@]} -gt 0 ]; then
       exit 1
     fi
     echo "missing: ${optional[*]} (install them with apt-get as root; until then the printing" \
-      "test through the spooler or the test of the pages in a browser is skipped)" >&2
+      "test through the spooler, the test of the pages in a browser or of the cards LibreOffice saved" \
+      "is skipped)" >&2
     exit 0
   fi
   apt-get update -q
