@@ -28,10 +28,13 @@ if(HANDICAP_TESTS)
   file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/gtest-config.cmake "set(GTest_FOUND TRUE)\n")
   # The few tests of what a program under node cannot have, left out when the tests are listed
   # (and so never run, nor counted): a printer command (node's programs start no process),
-  # threads (none without a cross-origin-isolated page), and a folder held by a lock that another
-  # process sees (Emscripten's flock holds nothing).
+  # threads (none without a cross-origin-isolated page: a run staging folders in DIR watches its
+  # locks and looks at DIR on threads of its own; the web face stages none, it writes into
+  # memory), and a folder held by a lock that another process sees (Emscripten's flock holds
+  # nothing).
   set(node_lacks
       PrinterTest.ACommandReceivesTheBytes
+      StagingRun.*
       MemoryFileSystem.FilesWrittenFromThreadsAtOnceEachKeepTheirBytes
       Progress.TheThreadsThatWorkTheCardsShareTheBar
       OnDiskAndInMemory/FileSystemRules.AFolderHeldIsSeenHeldUntilItsHoldGoes/Disk)
