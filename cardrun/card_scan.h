@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cardrun/workers.h"
@@ -58,7 +59,7 @@ platform::Result<ScannedCard> ScanParts(const std::string& path, int npp, Worker
                                         size_t parts, uint64_t most_bytes);
 platform::Result<std::optional<readcdf::CardReading::Outcome>> ReadRecords(
     const std::string& path, int npp, const std::vector<HorseStart>& horses, size_t stream_size,
-    uint64_t most_bytes);
+    std::string_view heads, uint64_t most_bytes);
 
 }  // namespace cardrun
 

@@ -161,10 +161,11 @@ platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_
   platform::Result<std::optional<readcdf::CardReading::Outcome>> read = std::move(scan->read);
   const bool records_read = read->has_value();
   const size_t stream_size = scan->stream.size();
+  const std::string heads = records_read ? std::string() : readcdf::HorseHeads(scan->stream, npp);
   workers.ForEach(2, [&](size_t piece) {
     if (piece == 0) {
       if (!records_read) {
-        read = ReadRecords(path, npp, scan->horses, stream_size, settings.most_card_bytes);
+        read = ReadRecords(path, npp, scan->horses, stream_size, heads, settings.most_card_bytes);
       }
     } else {
       card.horses = HorsesOfStream(std::move(scan->stream), npp, {}, races_named, workers);

@@ -71,10 +71,11 @@ enum class CardProblemKind {
   kSecondCard,      // records of another track or date: a second card in the same file
   kRepeatedHorse,   // a race and post given again
   kRaceOutOfRange,  // a race number that is not from 1 to 99
+  kReadOtherwise,   // a horse whose race, post or name the scan read otherwise than its record
 };
 
 // The kind's name where a file names it: "field_count", "lost_horse",
-// "second_card", "repeated_horse", "race_out_of_range".
+// "second_card", "repeated_horse", "race_out_of_range", "read_otherwise".
 std::string_view ProblemKindName(CardProblemKind kind);
 
 struct CardProblem {
@@ -96,6 +97,11 @@ struct CardProblem {
 platform::Result<std::vector<CardProblem>> FindCardProblems(
     std::string_view file, const std::vector<VendorRecord>& records, const ScanOfRecords& scan);
 
+// The first bytes of a horse's block in the card stream: its race items, through its name.
+size_t HorseHeadLength();
+// The heads of the whole horses of a card stream for `npp`, one after the other.
+std::string HorseHeads(std::string_view stream, int npp);
+
 // At most this many problems of a card are kept; those after are only counted.
 constexpr size_t kMostProblemsKept = 10000;
 
@@ -110,6 +116,11 @@ class CardProblemFinder {
   // `reader_line`: for a record passed over, the line of the record whose horse's steps ran over
   // it; 0 for none.
   void Reading(const VendorRecord& record, RecordReading reading, int reader_line);
+  // A whole horse read from `record`, `head` its first bytes in the card stream (HorseHeadLength):
+  // where the scan read its race, post or name otherwise than the record's own fields hold them,
+  // the difference is named, the problem filed under the record's race and post. The card stream
+  // keeps the scan's bytes.
+  void Scanned(const VendorRecord& record, std::string_view head);
   // After the last record: the problems kept, in line order, or the failure of a file that is
   // not a card.
   platform::Result<std::vector<CardProblem>> Finish(std::string_view file);
