@@ -362,7 +362,8 @@ TEST(CardProblems, KindsHaveNamesForFiles) {
       {CardProblemKind::kLostHorse, "lost_horse"},
       {CardProblemKind::kSecondCard, "second_card"},
       {CardProblemKind::kRepeatedHorse, "repeated_horse"},
-      {CardProblemKind::kRaceOutOfRange, "race_out_of_range"}};
+      {CardProblemKind::kRaceOutOfRange, "race_out_of_range"},
+      {CardProblemKind::kReadOtherwise, "read_otherwise"}};
   for (const auto& [kind, name] : names) EXPECT_EQ(ProblemKindName(kind), name);
 }
 
