@@ -178,7 +178,8 @@ platform::Result<ScannedCard> ScanWhole(const std::string& path, readcdf::ByteSo
   card.stream = stream.TakeBytes();
   fields.Finish();
   reading.matcher().Finish(watched.position(), card.stream.size());
-  platform::Result<readcdf::CardReading::Outcome> read = reading.Finish(path);
+  platform::Result<readcdf::CardReading::Outcome> read =
+      reading.Finish(path, readcdf::HorseHeads(card.stream, npp));
   if (!read.ok()) return std::move(read).failure();
   card.read = std::move(*read);
   return card;
@@ -248,7 +249,7 @@ platform::Result<ScannedCard> ScanParts(const std::string& path, int npp, Worker
 
 platform::Result<std::optional<readcdf::CardReading::Outcome>> ReadRecords(
     const std::string& path, int npp, const std::vector<HorseStart>& horses, size_t stream_size,
-    uint64_t most_bytes) {
+    std::string_view heads, uint64_t most_bytes) {
   readcdf::CardReading reading(npp);
   readcdf::DrfFieldReader fields;
   fields.SendRecordsTo(
@@ -275,7 +276,7 @@ platform::Result<std::optional<readcdf::CardReading::Outcome>> ReadRecords(
   if (vendor_form.changed()) return std::optional<readcdf::CardReading::Outcome>();
   fields.Finish();
   reading.matcher().Finish(read_bytes, stream_size);
-  platform::Result<readcdf::CardReading::Outcome> read = reading.Finish(path);
+  platform::Result<readcdf::CardReading::Outcome> read = reading.Finish(path, heads);
   if (!read.ok()) return std::move(read).failure();
   return std::optional<readcdf::CardReading::Outcome>(std::move(*read));
 }
@@ -292,7 +293,8 @@ platform::Result<ScannedCard> ScanCard(const std::string& path, int npp, Workers
   platform::Result<ScannedCard> card = ScanParts(path, npp, workers, parts, most_bytes);
   if (!card.ok() || card->read) return card;
   platform::Result<std::optional<readcdf::CardReading::Outcome>> read =
-      ReadRecords(path, npp, card->horses, card->stream.size(), most_bytes);
+      ReadRecords(path, npp, card->horses, card->stream.size(),
+                  readcdf::HorseHeads(card->stream, npp), most_bytes);
   if (!read.ok()) return std::move(read).failure();
   if (!*read) return ScanParts(path, npp, workers, kOnePass, most_bytes);
   card->read = std::move(**read);

@@ -59,7 +59,7 @@ platform::Result<ScannedCard> ScanParts(const std::string& path, int npp, Worker
                                         size_t parts, uint64_t most_bytes);
 platform::Result<std::optional<readcdf::CardReading::Outcome>> ReadRecords(
     const std::string& path, int npp, const std::vector<HorseStart>& horses, size_t stream_size,
-    uint64_t most_bytes);
+    std::string_view heads, uint64_t most_bytes);
 
 // The same of a DRF file's bytes held in memory (a file a browser was handed): in one pass, in the
 // vendor's form, the records read beside, as a pipe is; named `path` in the failures. More than

@@ -153,7 +153,7 @@ namespace {
 struct CardScans {
   std::function<platform::Result<ScannedCard>(int npp)> scan;
   std::function<platform::Result<std::optional<readcdf::CardReading::Outcome>>(
-      int npp, const std::vector<HorseStart>& horses, size_t stream_size)>
+      int npp, const std::vector<HorseStart>& horses, size_t stream_size, std::string_view heads)>
       records;
   std::function<platform::Result<ScannedCard>(int npp)> one_pass;
   std::function<platform::Result<ScannedCard>(int npp)> whole;
@@ -178,10 +178,11 @@ platform::Result<Card> CardOfScan(const std::string& path, const std::string& dr
   platform::Result<std::optional<readcdf::CardReading::Outcome>> read = std::move(scan->read);
   const bool records_read = read->has_value();
   const size_t stream_size = scan->stream.size();
+  const std::string heads = records_read ? std::string() : readcdf::HorseHeads(scan->stream, npp);
   workers.ForEach(2, [&](size_t piece) {
     if (piece == 0) {
       if (!records_read) {
-        read = scans.records(npp, scan->horses, stream_size);
+        read = scans.records(npp, scan->horses, stream_size, heads);
       }
     } else {
       card.horses = HorsesOfStream(std::move(scan->stream), npp, {}, races_named, workers);
@@ -240,8 +241,9 @@ platform::Result<Card> ReadCard(const std::string& path, const std::string& drf_
       {.scan =
            [&](int npp) { return ScanParts(path, npp, workers, settings.scan_parts, most_bytes); },
        .records =
-           [&](int npp, const std::vector<HorseStart>& horses, size_t stream_size) {
-             return ReadRecords(path, npp, horses, stream_size, most_bytes);
+           [&](int npp, const std::vector<HorseStart>& horses, size_t stream_size,
+               std::string_view heads) {
+             return ReadRecords(path, npp, horses, stream_size, heads, most_bytes);
            },
        .one_pass = [&](int npp) { return ScanParts(path, npp, workers, kOnePass, most_bytes); },
        .whole =

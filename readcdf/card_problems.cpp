@@ -131,19 +131,22 @@ std::string CardText(const std::pair<std::string, std::string>& card) {
   return card.first + " " + card.second;
 }
 
-// Problems of one line stand in this order: its reading, its race number, its race and post given
+// Problems of one line stand in this order: its reading, the scan's reading of its horse, its
+// race number, its race and post given
 // again, another card starting at it.
 int OrderInLine(CardProblemKind kind) {
   switch (kind) {
     case CardProblemKind::kFieldCount:
     case CardProblemKind::kLostHorse:
       return 0;
-    case CardProblemKind::kRaceOutOfRange:
+    case CardProblemKind::kReadOtherwise:
       return 1;
-    case CardProblemKind::kRepeatedHorse:
+    case CardProblemKind::kRaceOutOfRange:
       return 2;
-    case CardProblemKind::kSecondCard:
+    case CardProblemKind::kRepeatedHorse:
       return 3;
+    case CardProblemKind::kSecondCard:
+      return 4;
   }
   return 0;
 }
@@ -327,6 +330,62 @@ void CardProblemFinder::Reading(const VendorRecord& record, RecordReading readin
   Add(std::move(problem));
 }
 
+namespace {
+
+// Where a race item stands in a horse's block: the race items come first, in item order.
+size_t HeadOffset(CardItem item) {
+  size_t offset = 0;
+  for (int i = 0; i < static_cast<int>(item); ++i) {
+    offset += static_cast<size_t>(ItemWidth(static_cast<CardItem>(i), 1));
+  }
+  return offset;
+}
+
+std::string_view HeadItem(std::string_view head, CardItem item) {
+  return head.substr(HeadOffset(item), static_cast<size_t>(ItemWidth(item, 1)));
+}
+
+// The same race or post: the same number, or, where either is no number, the same text.
+bool SameNumber(std::string_view scanned, std::string_view own) {
+  const std::optional<int> a = Number(scanned), b = Number(own);
+  if (a && b) return *a == *b;
+  return Shown(scanned) == Shown(own);
+}
+
+}  // namespace
+
+size_t HorseHeadLength() {
+  return HeadOffset(CardItem::kHorseName) + static_cast<size_t>(ItemWidth(CardItem::kHorseName, 1));
+}
+
+std::string HorseHeads(std::string_view stream, int npp) {
+  const size_t block = static_cast<size_t>(HorseBlockLength(LayoutNpp(npp)));
+  const size_t head = HorseHeadLength();
+  std::string heads;
+  for (size_t at = 0; at + block <= stream.size(); at += block) heads += stream.substr(at, head);
+  return heads;
+}
+
+void CardProblemFinder::Scanned(const VendorRecord& record, std::string_view head) {
+  if (head.size() < HorseHeadLength() || IsEmptyLine(record)) return;
+  const std::string_view race = HeadItem(head, CardItem::kRaceNumber);
+  const std::string_view post = HeadItem(head, CardItem::kPostPosition);
+  const std::string_view name = HeadItem(head, CardItem::kHorseName);
+  // The stream holds as much of the name as its item's width: that much of the record's counts.
+  const std::string_view own_name = std::string_view(record.name).substr(0, name.size());
+  if (SameNumber(race, record.race_number) && SameNumber(post, record.post) &&
+      Shown(name) == Shown(own_name)) {
+    return;
+  }
+  CardProblem problem = ProblemOf(CardProblemKind::kReadOtherwise, record);
+  const std::string own = Shown(record.name), scanned = Shown(name);
+  problem.message = "race " + OrNone(Shown(record.race_number)) + ", post " +
+                    OrNone(Shown(record.post)) + ", " + (own.empty() ? "no name" : own) +
+                    " read as race " + OrNone(Shown(race)) + ", post " + OrNone(Shown(post)) +
+                    ", " + (scanned.empty() ? "no name" : scanned) + " by field positions";
+  Add(std::move(problem));
+}
+
 platform::Result<std::vector<CardProblem>> CardProblemFinder::Finish(std::string_view file) {
   if (!card_) {
     return platform::Failure::NotACard(std::string(file),
@@ -356,6 +415,8 @@ std::string_view ProblemKindName(CardProblemKind kind) {
       return "repeated_horse";
     case CardProblemKind::kRaceOutOfRange:
       return "race_out_of_range";
+    case CardProblemKind::kReadOtherwise:
+      return "read_otherwise";
   }
   return "";
 }

@@ -3,9 +3,10 @@
 // first byte of a record and reads it by field positions; a record it begins no horse at is passed
 // over by the steps of the horse before (a record one field short takes the first field of the
 // next record, and the horse after starts after that record's line end, so the next horse is
-// lost). Both programs report these problems: `handicap` on standard error, pacecard in its
-// messages and pages. Each problem has one message text, made here; so has a file that is not a
-// card at all, which fails.
+// lost). A horse whose race, post or name the scan read otherwise than its record's own fields is
+// named under the record's. Both programs report these problems: `handicap` on standard error,
+// pacecard in its messages and pages. Each problem has one message text, made here; so has a file
+// that is not a card at all, which fails.
 #ifndef READCDF_CARD_PROBLEMS_H_
 #define READCDF_CARD_PROBLEMS_H_
 
@@ -71,10 +72,11 @@ enum class CardProblemKind {
   kSecondCard,      // records of another track or date: a second card in the same file
   kRepeatedHorse,   // a race and post given again
   kRaceOutOfRange,  // a race number that is not from 1 to 99
+  kReadOtherwise,   // a horse whose race, post or name the scan read otherwise than its record
 };
 
 // The kind's name where a file names it: "field_count", "lost_horse",
-// "second_card", "repeated_horse", "race_out_of_range".
+// "second_card", "repeated_horse", "race_out_of_range", "read_otherwise".
 std::string_view ProblemKindName(CardProblemKind kind);
 
 struct CardProblem {
@@ -96,6 +98,11 @@ struct CardProblem {
 platform::Result<std::vector<CardProblem>> FindCardProblems(
     std::string_view file, const std::vector<VendorRecord>& records, const ScanOfRecords& scan);
 
+// The first bytes of a horse's block in the card stream: its race items, through its name.
+size_t HorseHeadLength();
+// The heads of the whole horses of a card stream for `npp`, one after the other.
+std::string HorseHeads(std::string_view stream, int npp);
+
 // At most this many problems of a card are kept; those after are only counted.
 constexpr size_t kMostProblemsKept = 10000;
 
@@ -110,6 +117,11 @@ class CardProblemFinder {
   // `reader_line`: for a record passed over, the line of the record whose horse's steps ran over
   // it; 0 for none.
   void Reading(const VendorRecord& record, RecordReading reading, int reader_line);
+  // A whole horse read from `record`, `head` its first bytes in the card stream (HorseHeadLength):
+  // where the scan read its race, post or name otherwise than the record's own fields hold them,
+  // the difference is named, the problem filed under the record's race and post. The card stream
+  // keeps the scan's bytes.
+  void Scanned(const VendorRecord& record, std::string_view head);
   // After the last record: the problems kept, in line order, or the failure of a file that is
   // not a card.
   platform::Result<std::vector<CardProblem>> Finish(std::string_view file);

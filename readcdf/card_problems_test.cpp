@@ -362,7 +362,8 @@ TEST(CardProblems, KindsHaveNamesForFiles) {
       {CardProblemKind::kLostHorse, "lost_horse"},
       {CardProblemKind::kSecondCard, "second_card"},
       {CardProblemKind::kRepeatedHorse, "repeated_horse"},
-      {CardProblemKind::kRaceOutOfRange, "race_out_of_range"}};
+      {CardProblemKind::kRaceOutOfRange, "race_out_of_range"},
+      {CardProblemKind::kReadOtherwise, "read_otherwise"}};
   for (const auto& [kind, name] : names) EXPECT_EQ(ProblemKindName(kind), name);
 }
 
@@ -409,6 +410,68 @@ class HeldRecords : public ScanListener {
 
   size_t given_ = 0, handed_on_ = 0, most_ = 0;
 };
+
+// A card read as the dialogue reads it: in the vendor's form, the records matched to the scan's
+// horses, the heads of the stream's horses compared with their records.
+std::vector<std::string> ProblemLinesOfReading(const std::string& bytes) {
+  CardReading reading(4);
+  DrfFieldReader fields;
+  fields.SendRecordsTo(
+      [&reading](VendorRecord&& record) { reading.matcher().Record(std::move(record)); });
+  StringSource source(bytes);
+  VendorFormSource vendor_form(source);
+  uint64_t taken = 0;
+  WatchedSource watched(
+      vendor_form,
+      [&](std::string_view block) {
+        taken += block.size();
+        reading.matcher().NoHorseBefore(taken);
+        fields.Feed(block);
+      },
+      true);
+  StringOutput stream;
+  CountedOutput counted(stream);
+  ScanDrf(watched, counted, 4,
+          [&](int) { reading.matcher().Stop(watched.position(), counted.count()); });
+  fields.Finish();
+  reading.matcher().Finish(watched.position(), counted.count());
+  platform::Result<CardReading::Outcome> read =
+      reading.Finish("CARD.DRF", HorseHeads(stream.bytes(), 4));
+  if (!read.ok()) return {read.failure().what};
+  return ProblemLines("CARD.DRF", read->problems);
+}
+
+TEST(CardProblems, AHorseTheScanReadsOtherwiseThanItsRecordIsNamedUnderTheRecordsFields) {
+  // The scan copies two bytes of race, drops one as their comma, copies two of post, and keeps
+  // ten bytes of the name: a field of more bytes is read otherwise.
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Horse race_100{"100", " 3", "2", "CHARLIE"};
+  const Horse post_123{" 1", "123", "1A", "BRAVO"};
+  const Horse long_name{" 1", " 1", "1", "ALPHA CENTAURI"};
+  const std::vector<Case> cases = {
+      {"the whole card", WholeCard(), {}},
+      {"race 100: \"100, 3,\" read as race 10, post \", \"",
+       Line(kAlpha) + Line(kBravo) + Line(race_100) + Line(kDelta),
+       {expected::AtLine("CARD.DRF", 3,
+                         expected::ReadOtherwise("100", "3", "CHARLIE", "10", ",", "CHARLIE")),
+        expected::AtLine("CARD.DRF", 3, expected::RaceOutOfRange("100", "CHARLIE", "3", "2"))}},
+      {"post 123: read as post 12",
+       Line(kAlpha) + Line(post_123) + Line(kCharlie) + Line(kDelta),
+       {expected::AtLine("CARD.DRF", 2,
+                         expected::ReadOtherwise("1", "123", "BRAVO", "1", "12", "BRAVO"))}},
+      {"a name longer than the card keeps is the same name",
+       Line(long_name) + Line(kBravo) + Line(kCharlie) + Line(kDelta),
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ProblemLinesOfReading(c.bytes), c.lines);
+  }
+}
 
 TEST(CardReading, HoldsAFewRecordsWhateverTheLines) {
   // Horses between many empty lines, lines of a byte, a line feed inside quotes, a line longer

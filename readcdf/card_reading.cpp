@@ -200,7 +200,14 @@ void CardReading::Read(VendorRecord&& record, bool whole) {
 
 void CardReading::ReadWithoutRecord() { record_of_horse_.push_back(-1); }
 
-platform::Result<CardReading::Outcome> CardReading::Finish(std::string_view file) {
+platform::Result<CardReading::Outcome> CardReading::Finish(std::string_view file,
+                                                           std::string_view heads) {
+  const size_t head = HorseHeadLength();
+  for (size_t horse = 0; horse < record_of_horse_.size(); ++horse) {
+    const int r = record_of_horse_[horse];
+    if (r < 0 || (horse + 1) * head > heads.size()) continue;
+    finder_.Scanned(records_[static_cast<size_t>(r)], heads.substr(horse * head, head));
+  }
   platform::Result<std::vector<CardProblem>> problems = finder_.Finish(file);
   if (!problems.ok()) return std::move(problems).failure();
   Outcome outcome;

@@ -113,7 +113,9 @@ class CardReading : private ScanListener {
     size_t problems_not_kept = 0;
   };
   // After the matcher's Finish: what was read, or the failure of a file that is not a card.
-  platform::Result<Outcome> Finish(std::string_view file);
+  // `heads`: the heads of the card stream's whole horses (HorseHeads), each compared with its
+  // record; empty for none.
+  platform::Result<Outcome> Finish(std::string_view file, std::string_view heads = {});
 
  private:
   void Passed(const VendorRecord& record, int reader_line) override;

@@ -15,6 +15,7 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "readcdf/byte_stream.h"
+#include "readcdf/card_format.h"
 #include "readcdf/card_reading.h"
 #include "readcdf/card_writer.h"
 #include "readcdf/drf_fields.h"
@@ -26,6 +27,36 @@ namespace {
 
 constexpr int kColumn = 20;
 constexpr int kHorseCountWidth = 3;
+
+// The card stream passed through, the head of each horse's block kept (HorseHeads).
+class HeadsOutput : public ByteOutput {
+ public:
+  HeadsOutput(ByteOutput& output, int npp)
+      : output_(output),
+        block_(static_cast<size_t>(HorseBlockLength(LayoutNpp(npp)))),
+        head_(HorseHeadLength()) {}
+  void Put(char byte) override {
+    output_.Put(byte);
+    if (count_ % block_ < head_) heads_ += byte;
+    ++count_;
+  }
+  void Write(std::string_view bytes) override {
+    output_.Write(bytes);
+    for (const char byte : bytes) {
+      if (count_ % block_ < head_) heads_ += byte;
+      ++count_;
+    }
+  }
+  // The heads of the whole horses written.
+  std::string heads() const { return heads_.substr(0, count_ / block_ * head_); }
+
+ private:
+  ByteOutput& output_;
+  size_t block_;
+  size_t head_;
+  size_t count_ = 0;
+  std::string heads_;
+};
 
 }  // namespace
 
@@ -43,6 +74,7 @@ platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
       [&reading](VendorRecord&& record) { reading.matcher().Record(std::move(record)); });
   size_t stream_size = 0;
   uint64_t file_size = 0;
+  std::string heads;
   {
     // The DRF file's first block is read only after "PGFILE" is replaced, as the scan begins. A
     // file that is not there, or a folder, ends the run; a device or a file larger than any card
@@ -71,12 +103,14 @@ platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
         },
         true);
     RawFileOutput stream_bytes(stream);
-    CountedOutput counted(stream_bytes);
+    HeadsOutput heads_out(stream_bytes, settings.npp);
+    CountedOutput counted(heads_out);
     ScanDrf(watched, counted, settings.npp, [&](int horse) {
       reading.matcher().Stop(watched.position(), counted.count());
       console.Line(" Horse No. " + console::FormatInt(horse, kHorseCountWidth));
     });
     stream_size = counted.count();
+    heads = heads_out.heads();
     file_size = watched.position();  // every scan reads to the end of the file
     stream.Close();
     if (!drf.status().ok()) return drf.status().failure();  // a pipe that gave too much
@@ -96,7 +130,7 @@ platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
   WriteCardRecords(stream_bytes, card, settings.npp);
   card.Close();
   stream.Close();
-  platform::Result<CardReading::Outcome> read = reading.Finish(drf_name);
+  platform::Result<CardReading::Outcome> read = reading.Finish(drf_name, heads);
   if (!read.ok()) return std::move(read).failure();
   if (problems_not_kept != nullptr) *problems_not_kept = read->problems_not_kept;
   return std::move(read->problems);

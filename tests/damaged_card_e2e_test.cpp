@@ -98,6 +98,8 @@ TEST(DamagedCards, HandicapNamesTheDamageOnStandardErrorAndChangesNothingElse) {
       {"TWICE.DRF", 4, 4, Said("TWICE.DRF", expected::kRepeatedPostProblems)},
       // Race 0 after race 4: a race file of its own, which PACE does not reach.
       {"RACE0.DRF", 5, 4, Said("RACE0.DRF", expected::kRaceOutOfRangeProblems)},
+      // Read as race 10 after race 4: a race file of its own, which PACE does not reach.
+      {"RACE100.DRF", 5, 4, Said("RACE100.DRF", expected::kRace100Problems)},
   };
   const std::string whole_card = ReadBytes(kCards + "/CPL0102.DRF");
   ASSERT_FALSE(whole_card.empty()) << "no cards in " << kCards;

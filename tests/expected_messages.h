@@ -64,6 +64,15 @@ inline std::string RaceOutOfRange(const std::string& race, const std::string& na
          ", post " + post + ", program " + program;
 }
 
+// A horse whose race, post or name the scan read otherwise than its record holds them: the record's
+// race, post and name, then the scan's (its name as much as the card keeps).
+inline std::string ReadOtherwise(const std::string& race, const std::string& post,
+                                 const std::string& name, const std::string& scan_race,
+                                 const std::string& scan_post, const std::string& scan_name) {
+  return "race " + race + ", post " + post + ", " + name + " read as race " + scan_race +
+         ", post " + scan_post + ", " + scan_name + " by field positions";
+}
+
 // `records` records of the card "TRACK YYYYMMDD" `other` inside the card `card`.
 inline std::string AnotherCard(int records, const std::string& other, const std::string& card) {
   return "another card starts here: " + std::to_string(records) +
@@ -105,6 +114,12 @@ inline const std::vector<LineProblem> kRepeatedPostProblems = {
 // RACE0.DRF: line 30 says race 0.
 inline const std::vector<LineProblem> kRaceOutOfRangeProblems = {
     {30, RaceOutOfRange("0", "ZEPHYR CANYON", "6", "6")}};
+// RACE100.DRF: line 30 says race 100 in three bytes, "100, 6,": the scan copies two, "10", drops
+// the third as the comma after them and copies ", " as the post; the card keeps ten bytes of the
+// name.
+inline const std::vector<LineProblem> kRace100Problems = {
+    {30, ReadOtherwise("100", "6", "ZEPHYR CANYON", "10", ",", "ZEPHYR CAN")},
+    {30, RaceOutOfRange("100", "ZEPHYR CANYON", "6", "6")}};
 
 // ---- The failures that end a dialogue run (the screen's text, its leading blank and all) ----
 

@@ -178,6 +178,28 @@ TEST(PacecardDamagedCards, EachProblemIsNamedShownOnItsPagesAndListedInCardJson)
          "6",
          "ZEPHYR CANYON",
          ""}}},
+      // Read as race 10, which its record does not say: the race is left out, the horse named
+      // under race 100.
+      {"RACE100.DRF",
+       pages("RAC", 1, 4),
+       {{"read_otherwise",
+         expected::kRace100Problems[0],
+         0,
+         0,
+         {100},
+         "6",
+         "6",
+         "ZEPHYR CANYON",
+         ""},
+        {"race_out_of_range",
+         expected::kRace100Problems[1],
+         0,
+         0,
+         {100},
+         "6",
+         "6",
+         "ZEPHYR CANYON",
+         ""}}},
   };
   ASSERT_TRUE(FileExists(kCards + "/CPL0102.DRF")) << "no cards in " << kCards;
   const std::string all = NewScratchDirectory("pacecard_damaged_all");

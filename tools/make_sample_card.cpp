@@ -1485,6 +1485,8 @@ constexpr Damage kExtraFields = {10, DamageKind::kTwoEmptyFieldsAdded};
 constexpr Damage kRepeatedPost = {21, DamageKind::kFieldRewritten, drf::kPostPosition, " 5"};
 // Line 30 (race 4, post 6) says race 0.
 constexpr Damage kRaceOutOfRange = {30, DamageKind::kFieldRewritten, drf::kRaceNumber, " 0"};
+// Line 30 (race 4, post 6) says race 100, of which the scan's two bytes read race 10.
+constexpr Damage kRace100 = {30, DamageKind::kFieldRewritten, drf::kRaceNumber, "100"};
 
 // The coupled card's bytes with `damage` done to its record.
 std::string DamagedCoupledCard(const Damage& damage) {
@@ -1550,6 +1552,7 @@ const Card kCards[] = {
      [] { return Joined(CardRecords(CoupledCard())) + Joined(CardRecords(SampleCard())); }},
     {"repeated-post", "TWICE.DRF", [] { return DamagedCoupledCard(kRepeatedPost); }},
     {"race-out-of-range", "RACE0.DRF", [] { return DamagedCoupledCard(kRaceOutOfRange); }},
+    {"race-100", "RACE100.DRF", [] { return DamagedCoupledCard(kRace100); }},
 };
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
@@ -1564,8 +1567,8 @@ constexpr char kUsage[] =
     "       make_sample_card --card NAME OUTPUT   one card: sample, coupled, shapes, formula,\n"
     "                                             archive-earlier, archive-later,\n"
     "                                             archive-latest, empty, binary, short-record,\n"
-    "                                             extra-fields, joined, repeated-post or\n"
-    "                                             race-out-of-range\n"
+    "                                             extra-fields, joined, repeated-post,\n"
+    "                                             race-out-of-range or race-100\n"
     "       make_sample_card --test-cards DIR     every card but the sample one, into DIR\n"
     "                                             under its file name\n";
 

@@ -360,7 +360,8 @@ ProblemsShown ProblemsOf(const cardrun::Card& card, std::optional<int> race = st
     std::string text = problem.line > 0 ? "line " + std::to_string(problem.line) + ": " : "";
     text += problem.message;
     const bool names_post = problem.kind == readcdf::CardProblemKind::kRepeatedHorse ||
-                            problem.kind == readcdf::CardProblemKind::kRaceOutOfRange;
+                            problem.kind == readcdf::CardProblemKind::kRaceOutOfRange ||
+                            problem.kind == readcdf::CardProblemKind::kReadOtherwise;
     if (race && !problem.post.empty() && !names_post) text += " (post " + problem.post + ")";
     items += "<li>" + Escape(Latin1ToUtf8(text)) + "</li>";
     shown.lines += 1 + static_cast<double>(text.size() / 140);
