@@ -260,8 +260,8 @@ platform::Result<Card> ReadCardBytes(std::string_view bytes, const std::string& 
   return CardOfScan(
       path, drf_file_name, settings, workers,
       {.scan = scan,
-       .records = [](int, const std::vector<HorseStart>&,
-                     size_t) -> platform::Result<std::optional<readcdf::CardReading::Outcome>> {
+       .records = [](int, const std::vector<HorseStart>&, size_t, std::string_view)
+           -> platform::Result<std::optional<readcdf::CardReading::Outcome>> {
          return std::optional<readcdf::CardReading::Outcome>();  // scanned again in one pass
        },
        .one_pass = scan,
