@@ -54,6 +54,19 @@ std::optional<std::wstring> Variable(const std::wstring& name) {
 
 int ProcessId() { return static_cast<int>(GetCurrentProcessId()); }
 
+// Removes `path`, waiting up to two seconds for the ended program's last handle on it to be let
+// go: under a loaded Wine the handles of a process that has ended may close a little after its
+// end is signalled, and the file is then still in use.
+static void RemoveOnceLetGo(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (int tries = 0; tries < 100; ++tries) {
+    if (fs::remove(platform::PathOf(path), error) || !error) return;
+    Sleep(20);
+  }
+  fs::remove(platform::PathOf(path));  // throws, naming the file, as before
+}
+
 ProgramRun StartAndWait(const std::string& program, const std::string& directory,
                         const std::string& answers,
                         const std::map<std::string, std::string>& environment,
@@ -111,9 +124,9 @@ ProgramRun StartAndWait(const std::string& program, const std::string& directory
     run.status = -1;
     run.errors += "cannot start " + program + ": error " + std::to_string(start_error);
   }
-  fs::remove(in);
-  fs::remove(out);
-  if (read_errors) fs::remove(err);
+  RemoveOnceLetGo(in);
+  RemoveOnceLetGo(out);
+  if (read_errors) RemoveOnceLetGo(err);
   return run;
 }
 
