@@ -4,9 +4,10 @@
 // over by the steps of the horse before (a record one field short takes the first field of the
 // next record, and the horse after starts after that record's line end, so the next horse is
 // lost). A horse whose race, post or name the scan read otherwise than its record's own fields is
-// named under the record's. Both programs report these problems: `handicap` on standard error,
-// pacecard in its messages and pages. Each problem has one message text, made here; so has a file
-// that is not a card at all, which fails.
+// named under the record's, and takes the record's in the card stream where its items can hold
+// them (HeadOfRecord, TakeRecordHeads). Both programs report these problems: `handicap` on standard
+// error, pacecard in its messages and pages. Each problem has one message text, made here; so has a
+// file that is not a card at all, which fails.
 #ifndef READCDF_CARD_PROBLEMS_H_
 #define READCDF_CARD_PROBLEMS_H_
 
