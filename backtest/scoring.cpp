@@ -73,7 +73,9 @@ void WantWhatCardsNeed(const std::vector<CardEntry>& cards, ResultsIndex& index)
 
 Scored Score(const std::vector<CardEntry>& cards, const ResultsIndex& index) {
   Scored scored;
-  scored.cards = cards.size();
+  // A card that was not read, or a copy counted once, is no card of the backtest's.
+  scored.cards = static_cast<size_t>(std::count_if(
+      cards.begin(), cards.end(), [](const CardEntry& card) { return !card.name.empty(); }));
   for (const CardEntry& card : cards) {
     for (const RaceEntry& race : card.races) {
       RaceOutcome outcome;

@@ -31,7 +31,7 @@ struct Scored {
   std::vector<RaceOutcome> races;      // with a result, not set apart: cards and races in order
   std::vector<RaceOutcome> set_apart;  // their winner is none of the race's horses
   std::vector<RaceOutcome> ties;       // the lines disagree, as many for each result
-  size_t cards = 0;
+  size_t cards = 0;                    // read, each once
 };
 
 Scored Score(const std::vector<CardEntry>& cards, const ResultsIndex& index);

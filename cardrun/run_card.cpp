@@ -177,6 +177,8 @@ platform::Result<Card> CardOfScan(const std::string& path, const std::string& dr
   // read in its one pass.
   platform::Result<std::optional<readcdf::CardReading::Outcome>> read = std::move(scan->read);
   const bool records_read = read->has_value();
+  // A horse whose record says another race, post or name than the scan read takes its record's.
+  if (records_read) readcdf::TakeRecordHeads(scan->stream, npp, (**read).record_heads);
   const size_t stream_size = scan->stream.size();
   const std::string heads = records_read ? std::string() : readcdf::HorseHeads(scan->stream, npp);
   workers.ForEach(2, [&](size_t piece) {
@@ -189,9 +191,12 @@ platform::Result<Card> CardOfScan(const std::string& path, const std::string& dr
     }
   });
   if (!read.ok()) return std::move(read).failure();
-  if (!read->has_value()) {
+  // A card whose records decide a head the scan read otherwise (rare: a damaged card) has its
+  // horses read again from a stream that takes them.
+  if (!read->has_value() || (!records_read && !(**read).record_heads.empty())) {
     scan = scans.one_pass(npp);
     if (!scan.ok()) return std::move(scan).failure();
+    readcdf::TakeRecordHeads(scan->stream, npp, scan->read->record_heads);
     card.horses = HorsesOfStream(std::move(scan->stream), npp, {}, races_named, workers);
     *read = std::move(scan->read);
   }
@@ -225,6 +230,7 @@ platform::Result<Card> CardOfScan(const std::string& path, const std::string& dr
       if (added) card.records.push_back(std::move(record));
       record_of_horse.push_back(at->second);
     }
+    readcdf::TakeRecordHeads(most->stream, kMostLinesPerHorse, most->read->record_heads);
     card.at_most_lines = HorsesOfStream(std::move(most->stream), kMostLinesPerHorse,
                                         std::move(record_of_horse), races_named, workers);
   }

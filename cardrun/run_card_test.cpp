@@ -158,6 +158,51 @@ TEST(RunCard, AResavedCardReadsAsTheVendorsByEveryWayOfScanning) {
   }
 }
 
+// PURSE.DRF is the coupled card whose line 30 (race 4, post 6, ZEPHYR CANYON) has a purse of ten
+// digits, one more than the card's purse item: the scan reads its name as "12.00,", its morning
+// line. Whichever way the card is scanned, its record decides: the horse is ZEPHYR CAN, race 4,
+// post 6, at the run's lines and at the most lines, and its card records are the coupled card's
+// but for the purse and the claiming price as the scan read them.
+TEST(RunCard, AHorseTheScanReadOtherwiseIsItsRecordsByEveryWayOfScanning) {
+  const std::string cards = HANDICAP_TEST_CARDS_DIR;
+  const struct {
+    const char* way;
+    int threads;
+    size_t parts;
+  } ways[] = {{"in parts", 3, 3}, {"one thread", 1, 0}, {"one pass", 2, kOnePass}};
+  CardSettings settings;
+  settings.npp = 2;
+  settings.races = {4};  // so that the card file's records are kept
+  settings.orders_at = {kMostLinesPerHorse};
+  Workers coupled_workers(1);
+  platform::Result<Card> coupled =
+      ReadCard(cards + "/CPL0102.DRF", "CPL0102.DRF", settings, coupled_workers);
+  ASSERT_TRUE(coupled.ok());
+  ASSERT_GE(coupled->horses.card_records.size(), 30u * 4);
+  std::vector<std::string> expected = coupled->horses.card_records;
+  ASSERT_EQ(expected[29 * 4].substr(0, 48), " 4 6  1210 D M  BON     20000   12500 ZEPHYR CAN");
+  expected[29 * 4].replace(20, 17, "200000000       0");
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    Workers workers(way.threads);
+    CardSettings with_parts = settings;
+    with_parts.scan_parts = way.parts;
+    platform::Result<Card> card = ReadCard(cards + "/PURSE.DRF", "PURSE.DRF", with_parts, workers);
+    ASSERT_TRUE(card.ok());
+    ASSERT_EQ(card->problems.size(), 1u);
+    EXPECT_EQ(card->problems[0].kind, readcdf::CardProblemKind::kReadOtherwise);
+    EXPECT_EQ(card->horses.card_records, expected);
+    ASSERT_TRUE(card->at_most_lines);
+    for (const CardHorses* horses : {&card->horses, &*card->at_most_lines}) {
+      ASSERT_EQ(horses->horses.size(), 30u);
+      const trans::HorseRecord& horse = horses->horses[29].horse;
+      EXPECT_EQ(horse.race_number, 4);
+      EXPECT_EQ(horse.post_position, 6);
+      EXPECT_EQ(horse.horse_name, "ZEPHYR CAN");
+    }
+  }
+}
+
 TEST(RunCard, OrdersAtOtherLinesAreThoseOfARunAtEach) {
   platform::ScratchDirectory scratch;
   const std::string sample = platform::ScratchDirectory::Read(HANDICAP_SAMPLE_CARD);

@@ -40,14 +40,14 @@ std::string ErrorText(DWORD error) {
 
 // A handle on the folder itself (not on what a reparse point leads to), with `access`.
 HANDLE OpenFolder(const std::string& path, DWORD access, DWORD share) {
-  return CreateFileW(WideOf(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+  return CreateFileW(WidePathOf(path).c_str(), access, share, nullptr, OPEN_EXISTING,
                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
 // The names in `dir`; false with `error` set when it cannot be read.
 bool Names(const std::string& dir, std::vector<std::string>& names, DWORD& error) {
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(WideOf(dir + "\\*").c_str(), &found);
+  HANDLE search = FindFirstFileW(WidePathOf(dir + "\\*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
     error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND;  // no entry at all, not even "."
@@ -88,7 +88,7 @@ bool RemoveEntry(const std::string& path, DWORD& error) {
     if (error == 0) error = GetLastError();
     return false;
   };
-  const std::wstring wide = WideOf(path);
+  const std::wstring wide = WidePathOf(path);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return true;
   if (attributes & FILE_ATTRIBUTE_READONLY) {
@@ -106,10 +106,32 @@ bool RemoveEntry(const std::string& path, DWORD& error) {
   return (RemoveDirectoryW(wide.c_str()) != 0 || failed()) && removed;
 }
 
+// Makes `path` and the folders above it that are missing, each by its long form.
+Status MakeLongFolders(const std::string& path) {
+  std::vector<std::string> missing;
+  for (std::string at = path; !at.empty();) {
+    if (GetFileAttributesW(WidePathOf(at).c_str()) != INVALID_FILE_ATTRIBUTES) break;
+    missing.push_back(at);
+    const size_t cut = at.find_last_of("\\/");
+    if (cut == std::string::npos) break;
+    at.resize(cut);
+  }
+  for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+    if (CreateDirectoryW(WidePathOf(*folder).c_str(), nullptr)) continue;
+    const DWORD error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS)
+      return FileSystemFailure(Failure::Kind::kFolder, path, ErrorText(error));
+  }
+  const DWORD attributes = GetFileAttributesW(WidePathOf(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return FileSystemFailure(Failure::Kind::kFolder, path, ErrorText(ERROR_DIRECTORY));
+  return {};
+}
+
 class WindowsFileSystem final : public FileSystem {
  public:
   EntryKind KindOf(const std::string& path) override {
-    const DWORD attributes = GetFileAttributesW(WideOf(path).c_str());
+    const DWORD attributes = GetFileAttributesW(WidePathOf(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::kAbsent;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::kLink;
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::kFolder : EntryKind::kOther;
@@ -126,7 +148,7 @@ class WindowsFileSystem final : public FileSystem {
   Result<std::string> ReadFile(const std::string& path) override {
     if (KindOf(path) == EntryKind::kLink)
       return FileSystemFailure(Failure::Kind::kCannotOpen, path, "a link stands there");
-    HANDLE file = CreateFileW(WideOf(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    HANDLE file = CreateFileW(WidePathOf(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
       return FileSystemFailure(Failure::Kind::kCannotOpen, path, ErrorText(GetLastError()));
@@ -149,7 +171,7 @@ class WindowsFileSystem final : public FileSystem {
   Result<std::unique_ptr<WritableFile>> NewFile(const std::string& path) override {
     // Shared with no one while it is written; a link standing there is the name taken, never
     // followed to make its target.
-    HANDLE file = CreateFileW(WideOf(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    HANDLE file = CreateFileW(WidePathOf(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
       return FileSystemFailure(Failure::Kind::kCannotWrite, path, ErrorText(GetLastError()));
@@ -166,7 +188,7 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   Status WriteNewFile(const std::string& path, std::string_view bytes) override {
-    HANDLE file = CreateFileW(WideOf(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    HANDLE file = CreateFileW(WidePathOf(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
       return FileSystemFailure(Failure::Kind::kCannotWrite, path, ErrorText(GetLastError()));
@@ -188,13 +210,15 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   Result<bool> MakeFolder(const std::string& path) override {
-    if (CreateDirectoryW(WideOf(path).c_str(), nullptr)) return true;
+    if (CreateDirectoryW(WidePathOf(path).c_str(), nullptr)) return true;
     const DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS) return false;
     return FileSystemFailure(Failure::Kind::kFolder, path, ErrorText(error));
   }
 
   Status MakeFolders(const std::string& path) override {
+    // std::filesystem takes no path in its long form: a long one is made folder by folder.
+    if (WidePathOf(path) != WideOf(path)) return MakeLongFolders(path);
     std::error_code error;
     std::filesystem::create_directories(PathOf(path), error);
     if (error || KindOf(path) == EntryKind::kAbsent)
@@ -203,12 +227,12 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   Status Rename(const std::string& from, const std::string& to) override {
-    if (MoveFileExW(WideOf(from).c_str(), WideOf(to).c_str(), 0)) return {};
+    if (MoveFileExW(WidePathOf(from).c_str(), WidePathOf(to).c_str(), 0)) return {};
     return FileSystemFailure(Failure::Kind::kFolder, from, ErrorText(GetLastError()));
   }
 
   Status RenameOver(const std::string& from, const std::string& to) override {
-    if (MoveFileExW(WideOf(from).c_str(), WideOf(to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (MoveFileExW(WidePathOf(from).c_str(), WidePathOf(to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
       return {};
     }
     const DWORD error = GetLastError();
@@ -241,7 +265,7 @@ class WindowsFileSystem final : public FileSystem {
     if (KindOf(path) == EntryKind::kFolder || KindOf(path) == EntryKind::kLink) {
       return FileSystemFailure(Failure::Kind::kCannotOpen, path, "a link or folder stands there");
     }
-    HANDLE file = CreateFileW(WideOf(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+    HANDLE file = CreateFileW(WidePathOf(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -275,7 +299,7 @@ class WindowsFileSystem final : public FileSystem {
   std::optional<std::string> FileHeldOpenIn(const std::string& folder) override {
     for (const std::string& name : NamesOrNone(folder)) {
       const std::string path = folder + "\\" + name;
-      const DWORD attributes = GetFileAttributesW(WideOf(path).c_str());
+      const DWORD attributes = GetFileAttributesW(WidePathOf(path).c_str());
       if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         continue;
       }
@@ -284,7 +308,7 @@ class WindowsFileSystem final : public FileSystem {
         continue;
       }
       // Opened sharing nothing: refused while any other program has it open.
-      HANDLE file = CreateFileW(WideOf(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+      HANDLE file = CreateFileW(WidePathOf(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
       if (file == INVALID_HANDLE_VALUE) {
         if (GetLastError() == ERROR_SHARING_VIOLATION) return path;

@@ -14,7 +14,7 @@ namespace platform {
 namespace system_files {
 
 int OpenForReading(const std::string& path, bool /*no_wait*/) {
-  return ::_wopen(WideOf(path).c_str(), _O_RDONLY | _O_BINARY);
+  return ::_wopen(WidePathOf(path).c_str(), _O_RDONLY | _O_BINARY);
 }
 
 // A pipe here is opened only when it has a server: its reads wait as they always do.
@@ -56,7 +56,7 @@ int64_t WriteRequest(int descriptor, const char* bytes, size_t size) {
 bool CloseWritten(int descriptor) { return ::_close(descriptor) == 0; }
 
 std::FILE* OpenForWriting(const std::string& path, bool append) {
-  return ::_wfopen(WideOf(path).c_str(), append ? L"ab" : L"wb");
+  return ::_wfopen(WidePathOf(path).c_str(), append ? L"ab" : L"wb");
 }
 
 }  // namespace system_files

@@ -366,8 +366,8 @@ std::string HorseHeads(std::string_view stream, int npp) {
   return heads;
 }
 
-void CardProblemFinder::Scanned(const VendorRecord& record, std::string_view head) {
-  if (head.size() < HorseHeadLength() || IsEmptyLine(record)) return;
+bool CardProblemFinder::Scanned(const VendorRecord& record, std::string_view head) {
+  if (head.size() < HorseHeadLength() || IsEmptyLine(record)) return false;
   const std::string_view race = HeadItem(head, CardItem::kRaceNumber);
   const std::string_view post = HeadItem(head, CardItem::kPostPosition);
   const std::string_view name = HeadItem(head, CardItem::kHorseName);
@@ -375,7 +375,7 @@ void CardProblemFinder::Scanned(const VendorRecord& record, std::string_view hea
   const std::string_view own_name = std::string_view(record.name).substr(0, name.size());
   if (SameNumber(race, record.race_number) && SameNumber(post, record.post) &&
       Shown(name) == Shown(own_name)) {
-    return;
+    return false;
   }
   CardProblem problem = ProblemOf(CardProblemKind::kReadOtherwise, record);
   const std::string own = Shown(record.name), scanned = Shown(name);
@@ -384,6 +384,62 @@ void CardProblemFinder::Scanned(const VendorRecord& record, std::string_view hea
                     " read as race " + OrNone(Shown(race)) + ", post " + OrNone(Shown(post)) +
                     ", " + (scanned.empty() ? "no name" : scanned) + " by field positions";
   Add(std::move(problem));
+  return true;
+}
+
+namespace {
+
+// A race or post the items' two bytes hold, as the vendor writes it: right-justified, blanks
+// before.
+std::optional<std::string> TwoBytes(std::string_view field) {
+  const std::optional<int> number = Number(field);
+  if (!number || *number < 1 || *number > 99) return std::nullopt;
+  std::string bytes = std::to_string(*number);
+  return std::string(2 - bytes.size(), ' ') + bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> HeadOfRecord(const VendorRecord& record, std::string_view head) {
+  if (head.size() < HorseHeadLength()) return std::nullopt;
+  const std::optional<std::string> race = TwoBytes(record.race_number);
+  const std::optional<std::string> post = TwoBytes(record.post);
+  if (!race || !post) return std::nullopt;
+  std::string taken(head.substr(0, HorseHeadLength()));
+  const auto write = [&taken](CardItem item, std::string_view bytes) {
+    const size_t width = static_cast<size_t>(ItemWidth(item, 1));
+    std::string item_bytes(bytes.substr(0, width));
+    item_bytes.resize(width, ' ');
+    taken.replace(HeadOffset(item), width, item_bytes);
+  };
+  if (!SameNumber(HeadItem(head, CardItem::kRaceNumber), record.race_number)) {
+    write(CardItem::kRaceNumber, *race);
+  }
+  if (!SameNumber(HeadItem(head, CardItem::kPostPosition), record.post)) {
+    write(CardItem::kPostPosition, *post);
+  }
+  const std::string_view name = HeadItem(head, CardItem::kHorseName);
+  if (Shown(name) != Shown(std::string_view(record.name).substr(0, name.size()))) {
+    write(CardItem::kHorseName, record.name);
+  }
+  return taken;
+}
+
+void TakeRecordHeads(char* bytes, size_t size, uint64_t offset, int npp,
+                     const std::vector<RecordHead>& heads) {
+  const uint64_t block = static_cast<uint64_t>(HorseBlockLength(LayoutNpp(npp)));
+  const uint64_t end = offset + size;
+  // The first head that may reach into the bytes: that of the horse whose block holds `offset`.
+  auto first =
+      std::lower_bound(heads.begin(), heads.end(), offset / block,
+                       [](const RecordHead& head, uint64_t horse) { return head.horse < horse; });
+  for (auto it = first; it != heads.end(); ++it) {
+    const uint64_t from = it->horse * block;
+    if (from >= end) break;
+    for (size_t i = 0; i < it->head.size(); ++i) {
+      if (from + i >= offset && from + i < end) bytes[from + i - offset] = it->head[i];
+    }
+  }
 }
 
 platform::Result<std::vector<CardProblem>> CardProblemFinder::Finish(std::string_view file) {

@@ -4,9 +4,10 @@
 // over by the steps of the horse before (a record one field short takes the first field of the
 // next record, and the horse after starts after that record's line end, so the next horse is
 // lost). A horse whose race, post or name the scan read otherwise than its record's own fields is
-// named under the record's. Both programs report these problems: `handicap` on standard error,
-// pacecard in its messages and pages. Each problem has one message text, made here; so has a file
-// that is not a card at all, which fails.
+// named under the record's, and takes the record's in the card stream where its items can hold
+// them (HeadOfRecord, TakeRecordHeads). Both programs report these problems: `handicap` on standard
+// error, pacecard in its messages and pages. Each problem has one message text, made here; so has a
+// file that is not a card at all, which fails.
 #ifndef READCDF_CARD_PROBLEMS_H_
 #define READCDF_CARD_PROBLEMS_H_
 
@@ -103,6 +104,28 @@ size_t HorseHeadLength();
 // The heads of the whole horses of a card stream for `npp`, one after the other.
 std::string HorseHeads(std::string_view stream, int npp);
 
+// The head of a whole horse's block that its record's own fields decide.
+struct RecordHead {
+  size_t horse = 0;  // the horse's place among the card stream's whole horses, from 0
+  std::string head;  // HorseHeadLength bytes
+};
+
+// `head` (HorseHeadLength bytes of the card stream) with the race, post and name that the scan
+// read otherwise than `record`'s own fields written as the scan writes a vendor's record: race and
+// post right-justified in their two bytes, blanks before; the name's first bytes, as many as its
+// item holds, blanks after. An item the scan read as the record holds it keeps the scan's bytes.
+// std::nullopt where the record's race or post is no number from 1 to 99, which the items cannot
+// hold: the head stays the scan's.
+std::optional<std::string> HeadOfRecord(const VendorRecord& record, std::string_view head);
+
+// Writes the heads (in horse order) over the card stream for `npp`: `bytes` holds `size` bytes of
+// it from byte `offset` on (a block of it, or all), and only the heads' bytes within them change.
+void TakeRecordHeads(char* bytes, size_t size, uint64_t offset, int npp,
+                     const std::vector<RecordHead>& heads);
+inline void TakeRecordHeads(std::string& stream, int npp, const std::vector<RecordHead>& heads) {
+  TakeRecordHeads(stream.data(), stream.size(), 0, npp, heads);
+}
+
 // At most this many problems of a card are kept; those after are only counted.
 constexpr size_t kMostProblemsKept = 10000;
 
@@ -119,9 +142,9 @@ class CardProblemFinder {
   void Reading(const VendorRecord& record, RecordReading reading, int reader_line);
   // A whole horse read from `record`, `head` its first bytes in the card stream (HorseHeadLength):
   // where the scan read its race, post or name otherwise than the record's own fields hold them,
-  // the difference is named, the problem filed under the record's race and post. The card stream
-  // keeps the scan's bytes.
-  void Scanned(const VendorRecord& record, std::string_view head);
+  // the difference is named, the problem filed under the record's race and post, and true is
+  // returned (the head is then the record's where HeadOfRecord can write it).
+  bool Scanned(const VendorRecord& record, std::string_view head);
   // After the last record: the problems kept, in line order, or the failure of a file that is
   // not a card.
   platform::Result<std::vector<CardProblem>> Finish(std::string_view file);

@@ -12,6 +12,7 @@
 
 #include "readcdf/byte_stream.h"
 #include "readcdf/card_reading.h"
+#include "readcdf/card_writer.h"
 #include "readcdf/drf_fields.h"
 #include "readcdf/drf_format.h"
 #include "readcdf/drf_record.h"
@@ -412,8 +413,10 @@ class HeldRecords : public ScanListener {
 };
 
 // A card read as the dialogue reads it: in the vendor's form, the records matched to the scan's
-// horses, the heads of the stream's horses compared with their records.
-std::vector<std::string> ProblemLinesOfReading(const std::string& bytes) {
+// horses, the heads of the stream's horses compared with their records. `stream`, when given,
+// gets the card stream.
+platform::Result<CardReading::Outcome> ReadingOf(const std::string& bytes,
+                                                 std::string* stream_bytes = nullptr) {
   CardReading reading(4);
   DrfFieldReader fields;
   fields.SendRecordsTo(
@@ -435,8 +438,12 @@ std::vector<std::string> ProblemLinesOfReading(const std::string& bytes) {
           [&](int) { reading.matcher().Stop(watched.position(), counted.count()); });
   fields.Finish();
   reading.matcher().Finish(watched.position(), counted.count());
-  platform::Result<CardReading::Outcome> read =
-      reading.Finish("CARD.DRF", HorseHeads(stream.bytes(), 4));
+  if (stream_bytes != nullptr) *stream_bytes = stream.bytes();
+  return reading.Finish("CARD.DRF", HorseHeads(stream.bytes(), 4));
+}
+
+std::vector<std::string> ProblemLinesOfReading(const std::string& bytes) {
+  platform::Result<CardReading::Outcome> read = ReadingOf(bytes);
   if (!read.ok()) return {read.failure().what};
   return ProblemLines("CARD.DRF", read->problems);
 }
@@ -470,6 +477,113 @@ TEST(CardProblems, AHorseTheScanReadsOtherwiseThanItsRecordIsNamedUnderTheRecord
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ProblemLinesOfReading(c.bytes), c.lines);
+  }
+}
+
+TEST(CardReading, AHorseWhoseNameTheScanReadsOtherwiseTakesItsRecordsHead) {
+  // Bravo's purse has ten digits, one more than its item: the scan copies nine, takes the tenth
+  // for the claiming price and is a field early from there, so that the name's step reads the
+  // empty morning line, its comma dropped as the name's quote, and stops at the name's own quote:
+  // no name. The record's fields are sound: the head takes its name.
+  std::vector<std::string> bravo = Fields(kBravo);
+  bravo[drf::kPurse - 1] = "2000000000";
+  bravo[drf::kMorningLine - 1] = "";
+  const std::string bytes =
+      Line(kAlpha) + DrfRecord::JoinFields(bravo) + Line(kCharlie) + Line(kDelta);
+  std::string stream;
+  platform::Result<CardReading::Outcome> read = ReadingOf(bytes, &stream);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(ProblemLines("CARD.DRF", read->problems),
+            std::vector<std::string>{expected::AtLine(
+                "CARD.DRF", 2, expected::ReadOtherwise("1", "2", "BRAVO", "1", "2", "no name"))});
+  ASSERT_EQ(read->record_heads.size(), 1u);
+  EXPECT_EQ(read->record_heads[0].horse, 1u);
+  const size_t block = 47 + 142 * 4, name_at = HorseHeadLength() - 10;
+  EXPECT_EQ(stream.substr(block + name_at, 10), "          ") << "the scan read no name";
+  EXPECT_EQ(read->record_heads[0].head, stream.substr(block, name_at) + "BRAVO     ");
+  // A horse read as its record holds it takes no head.
+  platform::Result<CardReading::Outcome> whole = ReadingOf(WholeCard());
+  ASSERT_TRUE(whole.ok());
+  EXPECT_TRUE(whole->record_heads.empty());
+}
+
+// The head of a horse's block as the scan writes it: race, post, the race's items between them
+// and the name (distance, surface, race type, age and sex, purse, claiming price, a blank), the
+// name.
+std::string Head(const std::string& race, const std::string& post, const std::string& name) {
+  return race + post + "  1210" + " D " + "M  " + "BON " + "    20000" + "   12500" + " " + name;
+}
+
+VendorRecord RecordOf(const std::string& race, const std::string& post, const std::string& name) {
+  VendorRecord record;
+  record.line = 1;
+  record.race_number = race;
+  record.post = post;
+  record.name = name;
+  return record;
+}
+
+TEST(RecordHeads, TheRecordsRacePostAndNameAreWrittenAsTheScanWritesAVendorsRecord) {
+  ASSERT_EQ(Head(" 1", " 1", "ALPHA     ").size(), HorseHeadLength());
+  struct Case {
+    const char* what;
+    VendorRecord record;
+    std::string scanned;
+    std::optional<std::string> taken;
+  };
+  const std::vector<Case> cases = {
+      {"fits: the name read as the morning line", RecordOf(" 4", " 6", "ZEPHYR CANYON"),
+       Head(" 4", " 6", "12.00,    "), Head(" 4", " 6", "ZEPHYR CAN")},
+      {"fits: race and post right-justified, blanks before; an item read alike keeps its bytes",
+       RecordOf("7", "9", "BRAVO"), Head("07", "1,", "BRAVO     "), Head("07", " 9", "BRAVO     ")},
+      {"fits: two digits", RecordOf("10", "12", "ALPHA"), Head(" 1", "0,", "ALPHA     "),
+       Head("10", "12", "ALPHA     ")},
+      {"fits: a short name, blanks after", RecordOf(" 1", " 2", "BO"),
+       Head(" 1", " 2", "ALPHA     "), Head(" 1", " 2", "BO        ")},
+      {"fits: a name longer than the item, its first ten bytes",
+       RecordOf(" 1", " 2", "ALPHA CENTAURI"), Head(" 1", " 2", "CENTAURI  "),
+       Head(" 1", " 2", "ALPHA CENT")},
+      {"race 100", RecordOf("100", " 6", "ZEPHYR CANYON"), Head("10", ", ", "ZEPHYR CAN"),
+       std::nullopt},
+      {"race 0", RecordOf(" 0", " 6", "ZEPHYR CANYON"), Head(" 1", " 6", "ZEPHYR CAN"),
+       std::nullopt},
+      {"race -1", RecordOf("-1", " 6", "ZEPHYR CANYON"), Head(" 1", " 6", "ZEPHYR CAN"),
+       std::nullopt},
+      {"post 123", RecordOf(" 1", "123", "BRAVO"), Head(" 1", "12", "BRAVO     "), std::nullopt},
+      {"a race that is no number", RecordOf("1320x", " 1", "SWIFT ARROW"),
+       Head("??", "??", "SWIFT ARRO"), std::nullopt},
+      {"no post", RecordOf(" 1", "", "SWIFT ARROW"), Head(" 1", " 1", "          "), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(HeadOfRecord(c.record, c.scanned), c.taken);
+  }
+}
+
+TEST(RecordHeads, OnlyTheHeadsBytesOfTheHorsesNamedChangeInTheStreamOrInAnyBlockOfIt) {
+  // Three horses at NPP 1, blocks of 189 bytes: the first and the third take their record's head.
+  const size_t block = 47 + 142;
+  std::string stream;
+  for (int i = 0; i < 3 * static_cast<int>(block); ++i) stream += static_cast<char>('a' + i % 26);
+  const std::vector<RecordHead> heads = {{0, Head(" 4", " 6", "ZEPHYR CAN")},
+                                         {2, Head("10", "12", "ALPHA     ")}};
+  std::string expected = stream;
+  expected.replace(0, HorseHeadLength(), heads[0].head);
+  expected.replace(2 * block, HorseHeadLength(), heads[1].head);
+
+  std::string whole = stream;
+  TakeRecordHeads(whole, 1, heads);
+  EXPECT_EQ(whole, expected);
+  // As the dialogue reads "PGFILE" into the card file: in blocks, of which some fall inside a head.
+  for (size_t size : {size_t{1}, size_t{7}, size_t{48}, size_t{100}, size_t{4096}}) {
+    SCOPED_TRACE(size);
+    BlockSource blocks(stream, size);
+    RecordHeadsSource taken(blocks, 1, heads);
+    std::string read;
+    for (std::string_view bytes; !(bytes = taken.Available()).empty(); taken.Take(bytes.size())) {
+      read += bytes;
+    }
+    EXPECT_EQ(read, expected);
   }
 }
 

@@ -203,14 +203,19 @@ void CardReading::ReadWithoutRecord() { record_of_horse_.push_back(-1); }
 platform::Result<CardReading::Outcome> CardReading::Finish(std::string_view file,
                                                            std::string_view heads) {
   const size_t head = HorseHeadLength();
+  Outcome outcome;
   for (size_t horse = 0; horse < record_of_horse_.size(); ++horse) {
     const int r = record_of_horse_[horse];
     if (r < 0 || (horse + 1) * head > heads.size()) continue;
-    finder_.Scanned(records_[static_cast<size_t>(r)], heads.substr(horse * head, head));
+    const VendorRecord& record = records_[static_cast<size_t>(r)];
+    const std::string_view scanned = heads.substr(horse * head, head);
+    if (!finder_.Scanned(record, scanned)) continue;
+    if (std::optional<std::string> taken = HeadOfRecord(record, scanned)) {
+      outcome.record_heads.push_back({horse, std::move(*taken)});
+    }
   }
   platform::Result<std::vector<CardProblem>> problems = finder_.Finish(file);
   if (!problems.ok()) return std::move(problems).failure();
-  Outcome outcome;
   outcome.records = std::move(records_);
   outcome.record_of_horse = std::move(record_of_horse_);
   outcome.problems = std::move(*problems);

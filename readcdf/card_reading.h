@@ -111,6 +111,10 @@ class CardReading : private ScanListener {
     std::vector<int> record_of_horse;
     std::vector<CardProblem> problems;
     size_t problems_not_kept = 0;
+    // The horses whose head the scan read otherwise than their record, with the head their
+    // record's fields give (HeadOfRecord), in card order: what the card stream takes
+    // (TakeRecordHeads) before its horses are read.
+    std::vector<RecordHead> record_heads;
   };
   // After the matcher's Finish: what was read, or the failure of a file that is not a card.
   // `heads`: the heads of the card stream's whole horses (HorseHeads), each compared with its

@@ -30,6 +30,22 @@ void WriteCardRecords(ByteSource& card_stream, console::LineSink& card_file, int
   }
 }
 
+bool RecordHeadsSource::Refill() {
+  stream_.Take(size_);
+  offset_ += size_;
+  std::string_view block = stream_.Available();
+  size_ = block.size();
+  if (block.empty()) return false;
+  if (!heads_.empty()) {
+    taken_.assign(block);
+    TakeRecordHeads(taken_.data(), taken_.size(), offset_, npp_, heads_);
+    block = taken_;
+  }
+  next_ = block.data();
+  end_ = block.data() + block.size();
+  return true;
+}
+
 std::vector<std::string> CardRecordsAsRead(std::vector<std::string> records) {
   std::vector<std::string> lines;
   lines.reserve(records.size());

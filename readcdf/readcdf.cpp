@@ -1,5 +1,6 @@
 // READCDF, the module entry (see readcdf.h): the banner, the scan of the DRF file into "PGFILE"
-// with a progress line per horse, then the card file written from "PGFILE". The file is read in
+// with a progress line per horse, then the card file written from "PGFILE" (with the heads that
+// the horses' records decide, where the scan read them otherwise). The file is read in
 // the vendor's form (a re-saved card's records written back as the vendor writes them,
 // vendor_form.h); the vendor's fields are read from the same blocks as the scan reads, and
 // matched to where the scan stood at each progress line as they come, for the card's problems.
@@ -118,6 +119,12 @@ platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
   }
   fields.Finish();
   reading.matcher().Finish(file_size, stream_size);
+  // The reading is done before the card file is written: a horse whose record says another
+  // race, post or name than the scan read has its record's in the card file (PGFILE keeps the
+  // scan's bytes). A file that is not a card still has its card file written, as the scan made it.
+  platform::Result<CardReading::Outcome> read = reading.Finish(drf_name, heads);
+  const std::vector<RecordHead> no_heads;
+  const std::vector<RecordHead>& record_heads = read.ok() ? read->record_heads : no_heads;
   // Read from after the card file is replaced: a card file that is a link to "PGFILE" empties it
   // first, as before. The card file is written in one go, with nothing shown or asked meanwhile,
   // so it takes large blocks too.
@@ -127,10 +134,10 @@ platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
       platform::FileNameFromBase(settings.base_name, platform::kCardFileSuffix),
       platform::ReadMode::kLargeBlock);
   RawFileSource stream_bytes(stream);
-  WriteCardRecords(stream_bytes, card, settings.npp);
+  RecordHeadsSource stream_read(stream_bytes, settings.npp, record_heads);
+  WriteCardRecords(stream_read, card, settings.npp);
   card.Close();
   stream.Close();
-  platform::Result<CardReading::Outcome> read = reading.Finish(drf_name, heads);
   if (!read.ok()) return std::move(read).failure();
   if (problems_not_kept != nullptr) *problems_not_kept = read->problems_not_kept;
   return std::move(read->problems);

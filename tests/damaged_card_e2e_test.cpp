@@ -100,6 +100,7 @@ TEST(DamagedCards, HandicapNamesTheDamageOnStandardErrorAndChangesNothingElse) {
       {"RACE0.DRF", 5, 4, Said("RACE0.DRF", expected::kRaceOutOfRangeProblems)},
       // Read as race 10 after race 4: a race file of its own, which PACE does not reach.
       {"RACE100.DRF", 5, 4, Said("RACE100.DRF", expected::kRace100Problems)},
+      {"PURSE.DRF", 4, 4, Said("PURSE.DRF", expected::kWidePurseProblems)},
   };
   const std::string whole_card = ReadBytes(kCards + "/CPL0102.DRF");
   ASSERT_FALSE(whole_card.empty()) << "no cards in " << kCards;
@@ -138,6 +139,58 @@ TEST(DamagedCards, HandicapNamesTheDamageOnStandardErrorAndChangesNothingElse) {
       EXPECT_EQ(files, whole_files);
     }
   }
+}
+
+// The lines of a file.
+std::vector<std::string> LinesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t end; (end = bytes.find('\n', from)) != std::string::npos; from = end + 1) {
+    lines.push_back(bytes.substr(from, end - from));
+  }
+  if (from < bytes.size()) lines.push_back(bytes.substr(from));
+  return lines;
+}
+
+TEST(DamagedCards, AHorseTheScanReadOtherwiseIsReportedUnderItsRecordsRacePostAndName) {
+  // PURSE.DRF is the coupled card with line 30's purse ten digits wide (expected_messages.h): the
+  // scan reads the name of race 4's post 6, ZEPHYR CANYON, as "12.00,". Its record decides: the
+  // card file, the race files and the reports hold the coupled card's horse. The card file's
+  // record differs from the coupled card's only where the scan read the purse: nine of its
+  // digits, and the tenth as the claiming price; no race file or report shows them.
+  const DamagedCard purse = {"PURSE.DRF", 4, 4, Said("PURSE.DRF", expected::kWidePurseProblems)};
+  const DamagedCard coupled = {"CPL0102.DRF", 4, 4, {}};
+  const CardRun damaged = RunOn(purse, ReadBytes(kCards + "/PURSE.DRF"), "purse", true);
+  const CardRun whole = RunOn(coupled, ReadBytes(kCards + "/CPL0102.DRF"), "coupled", true);
+  EXPECT_EQ(damaged.run.errors,
+            "handicap: PURSE.DRF line 30: race 4, post 6, ZEPHYR CANYON read as race 4, post 6, "
+            "12.00, by field positions\n");
+  EXPECT_EQ(damaged.run.status, 0);
+
+  // Horse 30's first record, the 117th: race, post, distance, surface, race type, age and sex,
+  // then the purse (9 columns) and the claiming price (8), a blank and the name.
+  std::vector<std::string> card_file = LinesOf(whole.files.at("CPL0102.INP"));
+  ASSERT_GT(card_file.size(), 117u);
+  EXPECT_EQ(card_file[116].substr(0, 48), " 4 6  1210 D M  BON     20000   12500 ZEPHYR CAN");
+  card_file[116].replace(20, 17, "200000000       0");
+  EXPECT_EQ(LinesOf(damaged.files.at("PURSE.INP")), card_file);
+
+  for (int race = 1; race <= 4; ++race) {
+    SCOPED_TRACE(race);
+    const std::string n = std::to_string(race);
+    EXPECT_EQ(damaged.files.at("PURR" + n + ".TMP"), whole.files.at("CPLR" + n + ".TMP"));
+    // The reports, but for the title naming the card.
+    std::vector<std::string> report = LinesOf(damaged.files.at("PURR" + n + ".PRN"));
+    std::vector<std::string> whole_report = LinesOf(whole.files.at("CPLR" + n + ".PRN"));
+    ASSERT_FALSE(report.empty());
+    ASSERT_FALSE(whole_report.empty());
+    EXPECT_EQ(report[0].rfind("    Pace Figures and Rankings for DRF File PURSE.DRF ", 0), 0u);
+    report.erase(report.begin());
+    whole_report.erase(whole_report.begin());
+    EXPECT_EQ(report, whole_report);
+  }
+  EXPECT_NE(damaged.files.at("PURR4.TMP").find("   6  ZEPHYR CAN   5.5"), std::string::npos);
+  EXPECT_EQ(damaged.files.at("PURR4.PRN").find("12.00,"), std::string::npos);
 }
 
 }  // namespace

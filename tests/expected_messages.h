@@ -120,6 +120,12 @@ inline const std::vector<LineProblem> kRaceOutOfRangeProblems = {
 inline const std::vector<LineProblem> kRace100Problems = {
     {30, ReadOtherwise("100", "6", "ZEPHYR CANYON", "10", ",", "ZEPHYR CAN")},
     {30, RaceOutOfRange("100", "ZEPHYR CANYON", "6", "6")}};
+// PURSE.DRF: line 30's purse has ten digits, one more than the card's purse item: the scan copies
+// nine, reads the tenth as the claiming price and is a field early until the name, which it reads
+// from the morning line, " 12.00", its blank dropped as the name's quote, up to the name's own
+// quote.
+inline const std::vector<LineProblem> kWidePurseProblems = {
+    {30, ReadOtherwise("4", "6", "ZEPHYR CANYON", "4", "6", "12.00,")}};
 
 // ---- The failures that end a dialogue run (the screen's text, its leading blank and all) ----
 

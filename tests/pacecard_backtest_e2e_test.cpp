@@ -391,6 +391,10 @@ TEST(PacecardBacktest, CopiesOfACardUnderOtherNamesAreCountedOnceAndNamed) {
             kRacesHeader + kRace1 + kRace2 + kRace3 + kRace5 + kRace7 + kRace8 + kRace9);
   EXPECT_EQ(ReadBytes((backtest / "summary.csv").string()),
             kSummaryHeader + kAllRows + kGroupsAtNpp4);
+  // The page counts each card once too.
+  EXPECT_NE(ReadBytes((backtest / "index.html").string())
+                .find("<p class=\"facts\">7 races of 3 cards found their result"),
+            std::string::npos);
   // Without -q, the count is of the cards counted.
   const ProgramRun shown = RunProgram(PACECARD_EXE, dir, "", {}, Arguments({"--backtest"}));
   EXPECT_NE(shown.errors.find("pacecard: backtest: 7 races of 3 cards found a result; "),

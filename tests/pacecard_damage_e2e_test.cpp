@@ -200,6 +200,19 @@ TEST(PacecardDamagedCards, EachProblemIsNamedShownOnItsPagesAndListedInCardJson)
          "6",
          "ZEPHYR CANYON",
          ""}}},
+      // Its name read as "12.00,": the horse is its record's, on race 4's page (whose message
+      // names the post) and in its report.
+      {"PURSE.DRF",
+       pages("PUR", 1, 4),
+       {{"read_otherwise",
+         expected::kWidePurseProblems[0],
+         0,
+         0,
+         {4},
+         "6",
+         "6",
+         "ZEPHYR CANYON",
+         ""}}},
   };
   ASSERT_TRUE(FileExists(kCards + "/CPL0102.DRF")) << "no cards in " << kCards;
   const std::string all = NewScratchDirectory("pacecard_damaged_all");
@@ -251,6 +264,71 @@ TEST(PacecardDamagedCards, EachProblemIsNamedShownOnItsPagesAndListedInCardJson)
     const fs::path folder = fs::path(all) / "out" / card.file.substr(0, card.file.find('.'));
     EXPECT_EQ(fs::exists(folder), card.is_a_card);
     if (card.is_a_card) ExpectProblemsShown(card, FilesUnder(folder));
+  }
+}
+
+// The lines of a file.
+std::vector<std::string> LinesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t end; (end = bytes.find('\n', from)) != std::string::npos; from = end + 1) {
+    lines.push_back(bytes.substr(from, end - from));
+  }
+  if (from < bytes.size()) lines.push_back(bytes.substr(from));
+  return lines;
+}
+
+TEST(PacecardDamagedCards, AHorseTheScanReadOtherwiseIsReportedUnderItsRecordsRacePostAndName) {
+  // PURSE.DRF is the coupled card with line 30's purse ten digits wide (expected_messages.h): the
+  // scan reads the name of race 4's post 6, ZEPHYR CANYON, as "12.00,". Its record decides: the
+  // reports and the spreadsheets are the coupled card's but for the card's name, at every number
+  // of lines, and a horse scratched by its program number in race 4 is that horse.
+  ASSERT_TRUE(FileExists(kCards + "/PURSE.DRF")) << "no cards in " << kCards;
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"-n", "1"}, {"-n", "4"}, {"-r", "4", "-s", "4:6"}}) {
+    std::string asked;
+    for (const std::string& option : options) asked += option + " ";
+    SCOPED_TRACE(asked);
+    std::map<std::string, std::map<std::string, std::string>> files;
+    for (const std::string card : {"PURSE", "CPL0102"}) {
+      const std::string dir = NewScratchDirectory("pacecard_read_otherwise_" + card);
+      WriteBytes(dir + "/PACE.DAT", ReadBytes(kPaceDat));
+      WriteBytes(dir + "/" + card + ".DRF", ReadBytes(kCards + "/" + card + ".DRF"));
+      std::vector<std::string> arguments = {"-q", "-o", "out"};
+      arguments.insert(arguments.end(), options.begin(), options.end());
+      arguments.push_back(card + ".DRF");
+      const ProgramRun run = RunProgram(PACECARD_EXE, dir, "", {}, arguments);
+      EXPECT_EQ(run.errors, card == "PURSE" ? "pacecard: PURSE.DRF line 30: " +
+                                                  expected::kWidePurseProblems[0].problem + "\n"
+                                            : "");
+      EXPECT_EQ(run.status, card == "PURSE" ? 1 : 0);
+      files[card] = FilesUnder(fs::path(dir) / "out" / card);
+    }
+    const std::map<std::string, std::string>& damaged = files["PURSE"];
+    const std::map<std::string, std::string>& whole = files["CPL0102"];
+    for (const std::string race : {"1", "2", "3", "4"}) {
+      if (!whole.count("CPLR" + race + ".PRN")) continue;  // a race not asked for
+      SCOPED_TRACE(race);
+      ASSERT_TRUE(damaged.count("PURR" + race + ".PRN"));
+      std::vector<std::string> report = LinesOf(damaged.at("PURR" + race + ".PRN"));
+      std::vector<std::string> whole_report = LinesOf(whole.at("CPLR" + race + ".PRN"));
+      ASSERT_FALSE(report.empty());
+      ASSERT_FALSE(whole_report.empty());
+      EXPECT_EQ(report[0].rfind("    Pace Figures and Rankings for DRF File PURSE.DRF ", 0), 0u);
+      report.erase(report.begin());
+      whole_report.erase(whole_report.begin());
+      EXPECT_EQ(report, whole_report);
+    }
+    // The spreadsheets: the card's name in the first column.
+    for (const std::string sheet : {"horses.csv", "lines.csv"}) {
+      SCOPED_TRACE(sheet);
+      ASSERT_TRUE(damaged.count(sheet) && whole.count(sheet));
+      std::string renamed;
+      for (const std::string& line : LinesOf(whole.at(sheet))) {
+        renamed += (line.rfind("CPL0102,", 0) == 0 ? "PURSE" + line.substr(7) : line) + "\n";
+      }
+      EXPECT_EQ(damaged.at(sheet), renamed);
+    }
   }
 }
 

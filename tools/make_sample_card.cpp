@@ -1487,6 +1487,11 @@ constexpr Damage kRepeatedPost = {21, DamageKind::kFieldRewritten, drf::kPostPos
 constexpr Damage kRaceOutOfRange = {30, DamageKind::kFieldRewritten, drf::kRaceNumber, " 0"};
 // Line 30 (race 4, post 6) says race 100, of which the scan's two bytes read race 10.
 constexpr Damage kRace100 = {30, DamageKind::kFieldRewritten, drf::kRaceNumber, "100"};
+// Line 30 (race 4, post 6) says a purse of ten digits, one more than the purse's item: the scan
+// copies nine, reads the tenth as the claiming price and is a field early from there, so that it
+// takes the morning line, " 12.00", for the name (its first byte dropped as the name's quote), up
+// to the name's own quote: "12.00,". The record's fields are sound.
+constexpr Damage kWidePurse = {30, DamageKind::kFieldRewritten, drf::kPurse, "2000000000"};
 
 // The coupled card's bytes with `damage` done to its record.
 std::string DamagedCoupledCard(const Damage& damage) {
@@ -1553,6 +1558,7 @@ const Card kCards[] = {
     {"repeated-post", "TWICE.DRF", [] { return DamagedCoupledCard(kRepeatedPost); }},
     {"race-out-of-range", "RACE0.DRF", [] { return DamagedCoupledCard(kRaceOutOfRange); }},
     {"race-100", "RACE100.DRF", [] { return DamagedCoupledCard(kRace100); }},
+    {"wide-purse", "PURSE.DRF", [] { return DamagedCoupledCard(kWidePurse); }},
 };
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
