@@ -123,7 +123,8 @@ class Firefox:
                 self.events.append(message)
             elif message.get("id") == self.next_id:
                 if message.get("type") != "success":
-                    raise RuntimeError(f"{method}: {message.get('error')}: {message.get('message')}")
+                    raise RuntimeError(f"{method}: {message.get('error')}: "
+                                       f"{message.get('message')}")
                 return message["result"]
 
     def script(self, expression, ownership="none"):
