@@ -6,20 +6,25 @@ else is installed or fetched. Every file the page makes, its status and its mess
 byte for byte with what the native pacecard writes for the same card, lines, scratches and
 deletions (the functions of web_page_browser_test.py).
 
-The runs: the sample card at 1 and 4 lines through handicap.run; then, through the page's own
-controls, the sample card chosen in its file input (BiDi's input.setFiles, as a user's choice),
-race 3 shown, a horse tapped and a past line tapped at 390 pixels (touch pointer actions, BiDi's
-input.performActions), a damaged generated card and a file that is not a card chosen the same way
-(pacecard's messages also in the page's message box), the page reloaded (the card and its edits
-from the browser's storage), reset, "Forget" and reloaded again. Screenshots at 1280 and 390
-pixels before and after the scratch go to ARTIFACTS. Any request the page makes other than for
-its own file, or an error in its script, is a fault.
+The runs: the sample card at 1 and 4 lines and the real cards of ../shared/drf (where they are)
+at 4 and 1, through handicap.run; then, through the page's own controls, the sample card chosen
+in its file input (BiDi's input.setFiles, as a user's choice), race 3 shown, a horse tapped and a
+past line tapped at 390 pixels (touch pointer actions, BiDi's input.performActions), the page
+reloaded (the card and its edits from the browser's storage), reset, a damaged generated card and
+a file that is not a card chosen the same way (pacecard's messages also in the page's message
+box), "Forget" and a reload. Screenshots at 1280 and 390 pixels before and after the scratch go
+to ARTIFACTS. Any request the page makes other than for its own file, or an error in its script,
+is a fault. Then the web folder (handicap-web/ beside PAGE) served on 127.0.0.1: its service
+worker takes the page, and with the server stopped the page opens again and makes the sample
+card's files.
 
 Usage: web_page_firefox_test.py PAGE PACECARD SOURCE_DIR TEST_CARDS ARTIFACTS
 Exits 1 on any difference, when Firefox does not start or the page does not run; 77 (skipped)
 without Firefox (firefox-esr, or FIREFOX) or python3-websocket, unless CI is set.
 """
 import base64
+import functools
+import http.server
 import json
 import os
 import shutil
@@ -27,6 +32,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -60,6 +66,15 @@ PREFERENCES = {
 def skip(why):
     print(f"web_page_firefox_test: skipped: {why}")
     sys.exit(1 if os.environ.get("CI") else shared.SKIP)
+
+
+class Tally(shared.Tally):
+    """The comparison of web_page_browser_test.py, each run named as it is compared."""
+
+    def compare(self, label, page, native_run):
+        super().compare(label, page, native_run)
+        print(f"  {label}: {len(page[2])} files, pacecard's {len(native_run[2])}, "
+              f"status {page[0]}")
 
 
 def find_firefox():
@@ -211,6 +226,52 @@ def page_message_box(browser):
                             "document.getElementById('messages').textContent")
 
 
+def requests_faults(browser, allowed):
+    """The page's requests to anything but ALLOWED, and its script's errors, since the last look."""
+    faults = []
+    for event in browser.events:
+        params = event["params"]
+        if event["method"] == "network.beforeRequestSent":
+            url = params["request"]["url"]
+            if not url.startswith(allowed):
+                faults.append(f"the page asked the network for {url}")
+        elif event["method"] == "log.entryAdded" and params.get("level") == "error":
+            faults.append(f"the page's script: {params.get('text')}")
+    browser.events.clear()
+    return faults
+
+
+def web_folder_offline(browser, folder, sample, tally, expected):
+    """The web folder served on 127.0.0.1, its service worker installed, the server stopped."""
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(shared.QuietHandler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    origin = f"http://127.0.0.1:{server.server_address[1]}/"
+    browser.call("emulation.setNetworkConditions", contexts=[browser.context],
+                 networkConditions=None)
+    browser.call("browsingContext.navigate", context=browser.context, url=origin + "index.html",
+                 wait="complete")
+    shared.wait_for_page(browser)
+    controlled = browser.evaluate("""navigator.serviceWorker.ready.then(() => new Promise((d) => {
+        if (navigator.serviceWorker.controller) return d(true);
+        navigator.serviceWorker.addEventListener('controllerchange', () => d(true));
+        setTimeout(() => d(!!navigator.serviceWorker.controller), 10000);
+    }))""")
+    server.shutdown()
+    server.server_close()
+    if not controlled:
+        tally.faults.append("the web folder: its service worker did not take the page")
+        return
+    reload(browser)
+    if not browser.evaluate("!!navigator.serviceWorker.controller"):
+        tally.faults.append("the web folder: the page opened again without its service worker")
+    print(f"  the web folder's page opened again from its service worker, the server at {origin} "
+          "stopped")
+    choose_files(browser, [sample])
+    tally.compare("the web folder, its server stopped", shared.page_files(browser), expected)
+    tally.faults += requests_faults(browser, ("file:", "data:", "blob:", "about:", origin))
+
+
 def main():
     page, pacecard, source_dir, test_cards, artifacts = map(os.path.abspath, sys.argv[1:6])
     if websocket is None:
@@ -221,14 +282,7 @@ def main():
     os.makedirs(artifacts, exist_ok=True)
     work = tempfile.mkdtemp(prefix="web-page-firefox-test-")
     started = time.perf_counter()
-    tally = shared.Tally()
-    compare_run = tally.compare
-
-    def compare(label, ours, theirs):
-        compare_run(label, ours, theirs)
-        print(f"  {label}: {len(ours[2])} files, pacecard's {len(theirs[2])}, status {ours[0]}")
-
-    tally.compare = compare
+    tally = Tally()
     browser = None
     try:
         browser = Firefox(firefox, work)
@@ -249,9 +303,14 @@ def main():
                                  list(deletions))
 
         sample = os.path.join(source_dir, "sample", "SMP1231.DRF")
-        for npp in (1, 4):
-            tally.compare(f"SMP1231.DRF -n {npp}", shared.in_page(browser, sample, npp, [], []),
-                          expected(sample, npp))
+        cards = [(sample, 1), (sample, 4)]
+        real = os.path.join(source_dir, "..", "shared", "drf")
+        if os.path.isdir(real):
+            cards += [(os.path.join(real, name), npp) for name in sorted(os.listdir(real))
+                      if name.upper().endswith(".DRF") for npp in (4, 1)]
+        for card, npp in cards:
+            tally.compare(f"{os.path.basename(card)} -n {npp}",
+                          shared.in_page(browser, card, npp, [], []), expected(card, npp))
 
         # The page's own controls: the card chosen, race 3, a horse and a line tapped at 390.
         choose_files(browser, [sample])
@@ -260,6 +319,7 @@ def main():
         time.sleep(0.5)
         for width in (1280, 390):
             screenshot(browser, width, os.path.join(artifacts, f"firefox-race3-{width}-before.png"))
+        view_port(browser, 390)
         post = tap(browser, "table.averages tbody tr", 0)
         horses = shared.page_files(browser)[2]["SMP1231/horses.csv"].decode().splitlines()
         program = next((line.split(",")[3] for line in horses
@@ -276,6 +336,7 @@ def main():
         lines = [line.split(",") for line in
                  shared.page_files(browser)[2]["SMP1231/lines.csv"].decode().splitlines()[1:]]
         first = next(line for line in lines if line[1] == "3")
+        view_port(browser, 390)
         tap(browser, "table.lines tbody tr", 0)
         deleted = f"3:{first[3].upper() or first[2]}:{first[5]}"
         after_taps = expected(sample, 4, [scratched], [deleted])
@@ -310,14 +371,9 @@ def main():
         if forgotten != 0:
             tally.faults.append(f"forgotten: {forgotten} cards came back after a reload")
 
-        for event in browser.events:
-            params = event["params"]
-            if event["method"] == "network.beforeRequestSent":
-                url = params["request"]["url"]
-                if not url.startswith(("file:", "data:", "blob:", "about:")):
-                    tally.faults.append(f"the page asked the network for {url}")
-            elif event["method"] == "log.entryAdded" and params.get("level") == "error":
-                tally.faults.append(f"the page's script: {params.get('text')}")
+        tally.faults += requests_faults(browser, ("file:", "data:", "blob:", "about:"))
+        web_folder_offline(browser, os.path.join(os.path.dirname(page), "handicap-web"), sample,
+                           tally, expected(sample))
     except Exception as error:  # noqa: BLE001  (Firefox or the page failed: the test fails)
         tally.faults.append(f"{type(error).__name__}: {error}")
     finally:
