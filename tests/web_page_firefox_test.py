@@ -252,11 +252,12 @@ def web_folder_offline(browser, folder, sample, tally, expected):
     browser.call("browsingContext.navigate", context=browser.context, url=origin + "index.html",
                  wait="complete")
     shared.wait_for_page(browser)
-    controlled = browser.evaluate("""navigator.serviceWorker.ready.then(() => new Promise((d) => {
-        if (navigator.serviceWorker.controller) return d(true);
-        navigator.serviceWorker.addEventListener('controllerchange', () => d(true));
-        setTimeout(() => d(!!navigator.serviceWorker.controller), 10000);
-    }))""")
+    # Until the worker controls the page, or 15 s (a worker that failed never makes it ready).
+    controlled = browser.evaluate("""new Promise((done) => {
+        if (navigator.serviceWorker.controller) return done(true);
+        navigator.serviceWorker.addEventListener('controllerchange', () => done(true));
+        setTimeout(() => done(!!navigator.serviceWorker.controller), 15000);
+    })""")
     server.shutdown()
     server.server_close()
     if not controlled:
