@@ -73,8 +73,10 @@ class Tally(shared.Tally):
 
     def compare(self, label, page, native_run):
         super().compare(label, page, native_run)
+        timing = f", page {page[3] * 1000:.0f} ms, pacecard {native_run[3] * 1000:.0f} ms" \
+            if page[3] else ""
         print(f"  {label}: {len(page[2])} files, pacecard's {len(native_run[2])}, "
-              f"status {page[0]}")
+              f"status {page[0]}{timing}")
 
 
 def find_firefox():
