@@ -4,7 +4,8 @@
 # cross compiler), warnings as errors, and runs every test in each build: the unit and end-to-end
 # tests and a replay of every fuzz seed and kept regression input, the Windows build's under Wine;
 # then the test that the Linux and the Windows programs write the same bytes; then the web face
-# (WebAssembly by Emscripten), its unit tests under node and its page in headless Chromium. Deterministic: it
+# (WebAssembly by Emscripten), its unit tests under node and its page in headless Chromium and
+# headless Firefox ESR. Deterministic: it
 # does not fuzz (that is tools/run_fuzzers.sh). Exits non-zero when anything fails or when no test
 # was found. HANDICAP_WINDOWS_EMULATOR replaces Wine's launcher (a broken one must fail the run).
 # Under Wine a test that fails is run once more, and both runs are shown: Wine, rarely, ends a
@@ -35,3 +36,6 @@ tests/same_bytes_on_windows.sh build build-windows
 run_build build-web 1 -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 /usr/bin/python3 tests/web_page_browser_test.py build-web/web/handicap.html build/pacecard/pacecard \
   . build/test_cards build-web/tests/artifacts
+# The same page in Firefox ESR; without Firefox it says it skipped (77) and the run goes on.
+/usr/bin/python3 tests/web_page_firefox_test.py build-web/web/handicap.html build/pacecard/pacecard \
+  . build/test_cards build-web/tests/artifacts || [ $? -eq 77 ]

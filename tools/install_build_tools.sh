@@ -9,8 +9,9 @@
 # Windows build's tests and Xvfb, the display on which they start programs in consoles of their
 # own, NSIS that makes the Windows setup program and groff that sets its manuals as text, and
 # lintian and desktop-file-validate that check the .deb and its desktop entry (tools/package.sh);
-# Emscripten, node and python3-websocket for the web face and its test in a browser. Does nothing
-# when all are there.
+# Emscripten, node and python3-websocket for the web face and its tests in a browser, and Firefox
+# ESR, the second browser the web page is tested in (driven through its own WebDriver BiDi agent).
+# Does nothing when all are there.
 set -euo pipefail
 missing=()
 command -v g++ >/dev/null || missing+=(g++)
@@ -46,13 +47,15 @@ spooler=()
 [ -x /usr/sbin/cupsd ] || spooler+=(cups-daemon)
 { [ -x /usr/sbin/lpadmin ] && command -v lp >/dev/null && command -v lpstat >/dev/null; } ||
   spooler+=(cups-client)
-# The browser too goes in without its recommended packages (udev, upower, Mesa's drivers, a
-# notification daemon, the printer set-up dialog, fonts-liberation): headless with --disable-gpu
-# it draws with its own libraries, and fontconfig brings the DejaVu fonts the pages are set in.
+# The browsers too go in without their recommended packages (udev, upower, Mesa's drivers, a
+# notification daemon, the printer set-up dialog, fonts-liberation): headless (Chromium with
+# --disable-gpu) they draw with their own libraries, and fontconfig brings the DejaVu fonts the
+# pages are set in.
 browser=()
 { [ -n "${CHROMIUM:-}" ] || command -v chromium >/dev/null ||
   command -v chromium-browser >/dev/null || command -v google-chrome >/dev/null; } ||
   browser+=(chromium)
+{ [ -n "${FIREFOX:-}" ] || command -v firefox-esr >/dev/null; } || browser+=(firefox-esr)
 { command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null; } || browser+=(poppler-utils)
 command -v soffice >/dev/null || browser+=(libreoffice-calc-nogui)
 optional=("${spooler[@]}" "${browser[@]}")
