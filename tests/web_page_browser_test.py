@@ -12,6 +12,12 @@ card's files again, the card and its edits come back when the page is opened aga
 browser's storage) and not after "Forget", and screenshots at 1280 and 390 pixels before and after the scratch are kept
 in ARTIFACTS. Each figure of the comparison is printed, and the timings per card.
 
+Made for a phone: every tappable thing (the bar's controls and file list, the edits listed, a
+race page's horses and past lines, the pages' links) measured at 390 and 1280 pixels, none under
+44 pixels high or wide; and every race page of the sample card and of the real cards, shown in
+the frame at 390 pixels, scrolls no wider than the screen, nor does the page, with every cell of
+the race at a glance in view.
+
 Then the web folder (handicap-web/ beside PAGE) served on 127.0.0.1: its service worker takes the
 page, and with the server stopped the page opens again and makes the sample card's files.
 
@@ -494,6 +500,9 @@ def main():
             for name in sorted(os.listdir(real)):
                 if name.upper().endswith(".DRF"):
                     check_phone_width(browser, tally, os.path.join(real, name))
+        else:
+            print(f"note: no real cards in {real}; their race pages are not measured at "
+                  f"{PHONE_WIDTH} px")
         set_width(browser, 1280)
         web_folder_offline(browser, os.path.join(os.path.dirname(page), "handicap-web"), sample,
                            tally, native(pacecard, source_dir, sample, work, 4, [], []))
