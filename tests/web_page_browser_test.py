@@ -315,6 +315,20 @@ def check_tap_targets(browser, tally, sample, second):
     browser.evaluate("handicap.forget()")
 
 
+def check_glance_tap(browser, tally, pacecard, source_dir, sample, work):
+    """At 390 pixels a tap on the race at a glance's second row scratches that horse: the files
+    then equal pacecard's with -s naming the program number the row shows."""
+    data = base64.b64encode(open(sample, "rb").read()).decode()
+    browser.evaluate(f"""handicap.ready.then(() => handicap.open([{{name: 'SMP1231.DRF',
+        bytes: Uint8Array.from(atob({json.dumps(data)}), (c) => c.charCodeAt(0))}}]))""")
+    set_width(browser, PHONE_WIDTH)
+    show_in_frame(browser, "SMP1231/SMPR3.html")
+    program = tap(browser, "table.glance tbody tr", 1)
+    tally.compare(f"tapped at a glance at {PHONE_WIDTH} px (-s 3:{program})", page_files(browser),
+                  native(pacecard, source_dir, sample, work, 4, [f"3:{program}"], []))
+    browser.evaluate("handicap.forget()")
+
+
 # At a phone's width: the page and the race page in its frame no wider than the screen, the race
 # at a glance laid out (not hidden) and each of its cells inside the frame's width.
 PHONE_FIT = """(() => {
@@ -496,6 +510,7 @@ def main():
         # Made for a phone: the tap targets, and every race page at a phone's width.
         check_tap_targets(browser, tally, sample, os.path.join(test_cards, "CPL0102.DRF"))
         check_phone_width(browser, tally, sample)
+        check_glance_tap(browser, tally, pacecard, source_dir, sample, work)
         if os.path.isdir(real):
             for name in sorted(os.listdir(real)):
                 if name.upper().endswith(".DRF"):
