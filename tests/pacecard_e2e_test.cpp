@@ -506,6 +506,19 @@ TEST(Pacecard, PagesAndFilesGiveEachHorsesProgramNumberBesideItsPost) {
         ++named;
       }
     }
+    // The race at a glance: the averages table's horses in its order, each by its program number
+    // and name, with the table's early and sustained speeds.
+    const std::vector<std::vector<std::string>> averages = TableRows(page, "averages");
+    const std::vector<std::vector<std::string>> glance = TableRows(page, "glance");
+    ASSERT_EQ(glance.size(), averages.size()) << race;
+    for (size_t i = 0; i < glance.size(); ++i) {
+      ASSERT_EQ(glance[i].size(), 7u) << race;
+      ASSERT_GT(averages[i].size(), 13u) << race;
+      EXPECT_EQ(glance[i][0] + " " + glance[i][1], label.at({race, std::stoi(averages[i][0])}))
+          << race;
+      EXPECT_EQ(glance[i][4], averages[i][11]) << race << " early";
+      EXPECT_EQ(glance[i][5], averages[i][13]) << race << " sustained";
+    }
     // The best three by projected speed: the report's first three averages lines with lines.
     const std::vector<std::string> report =
         CrLfLines(ReadBytes(folder + "CPLR" + std::to_string(race) + ".PRN"));

@@ -363,6 +363,35 @@ def check_peak_line(name, tree, tables, race):
     check(got == [want], f"{name}: the orders' first three {got}, not {want!r}")
 
 
+GLANCE_HEADINGS = ["#", "Horse", "Proj", "Peak", "Early", "Sust", "Style"]
+
+
+def check_glance(name, tree, tables, race):
+    """The race at a glance: one row per row of the averages table, in its order, each the
+    horse's program number (its post for none) and name as card.json gives them, its ranks by
+    projected race speed and by peak line of card.json, and the averages table's early and
+    sustained speeds and run style of the same horse."""
+    found = tree.find_all("table", "glance")
+    if not check(len(found) == 1, f"{name}: {len(found)} tables of class glance"):
+        return
+    heads = [squeeze(th.text()) for th in found[0].find_all("th")]
+    check(heads == GLANCE_HEADINGS, f"{name}: the glance's headings {heads}")
+    horses = {h["post"]: h for h in race["horses"] if h["lines"] > 0}
+    rows = body_rows(tree, "glance")
+    posts = [int(tr.attrs.get("data-post", "0")) for tr in found[0].find_all("tr")[1:]]
+    averages = tables.get("averages") or []
+    check(posts == [int(row[0]) for row in averages] and len(rows) == len(averages),
+          f"{name}: the glance's posts {posts} are not the averages rows'")
+    for post, row, average in zip(posts, rows, averages):
+        horse = horses.get(post)
+        if not check(horse is not None, f"{name}: glance row {row} of no horse with lines"):
+            continue
+        want = [horse["program"] or str(post), horse["horse"], str(horse["proj_rank"]),
+                str(horse["peak_rank"])] + [average[i] for i in (11, 13, 3)]
+        check(row == want and f"{row[0]} {row[1]}" == average[2],
+              f"{name}: glance row {row}, not {want} (averages row {average[:4]})")
+
+
 def check_race_pdf(name, pages, size, tables, big):
     check(size == (792.0, 612.0), f"{name}: printed on {size[0]} x {size[1]} points, not Letter "
                                   "landscape")
@@ -500,6 +529,46 @@ def check_card_page_width(browser, folder, work):
           f"{where}: a table's box scrolls sideways at {CARD_PAGE_WIDTH} px (scroll and "
           f"client widths {result['boxes']})")
     return result
+
+
+# Added to a copy of a race page: how wide the page is laid out against the width it is shown
+# in, and whether each cell of the race at a glance is laid out inside it.
+PHONE_SCRIPT = """<script>
+(function () {
+  var root = document.documentElement, width = root.clientWidth, out = [];
+  var cells = document.querySelectorAll("table.glance th, table.glance td");
+  cells.forEach(function (c) {
+    var r = c.getBoundingClientRect();
+    if (r.width === 0 || r.left < 0 || r.right > width + 0.5) out.push(c.textContent.trim());
+  });
+  parent.postMessage(JSON.stringify({width: width, scroll: root.scrollWidth,
+                                     cells: cells.length, out: out}), "*");
+})();
+</script>
+"""
+PHONE_WIDTH = 390
+
+
+def check_race_pages_phone_width(browser, folder, work):
+    """Every race page of the folder in a frame PHONE_WIDTH pixels wide: the page does not
+    scroll sideways (its wide tables and charts scroll in their own boxes), and every cell of
+    the race at a glance is laid out within the page's width. The number of pages measured."""
+    pages = race_pages(folder)
+
+    def one(page):
+        result = measured(browser, os.path.join(folder, page), work, PHONE_WIDTH, PHONE_SCRIPT,
+                          "phone")
+        where = f"{os.path.basename(folder)}/{page} at {PHONE_WIDTH} px"
+        if not check(result, f"{where}: not measured"):
+            return
+        check(result["scroll"] <= result["width"],
+              f"{where}: {result['scroll']} px wide in {result['width']}: it scrolls sideways")
+        check(result["cells"] > 0 and not result["out"],
+              f"{where}: {result['cells']} cells at a glance, out of view: {result['out'][:5]}")
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        list(pool.map(one, pages))
+    return len(pages)
 
 
 def meets(a, b):
@@ -750,6 +819,7 @@ def check_race_doms(browser, folder):
                                       report_tables(path[:-len(".html")] + ".PRN"))
         check_without_lines(page, tree, tables, race_of(page, races))
         check_peak_line(page, tree, tables, race_of(page, races))
+        check_glance(page, tree, tables, race_of(page, races))
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         list(pool.map(one, race_pages(folder)))
@@ -772,6 +842,7 @@ def check_card(browser, folder, work, big=False, only=None):
         tree, tables = check_race_dom(page, browser.dom(path), report)
         check_without_lines(page, tree, tables, race_of(page, races))
         check_peak_line(page, tree, tables, race_of(page, races))
+        check_glance(page, tree, tables, race_of(page, races))
         pdf = os.path.join(work, os.path.basename(folder) + "-" + page + ".pdf")
         if check(browser.pdf(path, pdf), f"{page}: no PDF"):
             sheets, size = pdf_pages(pdf)
@@ -957,6 +1028,10 @@ def main():
                 print(f"card page {os.path.basename(card_folder)}: {result['scroll']} px wide at "
                       f"{CARD_PAGE_WIDTH}, its table {max(b[0] for b in result['boxes'])} px in a "
                       f"box of {max(b[1] for b in result['boxes'])}")
+        for card_folder in [folder, big_folder] + measured_folders[3:]:
+            pages = check_race_pages_phone_width(browser, card_folder, work)
+            print(f"race pages of {os.path.basename(card_folder)}: {pages} measured at "
+                  f"{PHONE_WIDTH} px")
         tally = {}
         check_charts(browser, measured_folders, work, tally)
         for width, counts in sorted(tally.items()):

@@ -12,6 +12,12 @@ card's files again, the card and its edits come back when the page is opened aga
 browser's storage) and not after "Forget", and screenshots at 1280 and 390 pixels before and after the scratch are kept
 in ARTIFACTS. Each figure of the comparison is printed, and the timings per card.
 
+Made for a phone: every tappable thing (the bar's controls and file list, the edits listed, a
+race page's horses and past lines, the pages' links) measured at 390 and 1280 pixels, none under
+44 pixels high or wide; and every race page of the sample card and of the real cards, shown in
+the frame at 390 pixels, scrolls no wider than the screen, nor does the page, with every cell of
+the race at a glance in view.
+
 Then the web folder (handicap-web/ beside PAGE) served on 127.0.0.1: its service worker takes the
 page, and with the server stopped the page opens again and makes the sample card's files.
 
@@ -24,6 +30,7 @@ import http.server
 import threading
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -233,6 +240,149 @@ def screenshot(browser, width, path):
         out.write(base64.b64decode(shot["data"]))
 
 
+# What a finger taps: the bar's controls, the file list's links, the edits list's items, and in
+# the frame a race page's rows that scratch a horse or delete a line and every page's links.
+TAP_TARGETS = """(() => {
+  const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+  const boxes = [];
+  const add = (kind, e) => {
+    const r = e.getBoundingClientRect();
+    boxes.push({kind, text: e.textContent.trim().slice(0, 40), width: r.width, height: r.height});
+  };
+  for (const e of document.querySelectorAll(
+      '.bar button, .bar select, .bar label.button, .bar summary, .bar li a')) {
+    if (shown(e)) add('bar', e);
+  }
+  for (const e of document.querySelectorAll('#edits button')) if (shown(e)) add('edit', e);
+  const doc = document.getElementById('view').contentDocument;
+  for (const e of doc.querySelectorAll('tr.tap')) if (shown(e)) add('row', e);
+  for (const e of doc.querySelectorAll('a[href]')) if (shown(e)) add('link', e);
+  return boxes;
+})()"""
+SMALLEST_TAP = 44  # CSS pixels, each way
+
+
+def set_width(browser, width):
+    browser.call("Emulation.setDeviceMetricsOverride", width=width, height=900,
+                 deviceScaleFactor=1, mobile=width < 600)
+    time.sleep(0.3)
+
+
+def show_in_frame(browser, path):
+    """The page of `path` shown in the frame, once it has loaded and the page has wired it."""
+    browser.evaluate(f"""new Promise((done) => {{
+      const view = document.getElementById('view');
+      view.addEventListener('load', () => setTimeout(() => done(true), 50), {{once: true}});
+      handicap.show({json.dumps(path)});
+    }})""")
+
+
+def check_tap_targets(browser, tally, sample, second):
+    """Every tappable thing at 390 and 1280 pixels at least SMALLEST_TAP pixels high and wide: two
+    cards open (so that the bar shows its choice of card), on the sample's race 1 with a horse
+    scratched and a line deleted (the edits list) and the file list open, then on the card page.
+    Each kind must be there: a kind not found fails, so the measure cannot pass empty."""
+    cards = ", ".join(f"{{name: {json.dumps(os.path.basename(card))}, bytes: Uint8Array.from("
+                      f"atob({json.dumps(base64.b64encode(open(card, 'rb').read()).decode())}), "
+                      f"(c) => c.charCodeAt(0))}}" for card in (sample, second))
+    browser.evaluate(f"handicap.ready.then(() => handicap.open([{cards}]))")
+    browser.evaluate("handicap.scratch(1, '1')")
+    lines = page_files(browser)[2]["SMP1231/lines.csv"].decode().splitlines()[1:]
+    line = next(l.split(",") for l in lines if l.split(",")[1] == "1" and l.split(",")[2] != "1")
+    browser.evaluate(f"handicap.deleteLine(1, {json.dumps(line[3].upper() or line[2])}, "
+                     f"{int(line[5])})")
+    browser.evaluate("document.getElementById('saving').open = true")
+    for path, kinds in (("SMP1231/SMPR1.html", {"bar", "edit", "row", "link"}),
+                        ("SMP1231/index.html", {"bar", "edit", "link"})):
+        show_in_frame(browser, path)
+        for width in (390, 1280):
+            set_width(browser, width)
+            boxes = browser.evaluate(TAP_TARGETS)
+            found = {box["kind"] for box in boxes}
+            if not kinds <= found:
+                tally.faults.append(f"tap targets of {path} at {width} px: no "
+                                    f"{sorted(kinds - found)} found")
+            small = [b for b in boxes if min(b["width"], b["height"]) < SMALLEST_TAP]
+            for box in small:
+                tally.faults.append(f"tap target of {path} at {width} px under {SMALLEST_TAP} px: "
+                                    f"{box['kind']} {box['text']!r} {box['width']:.1f} x "
+                                    f"{box['height']:.1f}")
+            counts = ", ".join(f"{sum(b['kind'] == kind for b in boxes)} {kind}"
+                               for kind in sorted(found))
+            print(f"{path} at {width} px: {len(boxes)} tap targets measured ({counts}), "
+                  f"{len(small)} under {SMALLEST_TAP} px")
+    browser.evaluate("document.getElementById('saving').open = false")
+    browser.evaluate("handicap.forget()")
+
+
+def check_glance_tap(browser, tally, pacecard, source_dir, sample, work):
+    """At 390 pixels a tap on the race at a glance's second row scratches that horse: the files
+    then equal pacecard's with -s naming the program number the row shows."""
+    data = base64.b64encode(open(sample, "rb").read()).decode()
+    browser.evaluate(f"""handicap.ready.then(() => handicap.open([{{name: 'SMP1231.DRF',
+        bytes: Uint8Array.from(atob({json.dumps(data)}), (c) => c.charCodeAt(0))}}]))""")
+    set_width(browser, PHONE_WIDTH)
+    show_in_frame(browser, "SMP1231/SMPR3.html")
+    program = tap(browser, "table.glance tbody tr", 1)
+    tally.compare(f"tapped at a glance at {PHONE_WIDTH} px (-s 3:{program})", page_files(browser),
+                  native(pacecard, source_dir, sample, work, 4, [f"3:{program}"], []))
+    browser.evaluate("handicap.forget()")
+
+
+# At a phone's width: the page and the race page in its frame no wider than the screen, the race
+# at a glance laid out (not hidden) and each of its cells inside the frame's width.
+PHONE_FIT = """(() => {
+  const view = document.getElementById('view'), doc = view.contentDocument;
+  const root = doc.documentElement, width = root.clientWidth;
+  const cells = [...doc.querySelectorAll('table.glance th, table.glance td')];
+  const out = cells.filter((c) => { const r = c.getBoundingClientRect();
+                                    return r.width === 0 || r.left < 0 || r.right > width + 0.5; });
+  const box = doc.querySelector('table.glance') && doc.querySelector('table.glance').parentElement;
+  return {page: document.documentElement.scrollWidth, screen: window.innerWidth,
+          frame: root.scrollWidth, frameWidth: width, cells: cells.length,
+          rows: doc.querySelectorAll('table.glance tbody tr').length,
+          averages: doc.querySelectorAll('table.averages tbody tr').length,
+          boxScroll: box ? box.scrollWidth : 0, boxWidth: box ? box.clientWidth : 0,
+          out: out.slice(0, 3).map((c) => c.textContent.trim())};
+})()"""
+PHONE_WIDTH = 390
+
+
+def check_phone_width(browser, tally, card):
+    """Every race page of the card at PHONE_WIDTH pixels: nothing scrolls sideways but the wide
+    tables' and the charts' own boxes, and the race at a glance, one row per row of the
+    averages table, has every cell in view."""
+    name = os.path.basename(card)
+    data = base64.b64encode(open(card, "rb").read()).decode()
+    browser.evaluate(f"""handicap.ready.then(() => handicap.open([{{name: {json.dumps(name)},
+        bytes: Uint8Array.from(atob({json.dumps(data)}), (c) => c.charCodeAt(0))}}]))""")
+    set_width(browser, PHONE_WIDTH)
+    pages = sorted((p for p in page_files(browser)[2] if re.search(r"R\d+\.html$", p)),
+                   key=lambda p: int(re.search(r"R(\d+)\.html$", p).group(1)))
+    if not pages:
+        tally.faults.append(f"{name} at {PHONE_WIDTH} px: no race page")
+    for path in pages:
+        show_in_frame(browser, path)
+        fit = browser.evaluate(PHONE_FIT)
+        faults = []
+        if fit["screen"] != PHONE_WIDTH:
+            faults.append(f"the window is {fit['screen']} px wide")
+        if fit["page"] > fit["screen"]:
+            faults.append(f"the page is {fit['page']} px wide")
+        if fit["frame"] > fit["frameWidth"]:
+            faults.append(f"the race page is {fit['frame']} px wide in {fit['frameWidth']}")
+        if fit["rows"] != fit["averages"] or not fit["cells"]:
+            faults.append(f"{fit['rows']} rows at a glance, {fit['averages']} averages rows")
+        if fit["boxScroll"] > fit["boxWidth"]:
+            faults.append(f"the race at a glance scrolls ({fit['boxScroll']} px in "
+                          f"{fit['boxWidth']})")
+        if fit["out"]:
+            faults.append(f"cells out of view: {fit['out']}")
+        tally.faults += [f"{path} at {PHONE_WIDTH} px: {fault}" for fault in faults]
+    print(f"{name}: {len(pages)} race pages measured at {PHONE_WIDTH} px")
+    browser.evaluate("handicap.forget()")
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -357,6 +507,18 @@ def main():
         forgotten = browser.evaluate("handicap.ready.then(() => handicap.state().cards.length)")
         if forgotten != 0:
             tally.faults.append(f"forgotten: {forgotten} cards came back after a reload")
+        # Made for a phone: the tap targets, and every race page at a phone's width.
+        check_tap_targets(browser, tally, sample, os.path.join(test_cards, "CPL0102.DRF"))
+        check_phone_width(browser, tally, sample)
+        check_glance_tap(browser, tally, pacecard, source_dir, sample, work)
+        if os.path.isdir(real):
+            for name in sorted(os.listdir(real)):
+                if name.upper().endswith(".DRF"):
+                    check_phone_width(browser, tally, os.path.join(real, name))
+        else:
+            print(f"note: no real cards in {real}; their race pages are not measured at "
+                  f"{PHONE_WIDTH} px")
+        set_width(browser, 1280)
         web_folder_offline(browser, os.path.join(os.path.dirname(page), "handicap-web"), sample,
                            tally, native(pacecard, source_dir, sample, work, 4, [], []))
     finally:

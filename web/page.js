@@ -248,6 +248,7 @@
         if (state.files.has(target)) show(target);
       });
     }
+    fitForFingers(doc);
     const race = (path.match(/R(\d+)\.html$/) || [])[1];
     if (!race || state.current < 0) return;
     const folder = stem(state.cards[state.current].name) + '/';
@@ -257,9 +258,11 @@
       const horse = horses.find((h) => h.post === post);
       return horse && horse.program ? horse.program.toUpperCase() : post;
     };
-    for (const row of doc.querySelectorAll('table.averages tbody tr')) {
-      const post = row.cells[0] && row.cells[0].textContent.trim();
+    // A horse's row of the averages table begins with its post; the race at a glance names it.
+    for (const row of doc.querySelectorAll('table.averages tbody tr, table.glance tbody tr')) {
+      const post = row.dataset.post || (row.cells[0] && row.cells[0].textContent.trim());
       if (!post) continue;
+      row.classList.add('tap');
       row.style.cursor = 'pointer';
       row.title = 'Tap to scratch';
       row.addEventListener('click', () => scratch(Number(race), nameOf(post)));
@@ -267,10 +270,20 @@
     doc.querySelectorAll('table.lines tbody tr').forEach((row, i) => {
       const line = lines[i];
       if (!line) return;
+      row.classList.add('tap');
       row.style.cursor = 'pointer';
       row.title = 'Tap to delete this line from the figures';
       row.addEventListener('click', () => deleteLine(Number(race), nameOf(line.post), Number(line.line)));
     });
+  }
+
+  // What a finger taps on a page in the frame, a row that scratches or deletes and a link, is
+  // at least 44 pixels high (and a link as wide); pacecard's own pages stay as they are written.
+  function fitForFingers(doc) {
+    const style = doc.createElement('style');
+    style.textContent = 'tr.tap > td { height: 44px; }\n' +
+      'a[href] { display: inline-flex; align-items: center; min-height: 44px; min-width: 44px; }\n';
+    (doc.head || doc.documentElement).appendChild(style);
   }
 
   function resolve(dir, href) {

@@ -472,6 +472,67 @@ std::string FirstThree(const cardrun::Card& card, const cardrun::RaceResult& rac
   return text.empty() ? "none" : text;
 }
 
+// The race page's own style: the race at a glance shown on a screen narrower than the averages
+// table (about 1,160 pixels wide), its names and headings wrapping so that it fits a phone's 390
+// pixels; on a wider screen and on paper the averages table says it all.
+constexpr char kRacePageStyle[] =
+    ".glance-section { display: none; }\n"
+    "table.glance th { white-space: normal; vertical-align: bottom; }\n"
+    // A name too long for its column breaks where it must, between its spaces first.
+    "table.glance td:nth-child(2) { white-space: normal; overflow-wrap: anywhere; min-width: "
+    "6em; }\n"
+    "table.glance th, table.glance td { padding: 3px 4px; }\n"
+    "@media (max-width: 1199px) { .glance-section { display: block; } }\n"
+    "@media print { .glance-section { display: none; } }\n";
+
+// The race at a glance: what a bettor reads first, one row per horse with lines in the averages
+// order: its program number (its post when it has none) and name, its ranks by projected race
+// speed and by peak line, its average early and sustained pace (as the averages table prints
+// them) and the vendor's run style; each row names the horse's post (data-post).
+void AppendGlanceSection(std::string& body, const cardrun::Card& card,
+                         const cardrun::RaceResult& race,
+                         const std::map<int, const cardrun::HorseResult*>& by_post) {
+  static const std::string kHead =
+      "<thead><tr><th class=\"text\" title=\"Program number\">#</th><th "
+      "class=\"text\">Horse</th><th title=\"Rank by projected race speed\">Proj</th><th "
+      "title=\"Rank by peak line\">Peak</th><th title=\"Average early pace (EPA)\">Early</th><th "
+      "title=\"Average sustained pace (SPA)\">Sust</th><th class=\"text\" title=\"Run "
+      "style\">Style</th></tr></thead>";
+  OpenTableSection(body, "glance-section", "At a glance, by projected race speed", "glance", kHead);
+  const std::span<const pace::Column<pace::PostAverages>> columns = pace::AveragesColumns();
+  const auto column =
+      [&columns](const char* page_heading) -> const pace::Column<pace::PostAverages>& {
+    return *std::find_if(columns.begin(), columns.end(), [page_heading](const auto& c) {
+      return c.page_heading != nullptr && std::string_view(c.page_heading) == page_heading;
+    });
+  };
+  const pace::Column<pace::PostAverages>& early = column("Early");
+  const pace::Column<pace::PostAverages>& sustained = column("Sustained");
+  for (size_t h : race.analysis.averages_order) {
+    const pace::HorseAverages& avg = race.analysis.horses[h];
+    if (avg.races == 0) continue;
+    const int post = static_cast<int>(h) + 1;
+    auto found = by_post.find(post);
+    std::string program = std::to_string(post);
+    std::string name = CleanText(avg.horse);
+    Vendor v;
+    if (found != by_post.end()) {
+      const std::string given = ProgramNumber(card, *found->second);
+      if (!given.empty()) program = given;
+      name = FullName(card, *found->second);
+      v = VendorOf(card, *found->second);
+    }
+    PageRow row(body, ("<tr data-post=\"" + std::to_string(post) + "\">").c_str());
+    row.Text(program).Text(name);
+    row.Integer(avg.rank_proj, 2).Integer(avg.rank_peak, 2);
+    const pace::PostAverages of{post, &avg};
+    row.Figure(early.value(of).figure, early.width, early.decimals);
+    row.Figure(sustained.value(of).figure, sustained.width, sustained.decimals);
+    row.Markup(StyleBadge(v), true);
+  }
+  body += "</tbody></table></div>\n</section>\n";
+}
+
 // The averages table of the horses with lines, in projected-speed order, with the vendor's run
 // style and points after the horse, then the horses listed apart.
 void AppendAveragesSection(std::string& body, const cardrun::Card& card,
@@ -566,7 +627,8 @@ std::string RacePage(const PageCard& page, const cardrun::RaceResult& race) {
 
   // The page is written whole into one text, its head first (as PageDocument would).
   std::string body = PageHead(card_facts.track + " race " + std::to_string(race.race_number) +
-                              ", " + MonthDay(card_facts.date));
+                                  ", " + MonthDay(card_facts.date),
+                              kRacePageStyle);
   body.reserve(body.size() + 16384 +
                1024 * (race.horses.size() + race.analysis.lines.size()));  // about its size
   body += "<div class=\"first-sheet\" style=\"--chart-height:";
@@ -576,6 +638,7 @@ std::string RacePage(const PageCard& page, const cardrun::RaceResult& race) {
   body += "\">\n";
   AppendRaceHeader(body, page, card_facts, race);
   body += problems.html;
+  AppendGlanceSection(body, card, race, by_post);
   AppendCharts(body, ChartHorsesOf(card, race, by_post));
   AppendAveragesSection(body, card, race, by_post, apart);
   body += "</div>\n";
