@@ -12,6 +12,16 @@ card's files again, the card and its edits come back when the page is opened aga
 browser's storage) and not after "Forget", and screenshots at 1280 and 390 pixels before and after the scratch are kept
 in ARTIFACTS. Each figure of the comparison is printed, and the timings per card.
 
+The backtest: the archive of the generated cards (ARC0110 and its later cards), a benchmark
+archive made from the sample card, and the real cards, each with a copy of its first card under
+the name a browser gives a second download ("NAME (1).DRF"), run in the page against
+`pacecard --backtest` on the same cards at the same lines: every file and message the same; then
+the same cards chosen in the file control and the Backtest button tapped: the frame shows the
+backtest's page as pacecard writes it, the messages are pacecard's, and the zip saved holds
+pacecard's folder. Cards whose names pacecard refuses (its own leftovers' and locks' names, a card
+named backtest in a backtest) give pacecard's message and exit status, in the page's run and on
+the page.
+
 Then the web folder (handicap-web/ beside PAGE) served on 127.0.0.1: its service worker takes the
 page, and with the server stopped the page opens again and makes the sample card's files.
 
@@ -22,6 +32,7 @@ import base64
 import functools
 import http.server
 import threading
+import zipfile
 import json
 import os
 import shutil
@@ -193,6 +204,187 @@ class Tally:
                 self.faults.append(f"{label}: {path} differs from pacecard's")
 
 
+def native_cards(pacecard, source_dir, cards, work, options):
+    """pacecard's files, status and messages for `cards` ({name: bytes}, in that order) given by
+    their names in a folder of their own, with `options` before them."""
+    run = tempfile.mkdtemp(dir=work, prefix="native-")
+    shutil.copy(os.path.join(source_dir, "pace", "PACE.DAT"), run)
+    for name, data in cards.items():
+        with open(os.path.join(run, name), "wb") as out:
+            out.write(data)
+    command = [pacecard, "-q", "-j1", "-o", "out", *options, *cards]
+    started = time.perf_counter()
+    done = subprocess.run(command, cwd=run, capture_output=True)
+    seconds = time.perf_counter() - started
+    messages = [line for line in done.stderr.decode("utf-8", "replace").splitlines()
+                if line.startswith("pacecard: ")]
+    out = os.path.join(run, "out")
+    files = tree(out) if os.path.isdir(out) else {}
+    shutil.rmtree(run)
+    return done.returncode, messages, files, seconds
+
+
+BACKTEST_IN_PAGE = """
+(async () => {
+  await handicap.ready;
+  const cards = %(cards)s.map(([name, data]) =>
+    ({name, bytes: Uint8Array.from(atob(data), (c) => c.charCodeAt(0))}));
+  const started = performance.now();
+  const result = handicap.backtest(cards, %(npp)d);
+  const ms = performance.now() - started;
+  const files = {};
+  for (const [path, data] of result.files) {
+    let text = '';
+    for (let i = 0; i < data.length; i += 8192) text += String.fromCharCode(...data.subarray(i, i + 8192));
+    files[path] = btoa(text);
+  }
+  return {status: result.status, messages: result.messages, files, ms};
+})()
+"""
+
+
+def backtest_in_page(browser, cards, npp):
+    value = browser.evaluate(BACKTEST_IN_PAGE % {
+        "cards": json.dumps([[name, base64.b64encode(data).decode()] for name, data in cards.items()]),
+        "npp": npp})
+    files = {path: base64.b64decode(data) for path, data in value["files"].items()}
+    return value["status"], value["messages"].splitlines(), files, value["ms"] / 1000
+
+
+def second_download(name):
+    """The name a browser gives a file downloaded a second time: "NAME (1).DRF"."""
+    stem, extension = os.path.splitext(name)
+    return f"{stem} (1){extension}"
+
+
+def backtest_archives(source_dir, test_cards, work):
+    """The archives backtested, each {name: bytes} with its first card again under a second
+    download's name, last."""
+    def read(folder, names):
+        return {name: open(os.path.join(folder, name), "rb").read() for name in names}
+    archives = [("the generated archive",
+                 read(test_cards, ["ARC0110.DRF", "RVB0124.DRF", "LKS0207.DRF"]))]
+    made = os.path.join(work, "sample-archive")
+    subprocess.run([sys.executable, os.path.join(source_dir, "tools", "make_backtest_archive.py"),
+                    "-n", "4", made, os.path.join(source_dir, "sample", "SMP1231.DRF")],
+                   check=True, stdout=subprocess.DEVNULL)
+    archives.append(("the sample's archive", read(made, sorted(os.listdir(made)))))
+    real = os.path.join(source_dir, "..", "shared", "drf")
+    if os.path.isdir(real):
+        names = sorted(n for n in os.listdir(real) if n.upper().endswith(".DRF"))
+        if len(names) > 0:
+            archives.append(("the real cards", read(real, names)))
+    for _, cards in archives:
+        first = next(iter(cards))
+        cards[second_download(first)] = cards[first]
+    return archives
+
+
+def choose_files(browser, paths):
+    """The files chosen in the page's file control, as a user chooses them."""
+    document = browser.call("DOM.getDocument")
+    node = browser.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector="#files")
+    browser.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=paths)
+
+
+def click(browser, element_id):
+    """A click on the page's own control `element_id`, where a user's finger lands."""
+    box = browser.evaluate(f"""(() => {{
+      const r = document.getElementById({json.dumps(element_id)}).getBoundingClientRect();
+      return {{x: r.left + r.width / 2, y: r.top + r.height / 2, shown: r.width > 0}};
+    }})()""")
+    if not box["shown"]:
+        return False
+    for kind in ("mousePressed", "mouseReleased"):
+        browser.call("Input.dispatchMouseEvent", type=kind, x=box["x"], y=box["y"],
+                     button="left", clickCount=1)
+    return True
+
+
+def wait_for(browser, expression, seconds=120):
+    for _ in range(int(seconds * 10)):
+        if browser.evaluate(expression):
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def backtest_cases(browser, pacecard, source_dir, test_cards, work, artifacts, tally, timings):
+    """The backtest of several cards in the page against pacecard --backtest's."""
+    archives = backtest_archives(source_dir, test_cards, work)
+    for label, cards in archives:
+        for npp in (4, 2):
+            ours = backtest_in_page(browser, cards, npp)
+            theirs = native_cards(pacecard, source_dir, cards, work, ["-n", str(npp), "--backtest"])
+            tally.compare(f"{label} --backtest -n {npp}", ours, theirs)
+            timings.append((f"{label} --backtest -n {npp}", ours[3], theirs[3], len(ours[2])))
+            copy = second_download(next(iter(cards)))
+            note = f"pacecard: backtest: {copy}: the same card as {next(iter(cards))}; counted once"
+            if note not in ours[1]:
+                tally.faults.append(f"{label} --backtest: no note of {copy} counted once")
+            if not any(path.startswith("backtest/") for path in ours[2]):
+                tally.faults.append(f"{label} --backtest: no backtest folder")
+
+    # The page's own controls on the generated archive: the files chosen, Backtest tapped.
+    label, cards = archives[0]
+    chosen = os.path.join(work, "chosen")
+    os.makedirs(chosen)
+    for name, data in cards.items():
+        with open(os.path.join(chosen, name), "wb") as out:
+            out.write(data)
+    browser.evaluate("handicap.forget()")
+    browser.evaluate("handicap.setLines(2)")
+    choose_files(browser, [os.path.join(chosen, name) for name in cards])
+    if not wait_for(browser, f"handicap.state().cards.length === {len(cards)}"):
+        tally.faults.append("the backtest's cards: the file control did not open them")
+        return
+    if not click(browser, "backtest"):
+        tally.faults.append("the Backtest button is not shown with several cards open")
+        return
+    wait_for(browser, "handicap.state().backtest && handicap.state().shown === 'backtest/index.html'")
+    theirs = native_cards(pacecard, source_dir, cards, work, ["-n", "2", "--backtest"])
+    tally.compare(f"{label}, Backtest tapped (-n 2)", page_files(browser), theirs)
+    shown = browser.evaluate("document.getElementById('view').srcdoc")
+    if shown != theirs[2]["backtest/index.html"].decode("utf-8"):
+        tally.faults.append("the frame does not show the backtest's page as pacecard writes it")
+    said = browser.evaluate("document.getElementById('messages').textContent").splitlines()
+    if said != theirs[1]:
+        tally.faults.append(f"the page says {said}, pacecard {theirs[1]}")
+    frame_text = browser.evaluate("document.getElementById('view').contentDocument.body.innerText")
+    print(f"the backtest's page in the frame, tapped: {frame_text.splitlines()[0] if frame_text else ''}")
+    for width in (1280, 390):
+        screenshot(browser, width, os.path.join(artifacts, f"web-backtest-{width}.png"))
+    browser.call("Emulation.setDeviceMetricsOverride", width=1280, height=900,
+                 deviceScaleFactor=1, mobile=False)
+    # The zip, saved by its control as a user saves it.
+    downloads = os.path.join(work, "downloads")
+    os.makedirs(downloads)
+    browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+    click(browser, "zip")
+    zipped = os.path.join(downloads, "backtest.zip")
+    for _ in range(200):
+        if os.path.exists(zipped) and not any(n.endswith(".crdownload") for n in os.listdir(downloads)):
+            break
+        time.sleep(0.1)
+    else:
+        tally.faults.append("the backtest's zip was not saved")
+        return
+    with zipfile.ZipFile(zipped) as archive:
+        entries = {name: archive.read(name) for name in archive.namelist()}
+    wanted = {path: data for path, data in theirs[2].items()
+              if not path.split("/")[-1].startswith(".")}
+    tally.runs += 1
+    if sorted(entries) != sorted(wanted):
+        tally.faults.append(f"the backtest's zip: {sorted(set(entries) ^ set(wanted))} only on one side")
+    for path in sorted(set(entries) & set(wanted)):
+        tally.files += 1
+        tally.bytes += len(entries[path])
+        if entries[path] != wanted[path]:
+            tally.faults.append(f"the backtest's zip: {path} differs from pacecard's")
+    print(f"the backtest's zip: {len(entries)} files, pacecard's folder has {len(wanted)} "
+          "(its locks left out)")
+
+
 def tap(browser, selector, index=0):
     """A tap on a row of the page shown in the frame, where a user's finger would land."""
     box = browser.evaluate(f"""(() => {{
@@ -351,6 +543,7 @@ def main():
         browser.evaluate("handicap.reset()")
         tally.compare("reset", page_files(browser),
                       native(pacecard, source_dir, sample, work, 4, [], []))
+        backtest_cases(browser, pacecard, source_dir, test_cards, work, artifacts, tally, timings)
         browser.evaluate("handicap.forget()")
         browser.call("Page.reload")
         wait_for_page(browser)
