@@ -385,6 +385,69 @@ def backtest_cases(browser, pacecard, source_dir, test_cards, work, artifacts, t
           "(its locks left out)")
 
 
+# Names pacecard refuses for a card's folder, each (the cards, whether backtested), and one it
+# takes: a card named backtest when no backtest is asked for and none stands in the folder.
+REFUSED_NAMES = [
+    ([".SMP1231.DRF"], False),
+    (["SMP1231.staging-1.DRF"], False),
+    (["SMP1231.Aside-2.DRF"], False),
+    (["SMP1231.lock.DRF"], False),
+    (["SMP1231.LOCK.DRF"], False),
+    (["S" * 240 + ".DRF"], False),
+    (["SMP1231.DRF", "backtest.DRF"], True),
+    (["SMP1231.DRF", "BackTest.DRF"], True),
+    (["BACKTEST.DRF"], False),
+]
+
+
+def refused_name_cases(browser, pacecard, source_dir, test_cards, work, artifacts, tally, timings):
+    """Cards whose names pacecard refuses: the page's run and the page itself say pacecard's
+    message, with its exit status."""
+    sample = open(os.path.join(source_dir, "sample", "SMP1231.DRF"), "rb").read()
+    folder = os.path.join(work, "names")
+    os.makedirs(folder)
+    for names, backtested in REFUSED_NAMES:
+        cards = {name: sample for name in names}
+        label = ("--backtest " if backtested else "") + " ".join(n[:40] for n in names)
+        options = ["-n", "4"] + (["--backtest"] if backtested else [])
+        theirs = native_cards(pacecard, source_dir, cards, work, options)
+        if names != ["BACKTEST.DRF"] and theirs[0] != 2:
+            tally.faults.append(f"{label}: pacecard took the name (status {theirs[0]}): the case "
+                                "tests nothing")
+        if backtested:
+            ours = backtest_in_page(browser, cards, 4)
+        else:
+            path = os.path.join(work, names[0])
+            with open(path, "wb") as out:
+                out.write(sample)
+            ours = in_page(browser, path, 4, [], [])
+        tally.compare(f"refused name {label}", ours, theirs)
+        # On the page: the cards chosen in its file control, the backtest tapped where asked.
+        for name in names:
+            with open(os.path.join(folder, name), "wb") as out:
+                out.write(sample)
+        browser.evaluate("handicap.forget()")
+        choose_files(browser, [os.path.join(folder, name) for name in names])
+        if not wait_for(browser, f"handicap.state().cards.length === {len(names)}"):
+            tally.faults.append(f"refused name {label}: the file control did not open it")
+            continue
+        if backtested:
+            click(browser, "backtest")
+            wait_for(browser, "handicap.state().backtest")
+        page = browser.evaluate("""({status: handicap.state().status,
+            said: document.getElementById('messages').textContent,
+            hidden: document.getElementById('messages').hidden})""")
+        tally.runs += 1
+        if page["status"] != theirs[0] or page["said"].splitlines() != theirs[1]:
+            tally.faults.append(f"refused name {label}: the page says {page['said']!r} (status "
+                                f"{page['status']}), pacecard {theirs[1]} (status {theirs[0]})")
+        if theirs[1] and page["hidden"]:
+            tally.faults.append(f"refused name {label}: the page's message is hidden")
+        for name in names:
+            os.remove(os.path.join(folder, name))
+    browser.evaluate("handicap.forget()")
+
+
 def tap(browser, selector, index=0):
     """A tap on a row of the page shown in the frame, where a user's finger would land."""
     box = browser.evaluate(f"""(() => {{
@@ -544,6 +607,8 @@ def main():
         tally.compare("reset", page_files(browser),
                       native(pacecard, source_dir, sample, work, 4, [], []))
         backtest_cases(browser, pacecard, source_dir, test_cards, work, artifacts, tally, timings)
+        refused_name_cases(browser, pacecard, source_dir, test_cards, work, artifacts, tally,
+                           timings)
         browser.evaluate("handicap.forget()")
         browser.call("Page.reload")
         wait_for_page(browser)
