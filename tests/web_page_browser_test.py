@@ -448,6 +448,45 @@ def refused_name_cases(browser, pacecard, source_dir, test_cards, work, artifact
     browser.evaluate("handicap.forget()")
 
 
+def larger_than_any_card_case(browser, pacecard, source_dir, test_cards, work, artifacts, tally,
+                              timings):
+    """A file larger than any card (600 MiB, sparse), chosen in the page's file control: the page
+    says pacecard's message with its exit status, having read no more of it than the cap (512 MiB)
+    and a byte."""
+    name = "HUGE.DRF"
+    theirs_dir = tempfile.mkdtemp(dir=work, prefix="native-")
+    shutil.copy(os.path.join(source_dir, "pace", "PACE.DAT"), theirs_dir)
+    path = os.path.join(theirs_dir, name)
+    with open(path, "wb") as out:
+        out.truncate(600 * 1024 * 1024)
+    done = subprocess.run([pacecard, "-q", "-j1", "-o", "out", name], cwd=theirs_dir,
+                          capture_output=True)
+    messages = [line for line in done.stderr.decode("utf-8", "replace").splitlines()
+                if line.startswith("pacecard: ")]
+    expected = ["pacecard: HUGE.DRF: larger than any card (512 MiB at most)"]
+    tally.runs += 1
+    if messages != expected:
+        tally.faults.append(f"{name}: pacecard says {messages}, not {expected}")
+    browser.evaluate("handicap.forget()")
+    choose_files(browser, [path])
+    if not wait_for(browser, "handicap.state().cards.length === 1"):
+        tally.faults.append(f"{name}: the file control did not open it")
+    else:
+        page = browser.evaluate("""({status: handicap.state().status,
+            said: document.getElementById('messages').textContent,
+            size: handicap.state().cards[0].bytes.length})""")
+        said = page["said"].splitlines()
+        # Beside pacecard's words, the page may say only that it cannot keep the card.
+        kept = [line for line in said if not line.startswith("The browser cannot keep these cards")]
+        if page["status"] != done.returncode or kept != messages:
+            tally.faults.append(f"{name}: the page says {page['said']!r} (status {page['status']}), "
+                                f"pacecard {messages} (status {done.returncode})")
+        if page["size"] != 512 * 1024 * 1024 + 1:
+            tally.faults.append(f"{name}: the page read {page['size']} bytes of it")
+    browser.evaluate("handicap.forget()")
+    shutil.rmtree(theirs_dir)
+
+
 def tap(browser, selector, index=0):
     """A tap on a row of the page shown in the frame, where a user's finger would land."""
     box = browser.evaluate(f"""(() => {{
@@ -609,6 +648,8 @@ def main():
         backtest_cases(browser, pacecard, source_dir, test_cards, work, artifacts, tally, timings)
         refused_name_cases(browser, pacecard, source_dir, test_cards, work, artifacts, tally,
                            timings)
+        larger_than_any_card_case(browser, pacecard, source_dir, test_cards, work, artifacts,
+                                  tally, timings)
         browser.evaluate("handicap.forget()")
         browser.call("Page.reload")
         wait_for_page(browser)

@@ -48,9 +48,11 @@
       edits[name] = {scratches: [...e.scratches].map(([race, set]) => [race, [...set]]),
                      deletions: [...e.deletions].map(([key, set]) => [key, [...set]])};
     }
-    const stored = {npp: state.npp, current: state.current, edits, backtest: state.backtest,
-                    cards: state.cards.map((c) => ({name: c.name, bytes: bytesText(c.bytes)}))};
     try {
+      // A card too large for one string of the browser's fails here, as one too large for the
+      // storage fails below.
+      const stored = {npp: state.npp, current: state.current, edits, backtest: state.backtest,
+                      cards: state.cards.map((c) => ({name: c.name, bytes: bytesText(c.bytes)}))};
       localStorage.setItem(storageKey, JSON.stringify(stored));
       $('forget').hidden = !state.cards.length;
     } catch (error) {
@@ -95,6 +97,10 @@
     engine.ccall('handicap_clear', null, [], []);
     for (const {name, bytes} of cards) {
       const at = engine._malloc(Math.max(bytes.length, 1));
+      if (!at) {
+        return {status: 1, files: new Map(),
+                messages: 'pacecard: ' + name + ': too large for the memory this browser gives the page\n'};
+      }
       engine.HEAPU8.set(bytes, at);
       engine.ccall('handicap_add_card', null, ['string', 'number', 'number'], [name, at, bytes.length]);
       engine._free(at);
@@ -361,9 +367,15 @@
     rerun(false);
   }
 
+  // A file larger than any card is read no further than the engine's cap and a byte more, as
+  // pacecard reads a pipe, so that the engine refuses it in its words without the page holding it.
   async function openFiles(list) {
+    const engine = await ready;
+    const most = engine.ccall('handicap_most_card_bytes', 'number', [], []);
     const cards = [];
-    for (const file of list) cards.push({name: file.name, bytes: new Uint8Array(await file.arrayBuffer())});
+    for (const file of list) {
+      cards.push({name: file.name, bytes: new Uint8Array(await file.slice(0, most + 1).arrayBuffer())});
+    }
     if (cards.length) open(cards);
   }
 

@@ -14,6 +14,7 @@
 //   handicap_messages()                          what pacecard would print on standard error
 //   handicap_file_count(), handicap_file_name(i), handicap_file_bytes(i), handicap_file_size(i)
 //                                                the files of the output folder, by path inside it
+//   handicap_most_card_bytes()                   the most bytes of a card
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -258,5 +259,10 @@ EMSCRIPTEN_KEEPALIVE int handicap_file_size(int index) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* handicap_version() { return HANDICAP_VERSION; }
+
+// The most bytes of a card (cardrun::CardSettings): the page reads a larger file no further.
+EMSCRIPTEN_KEEPALIVE double handicap_most_card_bytes() {
+  return static_cast<double>(cardrun::CardSettings().most_card_bytes);
+}
 
 }  // extern "C"
