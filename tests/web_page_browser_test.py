@@ -20,7 +20,8 @@ the same cards chosen in the file control and the Backtest button tapped: the fr
 backtest's page as pacecard writes it, the messages are pacecard's, and the zip saved holds
 pacecard's folder. Cards whose names pacecard refuses (its own leftovers' and locks' names, a card
 named backtest in a backtest) give pacecard's message and exit status, in the page's run and on
-the page.
+the page; so does a file larger than any card, of which the page reads no more than the cap and a
+byte.
 
 Then the web folder (handicap-web/ beside PAGE) served on 127.0.0.1: its service worker takes the
 page, and with the server stopped the page opens again and makes the sample card's files.
