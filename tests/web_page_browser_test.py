@@ -335,6 +335,13 @@ def backtest_cases(browser, pacecard, source_dir, test_cards, work, artifacts, t
             out.write(data)
     browser.evaluate("handicap.forget()")
     browser.evaluate("handicap.setLines(2)")
+    first = os.path.join(chosen, next(iter(cards)))
+    choose_files(browser, [first])
+    if not wait_for(browser, "handicap.state().cards.length === 1"):
+        tally.faults.append("the backtest's first card: the file control did not open it")
+        return
+    if not browser.evaluate("document.getElementById('backtest').hidden"):
+        tally.faults.append("the Backtest button is shown with one card open")
     choose_files(browser, [os.path.join(chosen, name) for name in cards])
     if not wait_for(browser, f"handicap.state().cards.length === {len(cards)}"):
         tally.faults.append("the backtest's cards: the file control did not open them")
@@ -384,6 +391,11 @@ def backtest_cases(browser, pacecard, source_dir, test_cards, work, artifacts, t
             tally.faults.append(f"the backtest's zip: {path} differs from pacecard's")
     print(f"the backtest's zip: {len(entries)} files, pacecard's folder has {len(wanted)} "
           "(its locks left out)")
+    # The page opened again shows the backtest as it stood.
+    browser.call("Page.reload")
+    wait_for_page(browser)
+    wait_for(browser, "handicap.state().backtest")
+    tally.compare(f"{label}, the backtest reloaded (-n 2)", page_files(browser), theirs)
 
 
 # Names pacecard refuses for a card's folder, each (the cards, whether backtested), and one it
