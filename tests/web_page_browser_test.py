@@ -391,6 +391,22 @@ def backtest_cases(browser, pacecard, source_dir, test_cards, work, artifacts, t
             tally.faults.append(f"the backtest's zip: {path} differs from pacecard's")
     print(f"the backtest's zip: {len(entries)} files, pacecard's folder has {len(wanted)} "
           "(its locks left out)")
+    # A race's link on the backtest's page leads to the card's race page, as pacecard wrote it.
+    link = browser.evaluate("""(() => {
+      const a = document.getElementById('view').contentDocument.querySelector('a[href^="../"]');
+      if (!a) return null;
+      const href = a.getAttribute('href');
+      a.click();
+      return href;
+    })()""")
+    target = link[3:] if link else None
+    tally.runs += 1
+    if not link or not wait_for(browser, f"handicap.state().shown === {json.dumps(target)}", 10):
+        tally.faults.append(f"the backtest's page: its race link {link} did not show the race")
+    elif browser.evaluate("document.getElementById('view').srcdoc") != theirs[2][target].decode():
+        tally.faults.append(f"the backtest's race link: {target} is not shown as pacecard wrote it")
+    else:
+        print(f"the backtest's race link {link} showed {target}")
     # The page opened again shows the backtest as it stood.
     browser.call("Page.reload")
     wait_for_page(browser)
