@@ -56,14 +56,16 @@ std::string CardIdentity(const CardEntry& card) {
 }
 
 Backtest::Backtest(size_t cards, int npp)
-    : npp_(readcdf::LayoutNpp(npp)), entries_(cards), paths_(cards) {}
+    : npp_(readcdf::LayoutNpp(npp)), entries_(cards), paths_(cards), bytes_(cards) {}
 
 std::vector<int> Backtest::OrdersWanted() const { return backtest::OrdersWanted(npp_); }
 
 void Backtest::AddCard(size_t card, const std::string& name, const std::string& path,
-                       const cardrun::Card& read, const std::vector<cardrun::RaceResult>& races) {
+                       const cardrun::Card& read, const std::vector<cardrun::RaceResult>& races,
+                       std::optional<std::string_view> bytes) {
   entries_[card] = EntryOf(name, read, races, npp_, texts_);
   paths_[card] = path;
+  bytes_[card] = bytes;
 }
 
 void Backtest::CountCardsOnce(Outcome& outcome) {
@@ -90,7 +92,9 @@ void Backtest::ReadResults(ResultsIndex& index, Outcome& outcome, cardrun::Worke
     if (path.empty()) return;
     std::error_code error;
     const char* failed = nullptr;
-    if (!std::filesystem::is_regular_file(platform::PathOf(path), error)) {
+    if (bytes_[card]) {
+      index.ReadCardBytes(card, *bytes_[card]);
+    } else if (!std::filesystem::is_regular_file(platform::PathOf(path), error)) {
       failed = "not a file that can be read again; its past lines are left out of the backtest";
     } else if (!index.ReadCard(card, path).ok()) {
       failed = "cannot be read again; its past lines are left out of the backtest";

@@ -5,7 +5,9 @@
 #ifndef BACKTEST_BACKTEST_H_
 #define BACKTEST_BACKTEST_H_
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backtest/card_entry.h"
@@ -35,8 +37,11 @@ class Backtest {
   // each card once. A card never added is not looked up, and its lines are not read. Cards of
   // the same races (SameCard) are counted once, the first of them given; the others are named
   // among the notes.
+  // `bytes`: the card's own bytes where it was read from memory (held by the caller until
+  // Finish), read again in place of the file at `path`.
   void AddCard(size_t card, const std::string& name, const std::string& path,
-               const cardrun::Card& read, const std::vector<cardrun::RaceResult>& races);
+               const cardrun::Card& read, const std::vector<cardrun::RaceResult>& races,
+               std::optional<std::string_view> bytes = std::nullopt);
 
   struct Outcome {
     std::vector<std::string> notes;  // cards counted once, then races left out or set apart, in
@@ -59,7 +64,8 @@ class Backtest {
   const int npp_;
   TextTable texts_;
   std::vector<CardEntry> entries_;
-  std::vector<std::string> paths_;  // empty for a card never added
+  std::vector<std::string> paths_;                      // empty for a card never added
+  std::vector<std::optional<std::string_view>> bytes_;  // of a card read from memory
 };
 
 }  // namespace backtest

@@ -1,10 +1,19 @@
 // The backtest's spreadsheets (see backtest_files.h).
 #include "backtest/backtest_files.h"
 
+#include <cctype>
+
 #include "writers/csv.h"
 #include "writers/race_facts.h"
 
 namespace backtest {
+
+std::optional<std::string> CardNamedAsBacktest(const std::string& path, const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower != kBacktestFolder) return std::nullopt;
+  return path + ": a card named " + name + " would write into the backtest's folder";
+}
 
 void RacesCsv(const Scored& scored, int npp, const Sink& sink) {
   sink(

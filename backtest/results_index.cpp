@@ -93,6 +93,20 @@ uint32_t ResultsIndex::Intern(const std::string& text) {
 }
 
 platform::Status ResultsIndex::ReadCard(size_t card, const std::string& path) {
+  platform::Result<std::unique_ptr<platform::RawFileReader>> file =
+      platform::RawFileReader::Open(path, platform::CardReadMode());
+  if (!file.ok()) return std::move(file).failure();
+  readcdf::RawFileSource bytes(**file);
+  return ReadFrom(card, bytes, [&file] { return (*file)->status(); });
+}
+
+void ResultsIndex::ReadCardBytes(size_t card, std::string_view bytes) {
+  readcdf::ViewSource source(bytes);
+  (void)ReadFrom(card, source, [] { return platform::Status(); });  // bytes in memory are read
+}
+
+platform::Status ResultsIndex::ReadFrom(size_t card, readcdf::ByteSource& bytes,
+                                        const std::function<platform::Status()>& status) {
   struct Found {
     size_t race;
     std::string horse;
@@ -129,18 +143,14 @@ platform::Status ResultsIndex::ReadCard(size_t card, const std::string& path) {
     }
   };
   readcdf::DrfFieldReader reader(PastFields());
-  platform::Result<std::unique_ptr<platform::RawFileReader>> file =
-      platform::RawFileReader::Open(path, platform::CardReadMode());
-  if (!file.ok()) return std::move(file).failure();
   // In the vendor's form, as the card's own reading reads it.
-  readcdf::RawFileSource bytes(**file);
   readcdf::VendorFormSource vendor_form(bytes);
   for (std::string_view block; !(block = vendor_form.Available()).empty();) {
     reader.Feed(block);
     vendor_form.Take(block.size());
     take(reader.TakeRecords());
   }
-  if (!(*file)->status().ok()) return (*file)->status();
+  if (platform::Status read = status(); !read.ok()) return read;
   reader.Finish();
   take(reader.TakeRecords());
 

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@
 #include <vector>
 
 #include "platform/result.h"
+
+namespace readcdf {
+class ByteSource;
+}  // namespace readcdf
 
 namespace backtest {
 
@@ -57,6 +62,8 @@ class ResultsIndex {
   // vote is that of the first card, then of the first line). After every Want, before ResultOf;
   // from any thread. Fails when the file cannot be opened.
   platform::Status ReadCard(size_t card, const std::string& path);
+  // The same of a card's bytes held in memory (a file a browser was handed).
+  void ReadCardBytes(size_t card, std::string_view bytes);
 
   RaceResultFound ResultOf(const RaceKey& race) const;
   bool DidNotStart(const std::string& key, int32_t date) const;
@@ -73,6 +80,9 @@ class ResultsIndex {
     int32_t latest = 0;           // its latest line's date
   };
   uint32_t Intern(const std::string& text);  // under mutex_
+  // The past lines of the card's bytes from `bytes`; the reading's status once they are read.
+  platform::Status ReadFrom(size_t card, readcdf::ByteSource& bytes,
+                            const std::function<platform::Status()>& status);
 
   std::unordered_map<RaceKey, size_t, RaceKeyHash> races_;  // to their place in votes_
   std::unordered_map<std::string, HorseDays> horses_;       // by name key

@@ -67,24 +67,34 @@ TEST(ResultsIndex, TheNamesMostHorsesGive) {
   // Card 1, later: a fourth horse for race 1 with the names written otherwise, H5 again.
   platform::ScratchDirectory::Write(
       "TWO.DRF", Horse("H7", {r1_other_writing}) + Horse("H5", {r2_b}) + Horse("H8", {r3}));
-  ResultsIndex index;
-  index.WantRace(kRace1);
-  index.WantRace(kRace2);                          // race 3 is not wanted
-  ASSERT_TRUE(index.ReadCard(1, "TWO.DRF").ok());  // the cards in any order
-  ASSERT_TRUE(index.ReadCard(0, "ONE.DRF").ok());
+  // The cards read from their files, and from their bytes in memory (as the web page holds them).
+  for (const bool from_bytes : {false, true}) {
+    SCOPED_TRACE(from_bytes ? "from their bytes" : "from their files");
+    ResultsIndex index;
+    index.WantRace(kRace1);
+    index.WantRace(kRace2);             // race 3 is not wanted
+    for (const size_t card : {1, 0}) {  // the cards in any order
+      const std::string path = card == 0 ? "ONE.DRF" : "TWO.DRF";
+      if (from_bytes) {
+        index.ReadCardBytes(card, platform::ScratchDirectory::Read(path));
+      } else {
+        ASSERT_TRUE(index.ReadCard(card, path).ok());
+      }
+    }
 
-  const RaceResultFound one = index.ResultOf(kRace1);
-  EXPECT_EQ(one.kind, RaceResultFound::Kind::kFound);
-  EXPECT_EQ(one.votes, 3);
-  EXPECT_EQ(one.names, (std::array<std::string, 3>{"Alpha (IRE)", "Bravo", "Charlie"}));
-  EXPECT_EQ(one.keys, (std::array<std::string, 3>{"ALPHA", "BRAVO", "CHARLIE"}));
+    const RaceResultFound one = index.ResultOf(kRace1);
+    EXPECT_EQ(one.kind, RaceResultFound::Kind::kFound);
+    EXPECT_EQ(one.votes, 3);
+    EXPECT_EQ(one.names, (std::array<std::string, 3>{"Alpha (IRE)", "Bravo", "Charlie"}));
+    EXPECT_EQ(one.keys, (std::array<std::string, 3>{"ALPHA", "BRAVO", "CHARLIE"}));
 
-  const RaceResultFound two = index.ResultOf(kRace2);
-  EXPECT_EQ(two.kind, RaceResultFound::Kind::kTie);
-  EXPECT_EQ(two.votes, 1);
+    const RaceResultFound two = index.ResultOf(kRace2);
+    EXPECT_EQ(two.kind, RaceResultFound::Kind::kTie);
+    EXPECT_EQ(two.votes, 1);
 
-  EXPECT_EQ(index.ResultOf(kRace3).kind, RaceResultFound::Kind::kNone);
-  EXPECT_EQ(index.ResultOf({20260301, "BBB", 1}).kind, RaceResultFound::Kind::kNone);
+    EXPECT_EQ(index.ResultOf(kRace3).kind, RaceResultFound::Kind::kNone);
+    EXPECT_EQ(index.ResultOf({20260301, "BBB", 1}).kind, RaceResultFound::Kind::kNone);
+  }
 }
 
 TEST(ResultsIndex, AHorseDidNotStartWhenALaterLineHasNoneOfThatDay) {

@@ -56,25 +56,6 @@ class DrfSource : public readcdf::ByteSource {
   size_t block_size_ = 0;
 };
 
-// Bytes in memory, handed out whole, the scanner's position known.
-class BytesSource : public readcdf::ByteSource {
- public:
-  explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
-  uint64_t position() const { return static_cast<uint64_t>(next_ - bytes_.data()); }
-
- private:
-  bool Refill() override {
-    if (handed_out_) return false;
-    handed_out_ = true;
-    next_ = bytes_.data();
-    end_ = bytes_.data() + bytes_.size();
-    return !bytes_.empty();
-  }
-
-  std::string_view bytes_;
-  bool handed_out_ = false;
-};
-
 // Room in `stream` for as many horses as `bytes` of the file can begin (a record holds at least
 // its fields' separators), so that the stream is not moved as it grows; a hint, up to a bound.
 void ReserveStream(readcdf::StringOutput& stream, uint64_t bytes, int npp) {
@@ -284,7 +265,7 @@ platform::Result<std::optional<readcdf::CardReading::Outcome>> ReadRecords(
 platform::Result<ScannedCard> ScanCardBytes(std::string_view bytes, const std::string& path,
                                             int npp, uint64_t most_bytes) {
   if (bytes.size() > most_bytes) return platform::Failure::LargerThanAnyCard(path, most_bytes);
-  BytesSource source(bytes);
+  readcdf::ViewSource source(bytes);
   return ScanWhole(path, source, bytes.size(), npp, [] { return platform::Status(); });
 }
 

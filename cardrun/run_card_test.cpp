@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cardrun/card_scan.h"
+#include "cardrun/messages.h"
 #include "cardrun/workers.h"
 #include "pace/pace_data.h"
 #include "platform/scratch_directory.h"
@@ -201,6 +202,49 @@ TEST(RunCard, AHorseTheScanReadOtherwiseIsItsRecordsByEveryWayOfScanning) {
       EXPECT_EQ(horse.horse_name, "ZEPHYR CAN");
     }
   }
+}
+
+// A card larger than the run's cap is refused, read from a file or from its bytes in memory (as
+// the web page reads one), in the same words; one of the cap's size is read. The cap is given
+// smaller (1 MiB) so that no test holds 512 MiB; the run's own is 512 MiB, said so.
+TEST(RunCard, ACardLargerThanTheCapIsRefusedFromAFileAndFromItsBytes) {
+  platform::ScratchDirectory scratch;
+  constexpr uint64_t kMiB = 1024 * 1024;
+  const std::string sample = platform::ScratchDirectory::Read(HANDICAP_SAMPLE_CARD);
+  ASSERT_LT(sample.size(), kMiB);
+  const std::string at_most =
+      sample + std::string(kMiB - sample.size(), '\n');  // the card, then line feeds
+  const struct {
+    const char* card;
+    std::string bytes;
+    bool refused;
+  } cards[] = {{"EXACT.DRF", at_most, false}, {"LARGER.DRF", at_most + "\n", true}};
+  const platform::Result<pace::PaceData> data = pace::ReadPaceData(HANDICAP_PACE_DAT);
+  ASSERT_TRUE(data.ok());
+  CardSettings settings;
+  settings.data = *data;
+  settings.most_card_bytes = kMiB;
+  Workers workers(1);
+  for (const auto& card : cards) {
+    platform::ScratchDirectory::Write(card.card, card.bytes);
+    for (bool in_memory : {false, true}) {
+      SCOPED_TRACE(testing::Message() << card.card << (in_memory ? ", its bytes" : ", its file"));
+      platform::Result<Card> read =
+          in_memory ? ReadCardBytes(card.bytes, card.card, card.card, settings, workers)
+                    : ReadCard(card.card, card.card, settings, workers);
+      if (!card.refused) {
+        ASSERT_TRUE(read.ok()) << read.failure().what;
+        EXPECT_EQ(read->horses.horses.size(), 47u);  // the sample's horses
+        continue;
+      }
+      ASSERT_FALSE(read.ok());
+      EXPECT_EQ(FailureMessage(read.failure()), "LARGER.DRF: larger than any card (1 MiB at most)");
+    }
+  }
+  EXPECT_EQ(CardSettings().most_card_bytes, 512 * kMiB);
+  EXPECT_EQ(FailureMessage(
+                platform::Failure::LargerThanAnyCard("BIG.DRF", CardSettings().most_card_bytes)),
+            "BIG.DRF: larger than any card (512 MiB at most)");
 }
 
 TEST(RunCard, OrdersAtOtherLinesAreThoseOfARunAtEach) {

@@ -9,7 +9,6 @@
 // written as it is done, the card's own files, the printer), the backtest, the page of the
 // cards, and the messages with the exit status.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -117,15 +116,6 @@ std::optional<int> ReadDataFile(Run& run) {
   return std::nullopt;
 }
 
-// `name` in lower case (ASCII letters alone).
-std::string Lower(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
-}
-
-// Whether a card's folder would be the backtest's, in any case (as on a system that ignores it).
-bool IsBacktestFolder(const std::string& name) { return Lower(name) == backtest::kBacktestFolder; }
-
 // Whether DIR holds the backtest's folder: a folder under its name that is no card's.
 bool BacktestFolderThere(const std::string& dir) {
   platform::FileSystem& files = platform::SystemFileSystem();
@@ -147,10 +137,9 @@ std::optional<int> MakeJobs(Run& run) {
     if (std::optional<std::string> refused = cardrun::CardFolderRefusal(path, job.name)) {
       return pacecard::UsageError(*refused);
     }
-    if (IsBacktestFolder(job.name) &&
-        (run.options.backtest || BacktestFolderThere(run.options.output))) {
-      return pacecard::UsageError(path + ": a card named " + job.name +
-                                  " would write into the backtest's folder");
+    if (std::optional<std::string> refused = backtest::CardNamedAsBacktest(path, job.name);
+        refused && (run.options.backtest || BacktestFolderThere(run.options.output))) {
+      return pacecard::UsageError(*refused);
     }
     if (std::optional<std::string> taken = folders.Add(path, job.name)) {
       return pacecard::UsageError(*taken);

@@ -92,6 +92,24 @@ class StringSource : public ByteSource {
   bool handed_out_ = false;
 };
 
+// Bytes held in memory by someone else, for as long as the source reads them.
+class ViewSource : public ByteSource {
+ public:
+  explicit ViewSource(std::string_view bytes) : bytes_(bytes) {}
+
+ private:
+  bool Refill() override {
+    if (handed_out_) return false;
+    handed_out_ = true;
+    next_ = bytes_.data();
+    end_ = bytes_.data() + bytes_.size();
+    return !bytes_.empty();
+  }
+
+  std::string_view bytes_;
+  bool handed_out_ = false;
+};
+
 class StringOutput : public ByteOutput {
  public:
   void Put(char byte) override { bytes_ += byte; }

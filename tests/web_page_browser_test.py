@@ -18,6 +18,17 @@ race page's horses and past lines, the pages' links) measured at 390 and 1280 pi
 the frame at 390 pixels, scrolls no wider than the screen, nor does the page, with every cell of
 the race at a glance in view.
 
+The backtest: the archive of the generated cards (ARC0110 and its later cards), a benchmark
+archive made from the sample card, and the real cards, each with a copy of its first card under
+the name a browser gives a second download ("NAME (1).DRF"), run in the page against
+`pacecard --backtest` on the same cards at the same lines: every file and message the same; then
+the same cards chosen in the file control and the Backtest button tapped: the frame shows the
+backtest's page as pacecard writes it, the messages are pacecard's, and the zip saved holds
+pacecard's folder. Cards whose names pacecard refuses (its own leftovers' and locks' names, a card
+named backtest in a backtest) give pacecard's message and exit status, in the page's run and on
+the page; so does a file larger than any card, of which the page reads no more than the cap and a
+byte.
+
 Then the web folder (handicap-web/ beside PAGE) served on 127.0.0.1: its service worker takes the
 page, and with the server stopped the page opens again and makes the sample card's files.
 
@@ -28,6 +39,7 @@ import base64
 import functools
 import http.server
 import threading
+import zipfile
 import json
 import os
 import re
@@ -198,6 +210,317 @@ class Tally:
             self.bytes += len(files[path])
             if files[path] != n_files[path]:
                 self.faults.append(f"{label}: {path} differs from pacecard's")
+
+
+def native_cards(pacecard, source_dir, cards, work, options):
+    """pacecard's files, status and messages for `cards` ({name: bytes}, in that order) given by
+    their names in a folder of their own, with `options` before them."""
+    run = tempfile.mkdtemp(dir=work, prefix="native-")
+    shutil.copy(os.path.join(source_dir, "pace", "PACE.DAT"), run)
+    for name, data in cards.items():
+        with open(os.path.join(run, name), "wb") as out:
+            out.write(data)
+    command = [pacecard, "-q", "-j1", "-o", "out", *options, *cards]
+    started = time.perf_counter()
+    done = subprocess.run(command, cwd=run, capture_output=True)
+    seconds = time.perf_counter() - started
+    messages = [line for line in done.stderr.decode("utf-8", "replace").splitlines()
+                if line.startswith("pacecard: ")]
+    out = os.path.join(run, "out")
+    files = tree(out) if os.path.isdir(out) else {}
+    shutil.rmtree(run)
+    return done.returncode, messages, files, seconds
+
+
+BACKTEST_IN_PAGE = """
+(async () => {
+  await handicap.ready;
+  const cards = %(cards)s.map(([name, data]) =>
+    ({name, bytes: Uint8Array.from(atob(data), (c) => c.charCodeAt(0))}));
+  const started = performance.now();
+  const result = handicap.backtest(cards, %(npp)d);
+  const ms = performance.now() - started;
+  const files = {};
+  for (const [path, data] of result.files) {
+    let text = '';
+    for (let i = 0; i < data.length; i += 8192) text += String.fromCharCode(...data.subarray(i, i + 8192));
+    files[path] = btoa(text);
+  }
+  return {status: result.status, messages: result.messages, files, ms};
+})()
+"""
+
+
+def backtest_in_page(browser, cards, npp):
+    value = browser.evaluate(BACKTEST_IN_PAGE % {
+        "cards": json.dumps([[name, base64.b64encode(data).decode()] for name, data in cards.items()]),
+        "npp": npp})
+    files = {path: base64.b64decode(data) for path, data in value["files"].items()}
+    return value["status"], value["messages"].splitlines(), files, value["ms"] / 1000
+
+
+def second_download(name):
+    """The name a browser gives a file downloaded a second time: "NAME (1).DRF"."""
+    stem, extension = os.path.splitext(name)
+    return f"{stem} (1){extension}"
+
+
+def backtest_archives(source_dir, test_cards, work):
+    """The archives backtested, each {name: bytes} with its first card again under a second
+    download's name, last."""
+    def read(folder, names):
+        return {name: open(os.path.join(folder, name), "rb").read() for name in names}
+    archives = [("the generated archive",
+                 read(test_cards, ["ARC0110.DRF", "RVB0124.DRF", "LKS0207.DRF"]))]
+    made = os.path.join(work, "sample-archive")
+    subprocess.run([sys.executable, os.path.join(source_dir, "tools", "make_backtest_archive.py"),
+                    "-n", "4", made, os.path.join(source_dir, "sample", "SMP1231.DRF")],
+                   check=True, stdout=subprocess.DEVNULL)
+    archives.append(("the sample's archive", read(made, sorted(os.listdir(made)))))
+    real = os.path.join(source_dir, "..", "shared", "drf")
+    if os.path.isdir(real):
+        names = sorted(n for n in os.listdir(real) if n.upper().endswith(".DRF"))
+        if len(names) > 0:
+            archives.append(("the real cards", read(real, names)))
+    for _, cards in archives:
+        first = next(iter(cards))
+        cards[second_download(first)] = cards[first]
+    return archives
+
+
+def choose_files(browser, paths):
+    """The files chosen in the page's file control, as a user chooses them."""
+    document = browser.call("DOM.getDocument")
+    node = browser.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector="#files")
+    browser.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=paths)
+
+
+def click(browser, element_id):
+    """A click on the page's own control `element_id`, where a user's finger lands."""
+    box = browser.evaluate(f"""(() => {{
+      const r = document.getElementById({json.dumps(element_id)}).getBoundingClientRect();
+      return {{x: r.left + r.width / 2, y: r.top + r.height / 2, shown: r.width > 0}};
+    }})()""")
+    if not box["shown"]:
+        return False
+    for kind in ("mousePressed", "mouseReleased"):
+        browser.call("Input.dispatchMouseEvent", type=kind, x=box["x"], y=box["y"],
+                     button="left", clickCount=1)
+    return True
+
+
+def wait_for(browser, expression, seconds=120):
+    for _ in range(int(seconds * 10)):
+        if browser.evaluate(expression):
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def backtest_cases(browser, pacecard, source_dir, test_cards, work, artifacts, tally, timings):
+    """The backtest of several cards in the page against pacecard --backtest's."""
+    archives = backtest_archives(source_dir, test_cards, work)
+    for label, cards in archives:
+        for npp in (4, 2):
+            ours = backtest_in_page(browser, cards, npp)
+            theirs = native_cards(pacecard, source_dir, cards, work, ["-n", str(npp), "--backtest"])
+            tally.compare(f"{label} --backtest -n {npp}", ours, theirs)
+            timings.append((f"{label} --backtest -n {npp}", ours[3], theirs[3], len(ours[2])))
+            copy = second_download(next(iter(cards)))
+            note = f"pacecard: backtest: {copy}: the same card as {next(iter(cards))}; counted once"
+            if note not in ours[1]:
+                tally.faults.append(f"{label} --backtest: no note of {copy} counted once")
+            if not any(path.startswith("backtest/") for path in ours[2]):
+                tally.faults.append(f"{label} --backtest: no backtest folder")
+
+    # The page's own controls on the generated archive: the files chosen, Backtest tapped.
+    label, cards = archives[0]
+    chosen = os.path.join(work, "chosen")
+    os.makedirs(chosen)
+    for name, data in cards.items():
+        with open(os.path.join(chosen, name), "wb") as out:
+            out.write(data)
+    browser.evaluate("handicap.forget()")
+    browser.evaluate("handicap.setLines(2)")
+    first = os.path.join(chosen, next(iter(cards)))
+    choose_files(browser, [first])
+    if not wait_for(browser, "handicap.state().cards.length === 1"):
+        tally.faults.append("the backtest's first card: the file control did not open it")
+        return
+    if not browser.evaluate("document.getElementById('backtest').hidden"):
+        tally.faults.append("the Backtest button is shown with one card open")
+    choose_files(browser, [os.path.join(chosen, name) for name in cards])
+    if not wait_for(browser, f"handicap.state().cards.length === {len(cards)}"):
+        tally.faults.append("the backtest's cards: the file control did not open them")
+        return
+    if not click(browser, "backtest"):
+        tally.faults.append("the Backtest button is not shown with several cards open")
+        return
+    wait_for(browser, "handicap.state().backtest && handicap.state().shown === 'backtest/index.html'")
+    theirs = native_cards(pacecard, source_dir, cards, work, ["-n", "2", "--backtest"])
+    tally.compare(f"{label}, Backtest tapped (-n 2)", page_files(browser), theirs)
+    shown = browser.evaluate("document.getElementById('view').srcdoc")
+    if shown != theirs[2]["backtest/index.html"].decode("utf-8"):
+        tally.faults.append("the frame does not show the backtest's page as pacecard writes it")
+    said = browser.evaluate("document.getElementById('messages').textContent").splitlines()
+    if said != theirs[1]:
+        tally.faults.append(f"the page says {said}, pacecard {theirs[1]}")
+    frame_text = browser.evaluate("document.getElementById('view').contentDocument.body.innerText")
+    print(f"the backtest's page in the frame, tapped: {frame_text.splitlines()[0] if frame_text else ''}")
+    for width in (1280, 390):
+        screenshot(browser, width, os.path.join(artifacts, f"web-backtest-{width}.png"))
+    browser.call("Emulation.setDeviceMetricsOverride", width=1280, height=900,
+                 deviceScaleFactor=1, mobile=False)
+    # The zip, saved by its control as a user saves it.
+    downloads = os.path.join(work, "downloads")
+    os.makedirs(downloads)
+    browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+    click(browser, "zip")
+    zipped = os.path.join(downloads, "backtest.zip")
+    for _ in range(200):
+        if os.path.exists(zipped) and not any(n.endswith(".crdownload") for n in os.listdir(downloads)):
+            break
+        time.sleep(0.1)
+    else:
+        tally.faults.append("the backtest's zip was not saved")
+        return
+    with zipfile.ZipFile(zipped) as archive:
+        entries = {name: archive.read(name) for name in archive.namelist()}
+    wanted = {path: data for path, data in theirs[2].items()
+              if not path.split("/")[-1].startswith(".")}
+    tally.runs += 1
+    if sorted(entries) != sorted(wanted):
+        tally.faults.append(f"the backtest's zip: {sorted(set(entries) ^ set(wanted))} only on one side")
+    for path in sorted(set(entries) & set(wanted)):
+        tally.files += 1
+        tally.bytes += len(entries[path])
+        if entries[path] != wanted[path]:
+            tally.faults.append(f"the backtest's zip: {path} differs from pacecard's")
+    print(f"the backtest's zip: {len(entries)} files, pacecard's folder has {len(wanted)} "
+          "(its locks left out)")
+    # A race's link on the backtest's page leads to the card's race page, as pacecard wrote it.
+    link = browser.evaluate("""(() => {
+      const a = document.getElementById('view').contentDocument.querySelector('a[href^="../"]');
+      if (!a) return null;
+      const href = a.getAttribute('href');
+      a.click();
+      return href;
+    })()""")
+    target = link[3:] if link else None
+    tally.runs += 1
+    if not link or not wait_for(browser, f"handicap.state().shown === {json.dumps(target)}", 10):
+        tally.faults.append(f"the backtest's page: its race link {link} did not show the race")
+    elif browser.evaluate("document.getElementById('view').srcdoc") != theirs[2][target].decode():
+        tally.faults.append(f"the backtest's race link: {target} is not shown as pacecard wrote it")
+    else:
+        print(f"the backtest's race link {link} showed {target}")
+    # The page opened again shows the backtest as it stood.
+    browser.call("Page.reload")
+    wait_for_page(browser)
+    wait_for(browser, "handicap.state().backtest")
+    tally.compare(f"{label}, the backtest reloaded (-n 2)", page_files(browser), theirs)
+
+
+# Names pacecard refuses for a card's folder, each (the cards, whether backtested), and one it
+# takes: a card named backtest when no backtest is asked for and none stands in the folder.
+REFUSED_NAMES = [
+    ([".SMP1231.DRF"], False),
+    (["SMP1231.staging-1.DRF"], False),
+    (["SMP1231.Aside-2.DRF"], False),
+    (["SMP1231.lock.DRF"], False),
+    (["SMP1231.LOCK.DRF"], False),
+    (["S" * 240 + ".DRF"], False),
+    (["SMP1231.DRF", "backtest.DRF"], True),
+    (["SMP1231.DRF", "BackTest.DRF"], True),
+    (["BACKTEST.DRF"], False),
+]
+
+
+def refused_name_cases(browser, pacecard, source_dir, test_cards, work, artifacts, tally, timings):
+    """Cards whose names pacecard refuses: the page's run and the page itself say pacecard's
+    message, with its exit status."""
+    sample = open(os.path.join(source_dir, "sample", "SMP1231.DRF"), "rb").read()
+    folder = os.path.join(work, "names")
+    os.makedirs(folder)
+    for names, backtested in REFUSED_NAMES:
+        cards = {name: sample for name in names}
+        label = ("--backtest " if backtested else "") + " ".join(n[:40] for n in names)
+        options = ["-n", "4"] + (["--backtest"] if backtested else [])
+        theirs = native_cards(pacecard, source_dir, cards, work, options)
+        if names != ["BACKTEST.DRF"] and theirs[0] != 2:
+            tally.faults.append(f"{label}: pacecard took the name (status {theirs[0]}): the case "
+                                "tests nothing")
+        if backtested:
+            ours = backtest_in_page(browser, cards, 4)
+        else:
+            path = os.path.join(work, names[0])
+            with open(path, "wb") as out:
+                out.write(sample)
+            ours = in_page(browser, path, 4, [], [])
+        tally.compare(f"refused name {label}", ours, theirs)
+        # On the page: the cards chosen in its file control, the backtest tapped where asked.
+        for name in names:
+            with open(os.path.join(folder, name), "wb") as out:
+                out.write(sample)
+        browser.evaluate("handicap.forget()")
+        choose_files(browser, [os.path.join(folder, name) for name in names])
+        if not wait_for(browser, f"handicap.state().cards.length === {len(names)}"):
+            tally.faults.append(f"refused name {label}: the file control did not open it")
+            continue
+        if backtested:
+            click(browser, "backtest")
+            wait_for(browser, "handicap.state().backtest")
+        page = browser.evaluate("""({status: handicap.state().status,
+            said: document.getElementById('messages').textContent,
+            hidden: document.getElementById('messages').hidden})""")
+        tally.runs += 1
+        if page["status"] != theirs[0] or page["said"].splitlines() != theirs[1]:
+            tally.faults.append(f"refused name {label}: the page says {page['said']!r} (status "
+                                f"{page['status']}), pacecard {theirs[1]} (status {theirs[0]})")
+        if theirs[1] and page["hidden"]:
+            tally.faults.append(f"refused name {label}: the page's message is hidden")
+        for name in names:
+            os.remove(os.path.join(folder, name))
+    browser.evaluate("handicap.forget()")
+
+
+def larger_than_any_card_case(browser, pacecard, source_dir, test_cards, work, artifacts, tally,
+                              timings):
+    """A file larger than any card (600 MiB, sparse), chosen in the page's file control: the page
+    says pacecard's message with its exit status, having read no more of it than the cap (512 MiB)
+    and a byte."""
+    name = "HUGE.DRF"
+    theirs_dir = tempfile.mkdtemp(dir=work, prefix="native-")
+    shutil.copy(os.path.join(source_dir, "pace", "PACE.DAT"), theirs_dir)
+    path = os.path.join(theirs_dir, name)
+    with open(path, "wb") as out:
+        out.truncate(600 * 1024 * 1024)
+    done = subprocess.run([pacecard, "-q", "-j1", "-o", "out", name], cwd=theirs_dir,
+                          capture_output=True)
+    messages = [line for line in done.stderr.decode("utf-8", "replace").splitlines()
+                if line.startswith("pacecard: ")]
+    expected = ["pacecard: HUGE.DRF: larger than any card (512 MiB at most)"]
+    tally.runs += 1
+    if messages != expected:
+        tally.faults.append(f"{name}: pacecard says {messages}, not {expected}")
+    browser.evaluate("handicap.forget()")
+    choose_files(browser, [path])
+    if not wait_for(browser, "handicap.state().cards.length === 1"):
+        tally.faults.append(f"{name}: the file control did not open it")
+    else:
+        page = browser.evaluate("""({status: handicap.state().status,
+            said: document.getElementById('messages').textContent,
+            size: handicap.state().cards[0].bytes.length})""")
+        said = page["said"].splitlines()
+        # Beside pacecard's words, the page may say only that it cannot keep the card.
+        kept = [line for line in said if not line.startswith("The browser cannot keep these cards")]
+        if page["status"] != done.returncode or kept != messages:
+            tally.faults.append(f"{name}: the page says {page['said']!r} (status {page['status']}), "
+                                f"pacecard {messages} (status {done.returncode})")
+        if page["size"] != 512 * 1024 * 1024 + 1:
+            tally.faults.append(f"{name}: the page read {page['size']} bytes of it")
+    browser.evaluate("handicap.forget()")
+    shutil.rmtree(theirs_dir)
 
 
 def tap(browser, selector, index=0):
@@ -501,6 +824,11 @@ def main():
         browser.evaluate("handicap.reset()")
         tally.compare("reset", page_files(browser),
                       native(pacecard, source_dir, sample, work, 4, [], []))
+        backtest_cases(browser, pacecard, source_dir, test_cards, work, artifacts, tally, timings)
+        refused_name_cases(browser, pacecard, source_dir, test_cards, work, artifacts, tally,
+                           timings)
+        larger_than_any_card_case(browser, pacecard, source_dir, test_cards, work, artifacts,
+                                  tally, timings)
         browser.evaluate("handicap.forget()")
         browser.call("Page.reload")
         wait_for_page(browser)

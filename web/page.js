@@ -2,13 +2,17 @@
 // into this page) as pacecard runs them, one card at a time, with the lines per horse chosen
 // and the scratches and deletions tapped; the card's files are kept here, its pages shown in the
 // frame as pacecard writes them, and any file, or the card's folder as a zip, can be saved.
+// With two cards or more open, "Backtest" runs them all as `pacecard --backtest` does and shows
+// the backtest's page; its files, and the whole folder as a zip, can be saved the same way.
 // window.handicap is the same for a script of its own (the browser test drives it):
 //   handicap.ready                            a promise, once the engine has started
 //   handicap.run(name, bytes, npp, scratches, deletions)
 //       one run, as `pacecard -n NPP [-s S]... [-x X]... NAME`: {status, messages, files}, the
 //       files by path inside the output folder (Uint8Array each)
+//   handicap.backtest([{name, bytes}], npp)  the same of `pacecard -n NPP --backtest NAME...`
 //   handicap.open([{name, bytes}]), handicap.scratch(race, horse), handicap.deleteLine(race,
-//   horse, line), handicap.reset(), handicap.show(path), handicap.state(), handicap.forget()
+//   horse, line), handicap.reset(), handicap.show(path), handicap.showBacktest(),
+//   handicap.state(), handicap.forget()
 // The cards opened, their edits, the lines and the card shown stay in the browser's storage
 // (every page from file:// shares one origin: the key names the product and its version), so
 // that the page opened again shows them; "Forget" takes them away.
@@ -26,6 +30,7 @@
     messages: '',
     status: 0,
     shown: '',        // the path shown in the frame
+    backtest: false,  // the files are the backtest's run of every card open
   };
 
   const storageKey = 'handicap-' + document.title.replace(/^Handicap /, '') + '-state';
@@ -43,9 +48,11 @@
       edits[name] = {scratches: [...e.scratches].map(([race, set]) => [race, [...set]]),
                      deletions: [...e.deletions].map(([key, set]) => [key, [...set]])};
     }
-    const stored = {npp: state.npp, current: state.current, edits,
-                    cards: state.cards.map((c) => ({name: c.name, bytes: bytesText(c.bytes)}))};
     try {
+      // A card too large for one string of the browser's fails here, as one too large for the
+      // storage fails below.
+      const stored = {npp: state.npp, current: state.current, edits, backtest: state.backtest,
+                      cards: state.cards.map((c) => ({name: c.name, bytes: bytesText(c.bytes)}))};
       localStorage.setItem(storageKey, JSON.stringify(stored));
       $('forget').hidden = !state.cards.length;
     } catch (error) {
@@ -66,6 +73,7 @@
     }
     const cards = stored.cards.map((c) => ({name: c.name, bytes: Uint8Array.from(c.bytes, (ch) => ch.charCodeAt(0))}));
     open(cards, cards[Math.min(Math.max(Number(stored.current) || 0, 0), cards.length - 1)].name);
+    if (stored.backtest === true && state.cards.length > 1) showBacktest();
   }
 
   function forget() {
@@ -73,23 +81,31 @@
     state.cards = [];
     state.edits.clear();
     state.current = -1;
+    state.backtest = false;
     state.files = new Map();
     state.messages = '';
     $('card').hidden = true;
+    $('backtest').hidden = true;
     $('forget').hidden = true;
     $('hint').hidden = false;
     render('');
   }
 
-  function run(name, bytes, npp, scratches, deletions) {
+  // The engine's run of `cards` ({name, bytes} each), started by `start(engine)`.
+  function engineRun(cards, start) {
     const engine = state.engine;
     engine.ccall('handicap_clear', null, [], []);
-    const at = engine._malloc(Math.max(bytes.length, 1));
-    engine.HEAPU8.set(bytes, at);
-    engine.ccall('handicap_add_card', null, ['string', 'number', 'number'], [name, at, bytes.length]);
-    engine._free(at);
-    const status = engine.ccall('handicap_run', 'number', ['number', 'string', 'string'],
-                                [npp, scratches.join('\n'), deletions.join('\n')]);
+    for (const {name, bytes} of cards) {
+      const at = engine._malloc(Math.max(bytes.length, 1));
+      if (!at) {
+        return {status: 1, files: new Map(),
+                messages: 'pacecard: ' + name + ': too large for the memory this browser gives the page\n'};
+      }
+      engine.HEAPU8.set(bytes, at);
+      engine.ccall('handicap_add_card', null, ['string', 'number', 'number'], [name, at, bytes.length]);
+      engine._free(at);
+    }
+    const status = start(engine);
     const messages = engine.UTF8ToString(engine.ccall('handicap_messages', 'number', [], []));
     const files = new Map();
     const count = engine.ccall('handicap_file_count', 'number', [], []);
@@ -100,6 +116,16 @@
       files.set(path, engine.HEAPU8.slice(start, start + size));
     }
     return {status, messages, files};
+  }
+
+  function run(name, bytes, npp, scratches, deletions) {
+    return engineRun([{name, bytes}], (engine) => engine.ccall(
+        'handicap_run', 'number', ['number', 'string', 'string'],
+        [npp, scratches.join('\n'), deletions.join('\n')]));
+  }
+
+  function backtest(cards, npp) {
+    return engineRun(cards, (engine) => engine.ccall('handicap_backtest', 'number', ['number'], [npp]));
   }
 
   // The card's name: its file's, without the extension (the name of its folder).
@@ -152,6 +178,7 @@
 
   function rerun(keepShown) {
     if (state.current < 0) return;
+    if (state.backtest) { showBacktest(keepShown); return; }
     const card = state.cards[state.current];
     const {scratches, deletions} = editValues(card.name);
     const result = run(card.name, card.bytes, state.npp, scratches, deletions);
@@ -164,15 +191,31 @@
     render(state.files.has(wanted) ? wanted : 'index.html');
   }
 
+  // The backtest of every card open, its page shown (or, with `keepShown`, the page shown, where
+  // the run still has it).
+  function showBacktest(keepShown) {
+    if (state.cards.length < 2) return;
+    state.backtest = true;
+    const result = backtest(state.cards, state.npp);
+    state.files = result.files;
+    state.messages = result.messages;
+    state.status = result.status;
+    const wanted = keepShown === true && state.files.has(state.shown) ? state.shown : 'backtest/index.html';
+    save();
+    render(state.files.has(wanted) ? wanted : 'index.html');
+  }
+
   function render(path) {
     const messages = $('messages');
     messages.textContent = state.messages;
     messages.hidden = !state.messages;
     const has = state.current >= 0;
-    $('reset').disabled = !has;
+    $('reset').disabled = !has || state.backtest;
     const card = has ? state.cards[state.current] : null;
     const folder = card ? stem(card.name) + '/' : '';
-    $('zip').disabled = !card || ![...state.files.keys()].some((p) => p.startsWith(folder));
+    $('zip').disabled = !card || ![...state.files.keys()].some((p) => state.backtest || p.startsWith(folder));
+    $('backtest').hidden = state.cards.length < 2;
+    $('card').selectedIndex = state.backtest ? -1 : state.current;
     renderFileList();
     renderEdits();
     show(path);
@@ -197,7 +240,7 @@
   function renderEdits() {
     const box = $('edits');
     box.textContent = '';
-    if (state.current < 0) { box.hidden = true; return; }
+    if (state.current < 0 || state.backtest) { box.hidden = true; return; }
     const edits = editsOf(state.cards[state.current].name);
     for (const [race, horses] of edits.scratches) {
       for (const horse of horses) {
@@ -250,7 +293,7 @@
     }
     fitForFingers(doc);
     const race = (path.match(/R(\d+)\.html$/) || [])[1];
-    if (!race || state.current < 0) return;
+    if (!race || state.current < 0 || state.backtest) return;  // the backtest's cards stay as they are
     const folder = stem(state.cards[state.current].name) + '/';
     const horses = csvRows(fileText(folder + 'horses.csv')).filter((h) => h.race === race);
     const lines = csvRows(fileText(folder + 'lines.csv')).filter((l) => l.race === race);
@@ -331,14 +374,21 @@
     select.textContent = '';
     for (const card of state.cards) select.appendChild(new Option(card.name, card.name));
     select.hidden = state.cards.length < 2;
+    state.backtest = false;
     state.current = state.cards.findIndex((c) => c.name === (shown || cards[0].name));
     select.value = state.cards[state.current].name;
     rerun(false);
   }
 
+  // A file larger than any card is read no further than the engine's cap and a byte more, as
+  // pacecard reads a pipe, so that the engine refuses it in its words without the page holding it.
   async function openFiles(list) {
+    const engine = await ready;
+    const most = engine.ccall('handicap_most_card_bytes', 'number', [], []);
     const cards = [];
-    for (const file of list) cards.push({name: file.name, bytes: new Uint8Array(await file.arrayBuffer())});
+    for (const file of list) {
+      cards.push({name: file.name, bytes: new Uint8Array(await file.slice(0, most + 1).arrayBuffer())});
+    }
     if (cards.length) open(cards);
   }
 
@@ -380,10 +430,13 @@
     return new Blob([...parts, ...central, end], {type: 'application/zip'});
   }
 
+  // The zip saved: the card's folder, or after a backtest the whole folder of its run (every
+  // card's folder, the backtest's, the page of the cards), the runs' locks left out.
   function saveZip() {
     if (state.current < 0) return;
-    const folder = stem(state.cards[state.current].name);
-    const entries = [...state.files].filter(([p]) => p.startsWith(folder + '/'));
+    const folder = state.backtest ? 'backtest' : stem(state.cards[state.current].name);
+    const entries = [...state.files].filter(([p]) =>
+      state.backtest ? !p.split('/').pop().startsWith('.') : p.startsWith(folder + '/'));
     const a = document.createElement('a');
     a.href = URL.createObjectURL(zipOf(entries));
     a.download = folder + '.zip';
@@ -396,13 +449,15 @@
   $('npp').addEventListener('change', (event) => { state.npp = Number(event.target.value); rerun(true); });
   $('card').addEventListener('change', (event) => {
     state.current = state.cards.findIndex((c) => c.name === event.target.value);
+    state.backtest = false;
     rerun(false);
   });
+  $('backtest').addEventListener('click', () => showBacktest(false));
   $('reset').addEventListener('click', reset);
   $('forget').addEventListener('click', forget);
   $('zip').addEventListener('click', saveZip);
   $('back').addEventListener('click', () => {
-    if (state.current >= 0) show(stem(state.cards[state.current].name) + '/index.html');
+    if (state.current >= 0) show(state.shown.slice(0, state.shown.lastIndexOf('/') + 1) + 'index.html');
   });
   document.addEventListener('dragover', (event) => { event.preventDefault(); document.body.classList.add('dragging'); });
   document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
@@ -427,6 +482,8 @@
   window.handicap = {
     ready,
     run,
+    backtest,
+    showBacktest,
     open,
     scratch,
     deleteLine,

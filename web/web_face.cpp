@@ -1,17 +1,20 @@
 // The web face: pacecard's run of cards inside a page. The page's script (page.js) hands it the
 // DRF files a user chose, as their bytes, with the lines per horse and the scratches and
 // deletions (in pacecard's --scratch and --delete forms), and takes back every file pacecard
-// would write for them into an output folder, and pacecard's messages in its words. The cards go
-// through the same steps as pacecard's (cardrun/, writers/), their files written into a file
-// system in memory; there are no threads (the worker pool runs everything on the caller's).
+// would write for them into an output folder, and pacecard's messages in its words (as with -q).
+// The cards go through the same steps as pacecard's (cardrun/, writers/, and backtest/ for a
+// backtest of the cards), their files written into a file system in memory; there are no threads
+// (the worker pool runs everything on the caller's).
 //
 // The functions are C's, for the script:
 //   handicap_clear()                             a new run: no cards, no files
 //   handicap_add_card(name, bytes, size)         a DRF file of the run, by its file's name
 //   handicap_run(npp, scratches, deletions)      the run; pacecard's exit status (0, 1 or 2)
+//   handicap_backtest(npp)                       the run of `pacecard -n NPP --backtest`, the same
 //   handicap_messages()                          what pacecard would print on standard error
 //   handicap_file_count(), handicap_file_name(i), handicap_file_bytes(i), handicap_file_size(i)
 //                                                the files of the output folder, by path inside it
+//   handicap_most_card_bytes()                   the most bytes of a card
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -21,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "backtest/backtest.h"
+#include "backtest/backtest_files.h"
 #include "cardrun/card_folders.h"
 #include "cardrun/dialogue_names.h"
 #include "cardrun/horse_names.h"
@@ -84,7 +89,9 @@ std::string StemOf(const std::string& file_name) {
   return platform::TextOf(platform::PathOf(file_name).stem());
 }
 
-int Run(WebRun& run, int npp, std::string_view scratches, std::string_view deletions) {
+// The run of the cards added, as pacecard's of their files (with --backtest when `backtested`).
+int Run(WebRun& run, int npp, std::string_view scratches, std::string_view deletions,
+        bool backtested) {
   if (npp < 1 || npp > cardrun::kMostLinesPerHorse) {
     return UsageError(run, "--npp: " + std::to_string(npp) + " not in [1 - 4]");
   }
@@ -107,10 +114,20 @@ int Run(WebRun& run, int npp, std::string_view scratches, std::string_view delet
   settings.npp = npp;
   settings.data = *data;
   settings.data_file_name = cardrun::DataFileNameField(platform::kStandardDataFile);
+  std::unique_ptr<backtest::Backtest> test;
+  if (backtested) {
+    test = std::make_unique<backtest::Backtest>(run.cards.size(), npp);
+    settings.orders_at = test->OrdersWanted();
+  }
   cardrun::CardFolders folders;
   for (const DroppedCard& card : run.cards) {
     const std::string name = StemOf(card.file_name);
     if (std::optional<std::string> refused = cardrun::CardFolderRefusal(card.file_name, name)) {
+      return UsageError(run, *refused);
+    }
+    // The folder in memory starts empty: the backtest's folder is there only when asked for.
+    if (std::optional<std::string> refused = backtest::CardNamedAsBacktest(card.file_name, name);
+        refused && backtested) {
       return UsageError(run, *refused);
     }
     if (std::optional<std::string> taken = folders.Add(card.file_name, name)) {
@@ -121,7 +138,8 @@ int Run(WebRun& run, int npp, std::string_view scratches, std::string_view delet
   cardrun::Workers workers(1);
   platform::MemoryFileSystem files;
   int status = 0;
-  for (const DroppedCard& dropped : run.cards) {
+  for (size_t index = 0; index < run.cards.size(); ++index) {
+    const DroppedCard& dropped = run.cards[index];
     platform::Result<cardrun::Card> card =
         cardrun::ReadCardBytes(dropped.bytes, dropped.file_name,
                                cardrun::DrfFileNameField(dropped.file_name), settings, workers);
@@ -160,12 +178,25 @@ int Run(WebRun& run, int npp, std::string_view scratches, std::string_view delet
     for (const platform::Failure& failure : written.failures) {
       messages.push_back(cardrun::FailureMessage(failure));
     }
+    if (test && !written.failed) {
+      test->AddCard(index, StemOf(dropped.file_name), dropped.file_name, *card, written.races,
+                    dropped.bytes);
+    }
     for (const std::string& message : messages) Say(run, message);
     if (!messages.empty()) status = 1;
   }
+  std::optional<backtest::Backtest::Outcome> outcome;
+  if (test) outcome = test->Finish(files, kOutput, workers);
   if (platform::Status page = writers::WriteCardsPage(files, kOutput, true); !page.ok()) {
     Say(run, cardrun::FailureMessage(page.failure()));
     status = 1;
+  }
+  if (outcome) {
+    for (const std::string& note : outcome->notes) Say(run, "backtest: " + note);
+    for (const platform::Failure& failure : outcome->failures) {
+      Say(run, "backtest: " + cardrun::FailureMessage(failure));
+      status = 1;
+    }
   }
   for (auto& [path, bytes] : files.TreeOf(kOutput)) {
     if (bytes != "/") run.files.emplace_back(path, std::move(bytes));
@@ -179,6 +210,19 @@ const std::pair<std::string, std::string>* FileAt(int index) {
   return &run.files[static_cast<size_t>(index)];
 }
 
+// A run, the one failure of the standard library that any step may meet said as a message.
+int Guarded(int npp, const char* scratches, const char* deletions, bool backtested) {
+  WebRun& run = TheRun();
+  run.messages.clear();
+  run.files.clear();
+  try {
+    return Run(run, npp, scratches, deletions, backtested);
+  } catch (const std::bad_alloc& failure) {
+    Say(run, std::string("the run: ") + failure.what());
+    return 1;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -190,16 +234,10 @@ EMSCRIPTEN_KEEPALIVE void handicap_add_card(const char* name, const char* bytes,
 }
 
 EMSCRIPTEN_KEEPALIVE int handicap_run(int npp, const char* scratches, const char* deletions) {
-  WebRun& run = TheRun();
-  run.messages.clear();
-  run.files.clear();
-  try {
-    return Run(run, npp, scratches, deletions);
-  } catch (const std::bad_alloc& failure) {
-    Say(run, std::string("the run: ") + failure.what());
-    return 1;
-  }
+  return Guarded(npp, scratches, deletions, false);
 }
+
+EMSCRIPTEN_KEEPALIVE int handicap_backtest(int npp) { return Guarded(npp, "", "", true); }
 
 EMSCRIPTEN_KEEPALIVE const char* handicap_messages() { return TheRun().messages.c_str(); }
 
@@ -221,5 +259,10 @@ EMSCRIPTEN_KEEPALIVE int handicap_file_size(int index) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* handicap_version() { return HANDICAP_VERSION; }
+
+// The most bytes of a card (cardrun::CardSettings): the page reads a larger file no further.
+EMSCRIPTEN_KEEPALIVE double handicap_most_card_bytes() {
+  return static_cast<double>(cardrun::CardSettings().most_card_bytes);
+}
 
 }  // extern "C"
