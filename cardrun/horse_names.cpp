@@ -68,16 +68,6 @@ std::optional<int> NumberIn(std::string_view text, int low, int high) {
   return value;
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  for (size_t start = 0;;) {
-    const size_t end = text.find(separator, start);
-    parts.push_back(text.substr(start, end - start));
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
-  }
-}
-
 constexpr int kLargestNumber = 99;  // of a race or a post
 
 // A horse's name as given: its program number as printed (letters and digits), in upper case.
@@ -93,6 +83,16 @@ std::optional<std::string> HorseName(std::string_view text) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (size_t start = 0;;) {
+    const size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
 
 std::optional<std::string> AddScratches(std::string_view value, NamedEdits& edits) {
   const std::string error =

@@ -30,6 +30,10 @@ using NamedEdits = std::map<std::pair<int16_t, std::string>, HorseEdit>;
 std::optional<std::string> AddScratches(std::string_view value, NamedEdits& edits);
 std::optional<std::string> AddDeletions(std::string_view value, NamedEdits& edits);
 
+// The parts of an option's value between `separator`s, as these and pacecard's other lists are
+// written: an empty text is one empty part.
+std::vector<std::string_view> Split(std::string_view text, char separator);
+
 // The races named (by --race) and those of the edits must be on the card: fails, naming the
 // card's DRF file, with the first that is not.
 platform::Status RacesOnTheCard(const std::vector<int16_t>& races, const NamedEdits& edits,

@@ -15,19 +15,6 @@
 #include "platform/printer_help.h"
 
 namespace pacecard {
-namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  for (size_t start = 0;;) {
-    const size_t end = text.find(separator, start);
-    parts.push_back(text.substr(start, end - start));
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
-  }
-}
-
-}  // namespace
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "pacecard: %s\nRun 'pacecard --help' for the options.\n",
@@ -129,7 +116,7 @@ ParsedOptions ParseOptions(int argc, char** argv, const std::string& version) {
     if (auto error = cardrun::AddDeletions(value, options.edits))
       return {std::nullopt, UsageError(*error)};
   }
-  for (std::string_view format : Split(format_list, ',')) {
+  for (std::string_view format : cardrun::Split(format_list, ',')) {
     if (format != "prn" && format != "csv" && format != "json" && format != "html") {
       return {std::nullopt, UsageError("--format: unknown format '" + std::string(format) +
                                        "' (prn, csv, json or html)")};

@@ -74,24 +74,6 @@ class RawFileOutput : public ByteOutput {
   platform::RawFileWriter& file_;
 };
 
-// Bytes held in memory.
-class StringSource : public ByteSource {
- public:
-  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-
- private:
-  bool Refill() override {
-    if (handed_out_) return false;
-    handed_out_ = true;
-    next_ = bytes_.data();
-    end_ = bytes_.data() + bytes_.size();
-    return !bytes_.empty();
-  }
-
-  std::string bytes_;
-  bool handed_out_ = false;
-};
-
 // Bytes held in memory by someone else, for as long as the source reads them.
 class ViewSource : public ByteSource {
  public:
@@ -108,6 +90,16 @@ class ViewSource : public ByteSource {
 
   std::string_view bytes_;
   bool handed_out_ = false;
+};
+
+// Bytes held in memory, the source's own (held before the view on them is made).
+struct HeldBytes {
+  std::string bytes;
+};
+class StringSource : private HeldBytes, public ViewSource {
+ public:
+  explicit StringSource(std::string bytes)
+      : HeldBytes{std::move(bytes)}, ViewSource(HeldBytes::bytes) {}
 };
 
 class StringOutput : public ByteOutput {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e_fixtures.h"
 #include "tests/expected_messages.h"
 #include "tests/program_run.h"
 
@@ -139,17 +140,6 @@ TEST(DamagedCards, HandicapNamesTheDamageOnStandardErrorAndChangesNothingElse) {
       EXPECT_EQ(files, whole_files);
     }
   }
-}
-
-// The lines of a file.
-std::vector<std::string> LinesOf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t from = 0;
-  for (size_t end; (end = bytes.find('\n', from)) != std::string::npos; from = end + 1) {
-    lines.push_back(bytes.substr(from, end - from));
-  }
-  if (from < bytes.size()) lines.push_back(bytes.substr(from));
-  return lines;
 }
 
 TEST(DamagedCards, AHorseTheScanReadOtherwiseIsReportedUnderItsRecordsRacePostAndName) {

@@ -45,6 +45,16 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
   return lines;
 }
 
+std::vector<std::string> LinesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t end; (end = bytes.find('\n', from)) != std::string::npos; from = end + 1) {
+    lines.push_back(bytes.substr(from, end - from));
+  }
+  if (from < bytes.size()) lines.push_back(bytes.substr(from));
+  return lines;
+}
+
 std::string AsDosFile(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";

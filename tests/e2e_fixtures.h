@@ -38,6 +38,8 @@ std::string Announcement(const std::string& number_and_length, const std::string
 // The lines of a file whose every line ends with CR LF; a last line without one is returned with
 // "<no CR LF>" appended, which fails any comparison.
 std::vector<std::string> CrLfLines(const std::string& bytes);
+// The lines of a file split at its line feeds; a last line without one is a line too.
+std::vector<std::string> LinesOf(const std::string& bytes);
 // Lines as a text file stores them: each followed by CR LF.
 std::string AsDosFile(const std::vector<std::string>& lines);
 // The fields of a line of the vendor's file (test_drf_record.h's SplitDrfFields).

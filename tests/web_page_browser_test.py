@@ -142,24 +142,14 @@ def tree(folder):
 
 def native(pacecard, source_dir, card, work, npp, scratches, deletions):
     """pacecard's files, status and messages for the card, run as a user runs it beside it."""
-    run = tempfile.mkdtemp(dir=work, prefix="native-")
-    shutil.copy(os.path.join(source_dir, "pace", "PACE.DAT"), run)
-    name = os.path.basename(card)
-    shutil.copy(card, os.path.join(run, name))
-    command = [pacecard, "-q", "-j1", "-o", "out", "-n", str(npp), name]
+    options = ["-n", str(npp)]
     for value in scratches:
-        command += ["-s", value]
+        options += ["-s", value]
     for value in deletions:
-        command += ["-x", value]
-    started = time.perf_counter()
-    done = subprocess.run(command, cwd=run, capture_output=True)
-    seconds = time.perf_counter() - started
-    messages = [line for line in done.stderr.decode("utf-8", "replace").splitlines()
-                if line.startswith("pacecard: ")]
-    out = os.path.join(run, "out")
-    files = tree(out) if os.path.isdir(out) else {}
-    shutil.rmtree(run)
-    return done.returncode, messages, files, seconds
+        options += ["-x", value]
+    with open(card, "rb") as bytes_of:
+        return native_cards(pacecard, source_dir, {os.path.basename(card): bytes_of.read()}, work,
+                            options)
 
 
 RUN_IN_PAGE = """
