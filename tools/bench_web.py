@@ -29,7 +29,11 @@ def main():
     if cards_dir and os.path.isdir(cards_dir):
         cards += sorted(os.path.join(cards_dir, n) for n in os.listdir(cards_dir)
                         if n.upper().endswith(".DRF"))
+    if page_test.websocket is None:
+        sys.exit("bench_web.py: python3-websocket is missing (run it with /usr/bin/python3)")
     chromium = page_test.find_chromium()
+    if chromium is None:
+        sys.exit("bench_web.py: no Chromium")
     work = tempfile.mkdtemp(prefix="bench-web-")
     browser = page_test.Browser(chromium, work)
     try:
