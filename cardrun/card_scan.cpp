@@ -18,6 +18,7 @@
 #include "readcdf/card_reading.h"
 #include "readcdf/drf_format.h"
 #include "readcdf/drf_scanner.h"
+#include "readcdf/read_beside.h"
 #include "readcdf/vendor_form.h"
 
 namespace cardrun {
@@ -134,30 +135,19 @@ platform::Result<ScannedCard> ScanWhole(const std::string& path, readcdf::ByteSo
                                         uint64_t size, int npp,
                                         const std::function<platform::Status()>& status) {
   readcdf::CardReading reading(npp);
-  readcdf::DrfFieldReader fields;
-  fields.SendRecordsTo(
-      [&reading](readcdf::VendorRecord&& record) { reading.matcher().Record(std::move(record)); });
   readcdf::VendorFormSource vendor_form(file);
-  uint64_t taken_bytes = 0;
-  readcdf::WatchedSource watched(
-      vendor_form,
-      [&](std::string_view block) {
-        taken_bytes += block.size();
-        reading.matcher().NoHorseBefore(taken_bytes);
-        fields.Feed(block);
-      },
-      true);
+  readcdf::ReadBesideScan watched(vendor_form, reading);
   readcdf::StringOutput stream;
   ReserveStream(stream, size, npp);
   reading.matcher().Start(0, 0);
-  readcdf::ScanDrfFrom(watched, stream, npp, [&] {
+  readcdf::ScanDrfFrom(watched.source(), stream, npp, [&] {
     reading.matcher().Start(watched.position(), stream.bytes().size());
     return true;
   });
   if (platform::Status read = status(); !read.ok()) return std::move(read).failure();
   ScannedCard card;
   card.stream = stream.TakeBytes();
-  fields.Finish();
+  watched.Finish();
   reading.matcher().Finish(watched.position(), card.stream.size());
   platform::Result<readcdf::CardReading::Outcome> read =
       reading.Finish(path, readcdf::HorseHeads(card.stream, npp));

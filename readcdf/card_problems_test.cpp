@@ -17,6 +17,7 @@
 #include "readcdf/drf_format.h"
 #include "readcdf/drf_record.h"
 #include "readcdf/drf_scanner.h"
+#include "readcdf/read_beside.h"
 #include "readcdf/test_drf_record.h"
 #include "readcdf/vendor_form.h"
 #include "tests/expected_messages.h"
@@ -418,25 +419,14 @@ class HeldRecords : public ScanListener {
 platform::Result<CardReading::Outcome> ReadingOf(const std::string& bytes,
                                                  std::string* stream_bytes = nullptr) {
   CardReading reading(4);
-  DrfFieldReader fields;
-  fields.SendRecordsTo(
-      [&reading](VendorRecord&& record) { reading.matcher().Record(std::move(record)); });
   StringSource source(bytes);
   VendorFormSource vendor_form(source);
-  uint64_t taken = 0;
-  WatchedSource watched(
-      vendor_form,
-      [&](std::string_view block) {
-        taken += block.size();
-        reading.matcher().NoHorseBefore(taken);
-        fields.Feed(block);
-      },
-      true);
+  ReadBesideScan watched(vendor_form, reading);
   StringOutput stream;
   CountedOutput counted(stream);
-  ScanDrf(watched, counted, 4,
+  ScanDrf(watched.source(), counted, 4,
           [&](int) { reading.matcher().Stop(watched.position(), counted.count()); });
-  fields.Finish();
+  watched.Finish();
   reading.matcher().Finish(watched.position(), counted.count());
   if (stream_bytes != nullptr) *stream_bytes = stream.bytes();
   return reading.Finish("CARD.DRF", HorseHeads(stream.bytes(), 4));

@@ -29,6 +29,7 @@
 #include "readcdf/card_writer.h"
 #include "readcdf/drf_fields.h"
 #include "readcdf/drf_scanner.h"
+#include "readcdf/read_beside.h"
 
 namespace {
 
@@ -89,25 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   {
     readcdf::CardReading reading(npp);
-    readcdf::DrfFieldReader sent;
-    sent.SendRecordsTo(
-        [&](readcdf::VendorRecord&& record) { reading.matcher().Record(std::move(record)); });
     readcdf::StringSource as_it_comes(file);
-    uint64_t taken = 0;
-    readcdf::WatchedSource watched(
-        as_it_comes,
-        [&](std::string_view piece) {
-          taken += piece.size();
-          reading.matcher().NoHorseBefore(taken);
-          sent.Feed(piece);
-        },
-        true);
+    readcdf::ReadBesideScan watched(as_it_comes, reading);
     readcdf::StringOutput as_it_comes_stream;
     readcdf::CountedOutput counted(as_it_comes_stream);
-    readcdf::ScanDrf(watched, counted, npp,
+    readcdf::ScanDrf(watched.source(), counted, npp,
                      [&](int) { reading.matcher().Stop(watched.position(), counted.count()); });
-    sent.Finish();
-    reading.matcher().Finish(taken, counted.count());
+    watched.Finish();
+    reading.matcher().Finish(watched.position(), counted.count());
     platform::Result<readcdf::CardReading::Outcome> read = reading.Finish("CARD.DRF");
     Check(read.ok() == problems.ok());
     if (read.ok()) {

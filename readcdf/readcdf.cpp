@@ -21,6 +21,7 @@
 #include "readcdf/card_writer.h"
 #include "readcdf/drf_fields.h"
 #include "readcdf/drf_scanner.h"
+#include "readcdf/read_beside.h"
 #include "readcdf/vendor_form.h"
 
 namespace readcdf {
@@ -70,9 +71,6 @@ platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
   // The records are matched to the scan's horses as they come: each block is read for its fields
   // once the scan has taken all of it, so no record is held longer than the scan needs it.
   CardReading reading(settings.npp);
-  DrfFieldReader fields;
-  fields.SendRecordsTo(
-      [&reading](VendorRecord&& record) { reading.matcher().Record(std::move(record)); });
   size_t stream_size = 0;
   uint64_t file_size = 0;
   std::string heads;
@@ -93,31 +91,22 @@ platform::Result<std::vector<CardProblem>> READCDF(console::Console& console,
     platform::RawFileWriter stream(platform::kCardStreamFile);
     RawFileSource drf_bytes(drf);
     VendorFormSource vendor_form(drf_bytes);
-    uint64_t taken = 0;
-    WatchedSource watched(
-        vendor_form,
-        [&](std::string_view block) {
-          // The scan has taken the whole block: no horse begins before its end.
-          taken += block.size();
-          reading.matcher().NoHorseBefore(taken);
-          fields.Feed(block);
-        },
-        true);
+    ReadBesideScan watched(vendor_form, reading);
     RawFileOutput stream_bytes(stream);
     HeadsOutput heads_out(stream_bytes, settings.npp);
     CountedOutput counted(heads_out);
-    ScanDrf(watched, counted, settings.npp, [&](int horse) {
+    ScanDrf(watched.source(), counted, settings.npp, [&](int horse) {
       reading.matcher().Stop(watched.position(), counted.count());
       console.Line(" Horse No. " + console::FormatInt(horse, kHorseCountWidth));
     });
     stream_size = counted.count();
     heads = heads_out.heads();
     file_size = watched.position();  // every scan reads to the end of the file
+    watched.Finish();
     stream.Close();
     if (!drf.status().ok()) return drf.status().failure();  // a pipe that gave too much
     drf.Close();
   }
-  fields.Finish();
   reading.matcher().Finish(file_size, stream_size);
   // The reading is done before the card file is written: a horse whose record says another
   // race, post or name than the scan read has its record's in the card file (PGFILE keeps the

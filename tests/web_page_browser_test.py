@@ -152,12 +152,8 @@ def native(pacecard, source_dir, card, work, npp, scratches, deletions):
                             options)
 
 
-RUN_IN_PAGE = """
-(async () => {
-  await handicap.ready;
-  const bytes = Uint8Array.from(atob(%(bytes)s), (c) => c.charCodeAt(0));
-  const started = performance.now();
-  const result = handicap.run(%(name)s, bytes, %(npp)d, %(scratches)s, %(deletions)s);
+# The end of a script that runs the engine: its `result` handed back with its files in base64.
+RESULT_BACK = """
   const ms = performance.now() - started;
   const files = {};
   for (const [path, data] of result.files) {
@@ -168,6 +164,14 @@ RUN_IN_PAGE = """
   return {status: result.status, messages: result.messages, files, ms};
 })()
 """
+
+RUN_IN_PAGE = """
+(async () => {
+  await handicap.ready;
+  const bytes = Uint8Array.from(atob(%(bytes)s), (c) => c.charCodeAt(0));
+  const started = performance.now();
+  const result = handicap.run(%(name)s, bytes, %(npp)d, %(scratches)s, %(deletions)s);
+""" + RESULT_BACK
 
 
 def in_page(browser, card, npp, scratches, deletions):
@@ -229,16 +233,7 @@ BACKTEST_IN_PAGE = """
     ({name, bytes: Uint8Array.from(atob(data), (c) => c.charCodeAt(0))}));
   const started = performance.now();
   const result = handicap.backtest(cards, %(npp)d);
-  const ms = performance.now() - started;
-  const files = {};
-  for (const [path, data] of result.files) {
-    let text = '';
-    for (let i = 0; i < data.length; i += 8192) text += String.fromCharCode(...data.subarray(i, i + 8192));
-    files[path] = btoa(text);
-  }
-  return {status: result.status, messages: result.messages, files, ms};
-})()
-"""
+""" + RESULT_BACK
 
 
 def backtest_in_page(browser, cards, npp):
